@@ -1,0 +1,68 @@
+// Reader of the graph description file of the integer solvers.
+//
+// Layout: the node count (absent in velda2's file, whose graph has five
+// nodes), one supply per node, then arc records up to the end of the file,
+// each "origin destination cost lower upper" with the nodes as letters from A.
+// A number is read as "%d" reads it, a letter as "%c", and every token is
+// followed by a skip of spaces, tabs and line feeds, so letters may stand
+// together (AB) and a letter may touch the number after it (B3).
+//
+// Text the model cannot hold (no number where one belongs, a letter outside
+// the tables, a number beyond 16 bits, a read error) is reported as a
+// graph_file_error with the line it stands on, instead of being read as an
+// undefined value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/graph.h"
+#include "platform/text_file.h"
+
+// Exit status and message of a graph file that the model cannot hold.
+constexpr int codice_file_errato = 6;
+
+struct graph_file_error {
+  int line;
+  std::string reason;  // Italian, quoting the offending text
+};
+
+// Reads one number and the blanks after it.
+std::int16_t input_num(platform::text_file& fp);
+// Reads one character and the blanks after it; gives its node index (the
+// character minus 'A').
+std::int16_t input_char(platform::text_file& fp);
+// Reads one arc record into c and k.
+void input_arco(platform::text_file& fp);
+
+// Line of the last record that set the pair (i, j), 0 when none did.
+int riga_arco(int i, int j);
+
+enum class graph_layout {
+  with_count,  // node count, supplies, arcs (velda3, marbin2)
+  five_nodes,  // five supplies, arcs (velda2): no count, no zero-sum test
+};
+
+// Outcome of carica_grafo: 0, or the error code with, for code 6, the error.
+struct load_result {
+  int code = 0;
+  graph_file_error error{};
+};
+
+// Loads the graph from fp into the tables, which it first sets to zero. With a node count: code 3
+// when it is above MAX_NODI (nothing more read), code 4 when the supplies do
+// not sum exactly to zero (before any record), code 6 when the positive
+// supplies sum above 32767 or the text is malformed.
+load_result carica_grafo(platform::text_file& fp, graph_layout layout);
+
+// Sets f_out from k over the first nnodi nodes, summed exactly; gives code 6
+// with the error when a sum of upper bounds is above max_upper_sum or a sum of
+// lower bounds below -32768.
+load_result calcola_f_out(long max_upper_sum);
+
+// Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends with code 6.
+[[noreturn]] void errore_grafo(const graph_file_error& error);
+
+// The text quoted for a message: printable ASCII as it is, other bytes as
+// \xNN, between double quotes.
+std::string quota(const std::string& text);

@@ -1,0 +1,496 @@
+// Text console: output buffer, screen control, terminal mode and keys.
+#include "platform/console.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/time.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace console {
+
+namespace detail {
+volatile std::sig_atomic_t due = 0;
+bool key_ready = false;
+}  // namespace detail
+
+namespace {
+
+// --- state
+
+mode out_mode = mode::stream;
+bool to_utf8 = false;  // convert the programs' code page 437 texts to UTF-8
+
+constexpr std::size_t buffer_size = 1 << 16;
+char buffer[buffer_size];
+std::size_t buffered = 0;
+bool output_dead = false;  // standard output failed: nothing more is written
+
+bool keys_on = false;        // begin_keys was called
+bool keys_at_end = false;    // standard input is at its end or unusable
+unsigned char look_ahead = 0;  // the waiting key when detail::key_ready
+
+// Terminal mode on standard input: the mode found, and whether ours is on.
+struct termios saved_mode;
+volatile std::sig_atomic_t raw_on = 0;
+bool have_saved_mode = false;
+
+// Unicode code points of the code page 437 bytes 0x80 to 0xFF.
+constexpr std::uint16_t cp437_upper[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+// --- terminal mode (async-signal-safe: only tcsetattr on saved state)
+
+void leave_raw() {
+  if (raw_on) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+    raw_on = 0;
+  }
+}
+
+void enter_raw() {
+  if (!have_saved_mode || raw_on) return;
+  struct termios raw = saved_mode;
+  // Keys one at a time, unechoed; ISIG and output processing stay as they
+  // were, so Ctrl-C still interrupts and a line feed still ends a line.
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_on = 1;
+}
+
+// SIGINT, SIGTERM, SIGHUP: put the terminal back and die of the signal.
+void on_fatal_signal(int sig) {
+  leave_raw();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+// SIGTSTP: put the terminal back and stop; SIGCONT brings our mode back.
+void on_stop_signal(int sig) {
+  int saved_errno = errno;
+  leave_raw();
+  std::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(sig);
+  // Running again: the handler of SIGCONT has restored our mode.
+  struct sigaction act {};
+  act.sa_handler = on_stop_signal;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = SA_RESTART;
+  sigaction(sig, &act, nullptr);
+  errno = saved_errno;
+}
+
+void on_continue(int) {
+  int saved_errno = errno;
+  enter_raw();
+  errno = saved_errno;
+}
+
+void on_timer(int) { detail::due = 1; }
+
+void install(int sig, void (*handler)(int)) {
+  struct sigaction act {};
+  act.sa_handler = handler;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = SA_RESTART;
+  sigaction(sig, &act, nullptr);
+}
+
+// A signal whose disposition the caller asked to ignore stays ignored.
+void install_unless_ignored(int sig, void (*handler)(int)) {
+  struct sigaction old {};
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+  install(sig, handler);
+}
+
+void start_timer() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  install(SIGALRM, on_timer);
+  struct itimerval every {};
+  every.it_interval.tv_usec = 10000;
+  every.it_value.tv_usec = 10000;
+  setitimer(ITIMER_REAL, &every, nullptr);
+}
+
+// --- output
+
+[[noreturn]] void output_failed(int err) {
+  output_dead = true;
+  buffered = 0;
+  leave_raw();
+  if (err != EPIPE) {
+    static const char msg[] = "\nErrore di scrittura sull'uscita standard.\n";
+    ssize_t ignored = write(STDERR_FILENO, msg, sizeof msg - 1);
+    (void)ignored;
+  }
+  // A reader that went away ends the program as quietly as SIGPIPE would.
+  _exit(err == EPIPE ? 128 + SIGPIPE : 9);
+}
+
+void write_all(const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = write(STDOUT_FILENO, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      struct pollfd p = {STDOUT_FILENO, POLLOUT, 0};
+      poll(&p, 1, -1);
+    } else {
+      output_failed(n < 0 ? errno : EIO);
+    }
+  }
+}
+
+inline void append(const char* data, std::size_t size) {
+  if (output_dead) return;
+  if (buffered + size > buffer_size) {
+    flush();
+    if (size > buffer_size) {
+      write_all(data, size);
+      return;
+    }
+  }
+  std::memcpy(buffer + buffered, data, size);
+  buffered += size;
+}
+
+inline void append_char(char ch) {
+  if (buffered == buffer_size) flush();
+  buffer[buffered++] = ch;
+}
+
+void append_utf8(std::uint16_t cp) {
+  char out[3];
+  std::size_t n;
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    n = 2;
+  } else {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    n = 3;
+  }
+  append(out, n);
+}
+
+// A run of literal text of the program.
+void append_text(const char* text, std::size_t size) {
+  if (!to_utf8) {
+    append(text, size);
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) {
+      append(text + start, i - start);
+      append_utf8(cp437_upper[byte - 0x80]);
+      start = i + 1;
+    }
+  }
+  append(text + start, size - start);
+}
+
+void at_exit() {
+  flush();
+  leave_raw();
+}
+
+// A closed standard descriptor would be taken by the next file opened; point
+// it at /dev/null instead.
+void open_if_closed(int fd, int flags) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return;
+  int null_fd = open("/dev/null", flags);
+  if (null_fd >= 0 && null_fd != fd) {
+    dup2(null_fd, fd);
+    close(null_fd);
+  }
+  if (fd == STDIN_FILENO) keys_at_end = true;
+}
+
+// Looks at standard input without waiting and fills the look-ahead.
+void poll_keys() {
+  if (detail::key_ready || keys_at_end) return;
+  struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+  int r = poll(&p, 1, 0);
+  if (r < 0) {
+    if (errno != EINTR) keys_at_end = true;
+    return;
+  }
+  if (r == 0) return;
+  if (p.revents & POLLNVAL) {
+    keys_at_end = true;
+    return;
+  }
+  unsigned char byte;
+  ssize_t n = read(STDIN_FILENO, &byte, 1);
+  if (n == 1) {
+    look_ahead = byte;
+    detail::key_ready = true;
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    keys_at_end = true;
+  }
+}
+
+}  // namespace
+
+// --- public operations
+
+void init() {
+  open_if_closed(STDIN_FILENO, O_RDONLY);
+  open_if_closed(STDOUT_FILENO, O_WRONLY);
+  open_if_closed(STDERR_FILENO, O_WRONLY);
+
+  out_mode = isatty(STDOUT_FILENO) ? mode::terminal : mode::stream;
+  if (out_mode == mode::terminal) {
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    to_utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  }
+  // A vanished reader ends the program quietly (status 141), whatever the
+  // caller had set for SIGPIPE.
+  std::signal(SIGPIPE, SIG_DFL);
+  std::atexit(at_exit);
+  if (out_mode == mode::terminal) start_timer();
+}
+
+void force_mode(mode m, bool utf8) {
+  out_mode = m;
+  to_utf8 = utf8;
+}
+
+mode current_mode() { return out_mode; }
+
+void clear_screen() {
+  if (out_mode == mode::terminal) append("\x1b[2J\x1b[H", 7);
+}
+
+void goto_xy(int col, int row) {
+  if (out_mode != mode::terminal) return;
+  char seq[32];
+  int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, col);
+  append(seq, static_cast<std::size_t>(n));
+}
+
+void put_text(std::string_view text) { append_text(text.data(), text.size()); }
+
+void put_raw(std::string_view bytes) { append(bytes.data(), bytes.size()); }
+
+void put_char(char ch) {
+  if (to_utf8 && static_cast<unsigned char>(ch) >= 0x80) {
+    append_utf8(cp437_upper[static_cast<unsigned char>(ch) - 0x80]);
+  } else if (!output_dead) {
+    append_char(ch);
+  }
+}
+
+void put_int(long value) {
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
+                                      : static_cast<unsigned long>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  append(p, static_cast<std::size_t>(end - p));
+}
+
+void print(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const char* run = fmt;  // start of the literal text not yet written
+  const char* p = fmt;
+  while (*p != '\0') {
+    if (*p != '%') {
+      ++p;
+      continue;
+    }
+    append_text(run, static_cast<std::size_t>(p - run));
+    if (p[1] == '%') {
+      append_char('%');
+      p += 2;
+      run = p;
+      continue;
+    }
+    // Copy one conversion specification: flags, width, precision, length.
+    char spec[32];
+    std::size_t n = 0;
+    spec[n++] = *p++;
+    while (*p != '\0' && std::strchr("-+ #0123456789.*hlLqjzt", *p) != nullptr && n < 28) {
+      spec[n++] = *p++;
+    }
+    char conv = *p;
+    if (conv == '\0') break;
+    spec[n++] = *p++;
+    spec[n] = '\0';
+    run = p;
+    // Arguments for '*' come first.
+    int stars[2] = {0, 0};
+    int star_count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (spec[i] == '*' && star_count < 2) stars[star_count++] = va_arg(args, int);
+    }
+    bool is_long = std::strstr(spec, "l") != nullptr && std::strstr(spec, "ll") == nullptr;
+    bool is_long_long = std::strstr(spec, "ll") != nullptr;
+    bool is_long_double = std::strchr(spec, 'L') != nullptr;
+    std::string text;
+    auto emit = [&](auto value) {
+      char small[128];
+      int len;
+      if (star_count == 2) {
+        len = std::snprintf(small, sizeof small, spec, stars[0], stars[1], value);
+      } else if (star_count == 1) {
+        len = std::snprintf(small, sizeof small, spec, stars[0], value);
+      } else {
+        len = std::snprintf(small, sizeof small, spec, value);
+      }
+      if (len < 0) return;
+      if (static_cast<std::size_t>(len) < sizeof small) {
+        text.assign(small, static_cast<std::size_t>(len));
+        return;
+      }
+      text.resize(static_cast<std::size_t>(len) + 1);
+      if (star_count == 2) {
+        std::snprintf(text.data(), text.size(), spec, stars[0], stars[1], value);
+      } else if (star_count == 1) {
+        std::snprintf(text.data(), text.size(), spec, stars[0], value);
+      } else {
+        std::snprintf(text.data(), text.size(), spec, value);
+      }
+      text.resize(static_cast<std::size_t>(len));
+    };
+    switch (conv) {
+      case 'd':
+      case 'i':
+        if (is_long_long) emit(va_arg(args, long long));
+        else if (is_long) emit(va_arg(args, long));
+        else emit(va_arg(args, int));
+        break;
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'o':
+        if (is_long_long) emit(va_arg(args, unsigned long long));
+        else if (is_long) emit(va_arg(args, unsigned long));
+        else emit(va_arg(args, unsigned int));
+        break;
+      case 'c':
+        emit(va_arg(args, int));
+        break;
+      case 's':
+        emit(va_arg(args, const char*));
+        break;
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G':
+      case 'a':
+      case 'A':
+        if (is_long_double) emit(va_arg(args, long double));
+        else emit(va_arg(args, double));
+        break;
+      default:
+        // Not a conversion the programs use: written as it stands.
+        text.assign(spec, n);
+        break;
+    }
+    // Converted values are ASCII, and %s inserts outside text as it is.
+    append(text.data(), text.size());
+  }
+  append_text(run, static_cast<std::size_t>(p - run));
+  va_end(args);
+}
+
+void flush() {
+  if (buffered == 0 || output_dead) return;
+  std::size_t size = buffered;
+  buffered = 0;
+  write_all(buffer, size);
+}
+
+void begin_keys() {
+  keys_on = true;
+  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_mode) == 0) {
+    have_saved_mode = true;
+    install_unless_ignored(SIGINT, on_fatal_signal);
+    install_unless_ignored(SIGTERM, on_fatal_signal);
+    install_unless_ignored(SIGHUP, on_fatal_signal);
+    install_unless_ignored(SIGQUIT, on_fatal_signal);
+    install_unless_ignored(SIGTSTP, on_stop_signal);
+    install(SIGCONT, on_continue);
+    enter_raw();
+  }
+  start_timer();
+  // A key already waiting is found at the very first test.
+  detail::due = 1;
+}
+
+void detail::service() {
+  due = 0;
+  if (out_mode == mode::terminal) flush();
+  if (keys_on) poll_keys();
+}
+
+int read_key() {
+  flush();
+  if (detail::key_ready) {
+    detail::key_ready = false;
+    // Keys that follow one another are taken one per test, as they come.
+    detail::due = 1;
+    return look_ahead;
+  }
+  while (!keys_at_end) {
+    unsigned char byte;
+    ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR) continue;
+    keys_at_end = true;
+  }
+  return -1;
+}
+
+void exit_program(int status) { std::exit(status); }
+
+}  // namespace console

@@ -1,0 +1,108 @@
+// Text console of the programs: screen, buffered output and keys.
+//
+// The mode is decided once, by console::init, from standard output:
+//
+// * A terminal. Clearing and cursor placement are ANSI sequences, and the only
+//   ones this layer ever sends:
+//     ESC [ 2 J       erase the whole screen
+//     ESC [ H         cursor to row 1, column 1 (sent after the erase)
+//     ESC [ r ; c H   cursor to row r, column c (both from 1)
+//   The programs' literal texts are written in code page 437 (a-grave is 0x85,
+//   e-grave 0x8A); on a terminal whose locale uses UTF-8 they are converted to
+//   UTF-8, otherwise they pass as they are. Buffered output is brought to the
+//   screen at least every 50 ms while a search runs (see tick), before a key
+//   is read, before the cursor leaves for an error message and at exit.
+//
+// * A file or a pipe. Clearing and cursor placement print nothing; every other
+//   text is written byte for byte, in program order, in code page 437.
+//
+// Keys come from standard input. A terminal is put in no-echo, non-canonical
+// mode by begin_keys and restored to exactly its earlier mode on every way out
+// (normal end, exit, SIGINT, SIGTERM, SIGHUP; SIGTSTP leaves the mode and the
+// return to the foreground enters it again). From a pipe or a file every byte
+// is a key; at end of input no key is ever waiting again.
+//
+// A 10 ms interval timer (SIGALRM, whose handler only raises a flag) paces the
+// real work behind the cheap per-store calls tick and key_waiting: the first
+// call after begin_keys checks for real, later ones only when the timer has
+// ticked.
+#pragma once
+
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+// Key codes the programs look for.
+enum key_code : int {
+  key_esc = 27,  // stops a search
+};
+
+enum class mode {
+  terminal,  // ANSI sequences, UTF-8 conversion when the locale asks for it
+  stream,    // file or pipe: plain bytes, no screen control
+};
+
+// Decides the mode from standard output and the locale, makes sure the three
+// standard descriptors are open, and registers the flush and the terminal
+// restore for every way out. Call once, first thing in main.
+void init();
+
+// Forces a mode and the UTF-8 conversion (tests only). Call after init.
+void force_mode(mode m, bool utf8);
+
+mode current_mode();
+
+void clear_screen();
+// Puts the cursor at column col and row row, both counted from 1.
+void goto_xy(int col, int row);
+
+// Formatted print of a program literal with C's conversions. The literal text
+// of fmt is code page 437 and converted as the mode asks; what %s inserts is
+// written as it is.
+void print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// A literal text of the program (converted like print's format).
+void put_text(std::string_view text);
+// Bytes written as they are (command-line words, file contents).
+void put_raw(std::string_view bytes);
+void put_char(char ch);
+// A decimal integer, as "%d" or "%ld" print it.
+void put_int(long value);
+
+// Writes all buffered output.
+void flush();
+
+// Puts a terminal on standard input in no-echo, non-canonical mode (nothing
+// for a pipe or file) and starts the timer that paces tick and key_waiting.
+void begin_keys();
+
+namespace detail {
+extern volatile std::sig_atomic_t due;  // set by the timer, cleared by service
+extern bool key_ready;                  // a key is waiting in the look-ahead
+void service();
+}  // namespace detail
+
+// Cheap call for the search loops: does the paced work (bringing a terminal up
+// to date, looking at standard input) when the timer says it is time.
+inline void tick() {
+  if (detail::due) detail::service();
+}
+
+// True when a key is waiting; never waits.
+inline bool key_waiting() {
+  tick();
+  return detail::key_ready;
+}
+
+// Reads one key without echo, waiting for it when none is waiting. Gives -1 at
+// the end of input.
+int read_key();
+
+// Ends the program with the status: buffered output is written and the
+// terminal restored first.
+[[noreturn]] void exit_program(int status);
+
+}  // namespace console

@@ -1,0 +1,112 @@
+// Buffered text-file input with the conversions the graph readers use.
+//
+// The file is read as a text file: every carriage-return byte is dropped and a
+// byte 0x1A ends the file. The stream keeps an end-of-file indicator that a
+// read sets when it runs past the last character, a read-error indicator, one
+// character of push-back, and the number of the line the next character is on.
+// scan_int, scan_char and scan_double are the conversions "%d", "%c" and "%lf"
+// of the C library, with their rules on leading white space and on where a
+// number ends, and they say how a conversion failed instead of leaving the
+// value undefined.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class text_file {
+ public:
+  static constexpr int end = -1;  // what get gives past the end or on an error
+
+  enum class scan {
+    ok,           // a value was converted
+    no_match,     // the next text is not what the conversion takes
+    end_of_file,  // the file ended before the conversion found any text
+    read_error,   // the file could not be read
+  };
+
+  // Opens a named file for reading; nullptr when it cannot be opened.
+  static std::unique_ptr<text_file> open(const char* path);
+  // A stream over text held in memory (tests, fuzzing).
+  explicit text_file(std::string text);
+  ~text_file();
+  text_file(const text_file&) = delete;
+  text_file& operator=(const text_file&) = delete;
+
+  // The next character, or end (setting the end-of-file or error indicator).
+  int get() {
+    if (pushed_ != none) {
+      int ch = pushed_;
+      pushed_ = none;
+      if (ch == '\n') ++line_;
+      last_ = ch;
+      return ch;
+    }
+    while (pos_ < size_) {
+      char ch = data_[pos_++];
+      if (ch == '\r') continue;
+      if (ch == '\x1a') {
+        finished_ = true;
+        size_ = pos_;
+        break;
+      }
+      if (ch == '\n') ++line_;
+      last_ = static_cast<unsigned char>(ch);
+      return last_;
+    }
+    return refill_and_get();
+  }
+
+  // Pushes one character back; end is ignored, as ungetc ignores EOF.
+  void unget(int ch);
+
+  bool eof() const { return eof_; }
+  bool error() const { return error_; }
+  // Back to the first character; both indicators are cleared.
+  void rewind();
+  // Number of the line, from 1, of the next character; at the end of the
+  // file, of the last line that holds any character.
+  int line() const;
+
+  // "%d": white space skipped, optional sign, decimal digits. A value beyond
+  // the range of long long is clamped and reported through overflow.
+  scan scan_int(long long& value, bool& overflow);
+  // "%c": the next character, whatever it is.
+  scan scan_char(int& ch);
+  // "%lf": white space skipped, then a decimal or hexadecimal floating-point
+  // number, or an infinity or NaN, as strtod takes them.
+  scan scan_double(double& value);
+
+  // The text that the last scan_int or scan_double took.
+  const std::string& token() const { return token_; }
+
+  // Takes the text at the read position up to the next white space (at most
+  // max_size characters), for a message about it.
+  std::string take_word(std::size_t max_size = 24);
+
+ private:
+  static constexpr int none = -2;
+
+  int refill_and_get();
+  void skip_space();
+  bool fill();
+
+  int fd_ = -1;              // -1 for a stream over memory
+  std::string memory_;       // the text of a stream over memory
+  std::unique_ptr<char[]> block_;  // the read buffer of a file
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t pos_ = 0;
+  int pushed_ = none;
+  bool eof_ = false;
+  bool error_ = false;
+  bool finished_ = false;  // the last block was read, or a 0x1A met
+  int line_ = 1;
+  int last_ = none;  // the last character given
+  std::string token_;  // text of the last number scanned
+};
+
+}  // namespace platform
