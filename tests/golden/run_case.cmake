@@ -4,7 +4,7 @@
 #   -DPROGRAM=<program> -DCASE=<case folder> -DWORK=<scratch folder>
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-file(GLOB inputs LIST_DIRECTORIES false ${CASE}/*)
+file(GLOB inputs LIST_DIRECTORIES true ${CASE}/*)
 foreach(input ${inputs})
   get_filename_component(name ${input} NAME)
   if(NOT name MATCHES "^(args|stdin|expected|status)$")

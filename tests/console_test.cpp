@@ -1,0 +1,111 @@
+// Console output in both modes and keys from a pipe.
+#include "platform/console.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Runs body with standard output sent to a file and gives what it wrote.
+template <typename Body>
+std::string captured(Body body) {
+  std::string path = std::string(::testing::TempDir()) + "/console-out";
+  int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  int saved = dup(STDOUT_FILENO);
+  dup2(file, STDOUT_FILENO);
+  body();
+  console::flush();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  std::string text;
+  lseek(file, 0, SEEK_SET);
+  char block[4096];
+  for (ssize_t n; (n = read(file, block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(n));
+  close(file);
+  return text;
+}
+
+}  // namespace
+
+TEST(Console, StreamModeWritesTextAsItIsAndNoScreenControl) {
+  std::string out = captured([] {
+    console::force_mode(console::mode::stream, false);
+    console::clear_screen();
+    console::goto_xy(1, 3);
+    console::put_text("unit\x85 \x8a\n");
+    console::print("Soluzione N. %ld\n\n%d\t%s|%.3lf|%lg|%5.1f|%%|%c", 7L, -3, "arg\x85", 2.0 / 3,
+                   1e-07, 2.25, 'z');
+  });
+  EXPECT_EQ(out, "unit\x85 \x8a\nSoluzione N. 7\n\n-3\targ\x85|0.667|1e-07|  2.2|%|z");
+}
+
+TEST(Console, TerminalModeUsesAnsiAndConvertsOnlyLiteralText) {
+  std::string out = captured([] {
+    console::force_mode(console::mode::terminal, true);
+    console::clear_screen();
+    console::goto_xy(1, 3);
+    console::put_text("unit\x85\n");
+    console::print("\x8a %s\n", "raw\x85");
+    console::put_char('\x85');
+    console::put_raw("\x85");
+  });
+  EXPECT_EQ(out, "\x1b[2J\x1b[H\x1b[3;1Hunit\xc3\xa0\n\xc3\xa8 raw\x85\n\xc3\xa0\x85");
+
+  out = captured([] {
+    console::force_mode(console::mode::terminal, false);
+    console::goto_xy(12, 25);
+    console::put_text("unit\x85");
+  });
+  EXPECT_EQ(out, "\x1b[25;12Hunit\x85");
+  console::force_mode(console::mode::stream, false);
+}
+
+TEST(Console, IntegersAndLongOutput) {
+  std::string out = captured([] {
+    console::force_mode(console::mode::stream, false);
+    for (long v : {0L, 7L, -7L, 32767L, -32768L, LONG_MAX, LONG_MIN}) {
+      console::put_int(v);
+      console::put_char(' ');
+    }
+  });
+  EXPECT_EQ(out, "0 7 -7 32767 -32768 9223372036854775807 -9223372036854775808 ");
+
+  // More than the buffer holds, in order.
+  std::string big;
+  for (int i = 0; i < 30000; ++i) big += std::to_string(i) + "\t";
+  out = captured([&] {
+    console::put_text(big.substr(0, 1000));
+    console::put_raw(big.substr(1000));
+  });
+  EXPECT_EQ(out, big);
+}
+
+TEST(Console, KeysFromAPipeOneByteAtATimeThenNeverAgain) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "a\x1b", 2), 2);
+  close(fds[1]);
+  int saved = dup(STDIN_FILENO);
+  dup2(fds[0], STDIN_FILENO);
+  close(fds[0]);
+
+  console::begin_keys();
+  // A key already waiting is seen at the first test.
+  EXPECT_TRUE(console::key_waiting());
+  EXPECT_EQ(console::read_key(), 'a');
+  EXPECT_TRUE(console::key_waiting());
+  EXPECT_EQ(console::read_key(), console::key_esc);
+  // The writer has gone: no key is ever waiting again, and a read gives -1.
+  for (int i = 0; i < 1000; ++i) EXPECT_FALSE(console::key_waiting());
+  usleep(30000);
+  EXPECT_FALSE(console::key_waiting());
+  EXPECT_EQ(console::read_key(), -1);
+
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+}

@@ -1,0 +1,176 @@
+// The graph reader and the loading checks (built here with MAX_NODI = 5).
+#include "common/graph_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/graph.h"
+
+using platform::text_file;
+
+namespace {
+
+load_result load(const std::string& text, graph_layout layout = graph_layout::with_count) {
+  text_file fp(text);
+  return carica_grafo(fp, layout);
+}
+
+const char* const example = "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n";
+
+void expect_example_loaded() {
+  EXPECT_EQ(nnodi, 3);
+  EXPECT_EQ(f[0], 4);
+  EXPECT_EQ(f[1], 0);
+  EXPECT_EQ(f[2], -4);
+  EXPECT_EQ(c[0][1], 2);
+  EXPECT_EQ(k[0][1][0], 0);
+  EXPECT_EQ(k[0][1][1], 3);
+  EXPECT_EQ(c[1][2], 1);
+  EXPECT_EQ(k[1][2][1], 5);
+  EXPECT_EQ(c[0][2], 6);
+  EXPECT_EQ(k[0][2][0], 1);
+  EXPECT_EQ(k[0][2][1], 4);
+  // Pairs without a record stay at cost 0 and bounds 0 and 0.
+  EXPECT_EQ(c[1][0], 0);
+  EXPECT_EQ(k[2][0][1], 0);
+}
+
+}  // namespace
+
+TEST(GraphReader, LayoutsThatGiveTheSameGraph) {
+  const char* variants[] = {
+      example,
+      "3\r\n4\r\n0\r\n-4\r\nA B 2 0 3\r\nB C 1 0 5\r\nA C 6 1 4\r\n",  // CR LF
+      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4",                   // no final line end
+      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n\n  \n\t\n",        // blank lines after
+      "3 4 0 -4 AB 2 0 3 BC1 0 5 AC 6 1 4",                             // letters together
+      "  3\t\n\n4\n 0\n-4\n\tA\tB 2\t0 3\nB C 1 0 5\n\nA C 6 1 4\n",     // blanks between tokens
+      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n\x1a" "A B 9 9 9\n",  // Ctrl-Z ends the file
+      "3\n4\n0\n-4\nA B 7 7 7\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n",      // the later record holds
+  };
+  for (const char* text : variants) {
+    SCOPED_TRACE(text);
+    load_result result = load(text);
+    ASSERT_EQ(result.code, 0) << result.error.reason;
+    expect_example_loaded();
+  }
+}
+
+TEST(GraphReader, AcceptedOddities) {
+  // A count of zero passes both checks; its records are stored and unused.
+  ASSERT_EQ(load("0\nA B 1 2 3\n").code, 0);
+  EXPECT_EQ(nnodi, 0);
+  EXPECT_EQ(k[0][1][1], 3);
+  // A letter inside the tables but at or above the count is stored.
+  ASSERT_EQ(load("3\n4\n0\n-4\nA D 1 0 5\n").code, 0);
+  EXPECT_EQ(k[0][3][1], 5);
+  // Counts below zero read no supply.
+  ASSERT_EQ(load("-2\nB A 1 0 1\n").code, 0);
+  EXPECT_EQ(nnodi, -2);
+  EXPECT_EQ(k[1][0][1], 1);
+  // The count and supplies only: every pair has bounds 0 and 0.
+  ASSERT_EQ(load("2\n0\n0\n").code, 0);
+  EXPECT_EQ(k[0][1][1], 0);
+  // Loading starts from zero tables.
+  ASSERT_EQ(load(example).code, 0);
+  ASSERT_EQ(load("3\n4\n0\n-4\n").code, 0);
+  EXPECT_EQ(k[0][1][1], 0);
+  EXPECT_EQ(c[0][2], 0);
+}
+
+TEST(GraphReader, FiveNodeLayoutHasNoCountAndNoZeroSumTest) {
+  load_result result = load("2 0 0 -2 0\nAB 1 0 2\nE A 3 0 1\n", graph_layout::five_nodes);
+  ASSERT_EQ(result.code, 0) << result.error.reason;
+  EXPECT_EQ(nnodi, MAX_NODI);
+  EXPECT_EQ(f[0], 2);
+  EXPECT_EQ(f[3], -2);
+  EXPECT_EQ(k[0][1][1], 2);
+  EXPECT_EQ(c[4][0], 3);
+  EXPECT_EQ(load("1 1 1 1 1\n", graph_layout::five_nodes).code, 0);
+  // A node count in front is read as the first supply.
+  ASSERT_EQ(load("3\n4\n0\n-4\n0\n", graph_layout::five_nodes).code, 0);
+  EXPECT_EQ(f[0], 3);
+}
+
+TEST(GraphReader, CodesOfTheLoadingChecks) {
+  struct Case {
+    const char* text;
+    int code;
+    int line;            // for code 6
+    const char* reason;  // for code 6
+  } cases[] = {
+      // Above MAX_NODI: nothing more is read, even text that is no number.
+      {"6\nzzz\n", 3, 0, ""},
+      {"5\n0\n0\n0\n0\n0\n", 0, 0, ""},
+      // Supplies that do not sum to zero, tested before any record.
+      {"3\n3\n0\n-2\nA B x\n", 4, 0, ""},
+      {"3\n3\n0\n-3\n", 0, 0, ""},
+      // The exact sum counts, not its 16-bit wrap.
+      {"3\n32767\n32767\n2\n", 4, 0, ""},
+      {"4\n20000\n20000\n-20000\n-20000\n", 6, 3,
+       "la somma dei flussi positivi dei nodi (40000) supera 32767"},
+      // Text that the model cannot hold.
+      {"", 6, 1, "numero atteso, il file finisce prima"},
+      {"3\n4\n0\n", 6, 3, "numero atteso, il file finisce prima"},
+      {"3\n4\nquattro\n-4\n", 6, 3, "numero atteso al posto di \"quattro\""},
+      {"3\n4\n-\n-4\n", 6, 3, "numero atteso al posto di \"-\""},
+      {"3\n4\n0\n-4\nA B 2 0\n", 6, 5, "numero atteso, il file finisce prima"},
+      {"3\n4\n0\n-4\nA\n", 6, 5, "nodo atteso, il file finisce prima"},
+      {"3\n4\n0\n-4\nA F 2 0 3\n", 6, 5, "nodo \"F\" non valido, i nodi vanno da A a E"},
+      {"3\n4\n0\n-4\na b 2 0 3\n", 6, 5, "nodo \"a\" non valido, i nodi vanno da A a E"},
+      {"3\n4\n0\n-4\nA B 2 0 3\n\x01 B 1 0 1\n", 6, 6,
+       "nodo \"\\x01\" non valido, i nodi vanno da A a E"},
+      {"3\n4\n0\n-4\nA B 2 0 32768\n", 6, 5,
+       "numero \"32768\" fuori dall'intervallo da -32768 a 32767"},
+      {"3\n4\n0\n-4\nA B 2 -32769 3\n", 6, 5,
+       "numero \"-32769\" fuori dall'intervallo da -32768 a 32767"},
+      {"3\n123456789012345678901234567890\n", 6, 2,
+       "numero \"123456789012345678901234567890\" fuori dall'intervallo da -32768 a 32767"},
+      {"3\n4\n0\n-4\nA B 2.5 0 3\n", 6, 5, "numero atteso al posto di \".5\""},
+      {"3\n4\n0\n-4\nA B 2 0 3 \v\n", 6, 5, "nodo \"\\x0B\" non valido, i nodi vanno da A a E"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    load_result result = load(c.text);
+    EXPECT_EQ(result.code, c.code);
+    if (c.code == 6) {
+      EXPECT_EQ(result.error.line, c.line);
+      EXPECT_EQ(result.error.reason, c.reason);
+    }
+  }
+  // Bounds at the 16-bit limits are numbers like any other.
+  EXPECT_EQ(load("2\n0\n0\nA B 1 -32768 32767\n").code, 0);
+}
+
+TEST(GraphReader, BoundSumsAreExact) {
+  ASSERT_EQ(load("3\n0\n0\n0\nA B 0 1 20000\nA C 0 2 12766\nB C 0 -5 7\n").code, 0);
+  load_result sums = calcola_f_out(32766);
+  ASSERT_EQ(sums.code, 0) << sums.error.reason;
+  EXPECT_EQ(f_out[0][0], 3);
+  EXPECT_EQ(f_out[0][1], 32766);
+  EXPECT_EQ(f_out[1][0], -5);
+  EXPECT_EQ(f_out[1][1], 7);
+  EXPECT_EQ(f_out[2][1], 0);
+
+  ASSERT_EQ(load("3\n0\n0\n0\nA B 0 1 20000\n\nA C 0 2 12767\n").code, 0);
+  sums = calcola_f_out(32766);
+  EXPECT_EQ(sums.code, 6);
+  EXPECT_EQ(sums.error.line, 7);
+  EXPECT_EQ(sums.error.reason,
+            "la somma dei limiti superiori degli archi uscenti da A (32767) supera 32766");
+
+  ASSERT_EQ(load("2\n0\n0\nB A 0 -20000 0\nB B 0 -20000 0\n").code, 0);
+  sums = calcola_f_out(32766);
+  EXPECT_EQ(sums.code, 6);
+  EXPECT_EQ(sums.error.line, 5);
+  EXPECT_EQ(sums.error.reason,
+            "la somma dei limiti inferiori degli archi uscenti da B (-40000) scende sotto -32768");
+}
+
+TEST(GraphReader, QuotedTextIsSafeToPrint) {
+  EXPECT_EQ(quota("abc"), "\"abc\"");
+  EXPECT_EQ(quota("\x1b[2J"), "\"\\x1B[2J\"");
+  EXPECT_EQ(quota("a\"b\\"), "\"a\\x22b\\x5C\"");
+  EXPECT_EQ(quota(std::string("\0\xff", 2)), "\"\\x00\\xFF\"");
+}

@@ -1,0 +1,229 @@
+// Text-file input: text mode, push-back, indicators, lines and conversions.
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+using platform::text_file;
+using scan = text_file::scan;
+
+namespace {
+
+std::string read_all(text_file& fp) {
+  std::string text;
+  for (int ch = fp.get(); ch != text_file::end; ch = fp.get()) text.push_back(static_cast<char>(ch));
+  return text;
+}
+
+std::string temp_path(const char* name) {
+  return (std::string(::testing::TempDir()) + "/") + name;
+}
+
+}  // namespace
+
+TEST(TextFile, TextModeDropsCarriageReturnsAndStopsAtCtrlZ) {
+  struct Case {
+    std::string raw, text;
+  } cases[] = {
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"a\rb", "ab"},
+      {"one\x1atwo", "one"},
+      {"\x1a", ""},
+      {"", ""},
+      {std::string("x\0y", 3), std::string("x\0y", 3)},
+  };
+  for (const auto& c : cases) {
+    text_file fp(c.raw);
+    EXPECT_EQ(read_all(fp), c.text) << c.raw;
+    EXPECT_TRUE(fp.eof());
+    EXPECT_FALSE(fp.error());
+    // The end stays the end, as with the C library.
+    EXPECT_EQ(fp.get(), text_file::end);
+  }
+}
+
+TEST(TextFile, EndOfFileIndicatorIsSetOnlyByReadingPastTheEnd) {
+  text_file fp("ab");
+  EXPECT_EQ(fp.get(), 'a');
+  EXPECT_EQ(fp.get(), 'b');
+  EXPECT_FALSE(fp.eof());
+  EXPECT_EQ(fp.get(), text_file::end);
+  EXPECT_TRUE(fp.eof());
+  // Pushing back the end changes nothing.
+  fp.unget(text_file::end);
+  EXPECT_TRUE(fp.eof());
+}
+
+TEST(TextFile, PushBackAndLineNumbers) {
+  text_file fp("a\nb\n\nc");
+  EXPECT_EQ(fp.line(), 1);
+  EXPECT_EQ(fp.get(), 'a');
+  EXPECT_EQ(fp.get(), '\n');
+  EXPECT_EQ(fp.line(), 2);
+  fp.unget('\n');
+  EXPECT_EQ(fp.line(), 1);
+  EXPECT_EQ(fp.get(), '\n');
+  EXPECT_EQ(fp.get(), 'b');
+  EXPECT_EQ(fp.get(), '\n');
+  EXPECT_EQ(fp.get(), '\n');
+  EXPECT_EQ(fp.line(), 4);
+  EXPECT_EQ(fp.get(), 'c');
+  EXPECT_EQ(fp.get(), text_file::end);
+  EXPECT_EQ(fp.line(), 4);
+}
+
+TEST(TextFile, LineAtTheEndIsTheLastLineWithText) {
+  text_file fp("1\n2\n");
+  read_all(fp);
+  EXPECT_EQ(fp.line(), 2);
+}
+
+TEST(TextFile, RewindStartsOverOnMemoryAndOnFiles) {
+  std::string path = temp_path("rewind.txt");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  // Longer than the read buffer, so the rewind must drop a buffered block.
+  std::string big(200000, 'x');
+  big += "\r\nend\x1atail";
+  std::fwrite(big.data(), 1, big.size(), out);
+  std::fclose(out);
+
+  auto file = text_file::open(path.c_str());
+  ASSERT_NE(file, nullptr);
+  std::string expected = std::string(200000, 'x') + "\nend";
+  EXPECT_EQ(read_all(*file), expected);
+  EXPECT_EQ(file->line(), 2);
+  file->rewind();
+  EXPECT_FALSE(file->eof());
+  EXPECT_EQ(file->line(), 1);
+  EXPECT_EQ(read_all(*file), expected);
+
+  text_file memory("q\x1ar");
+  EXPECT_EQ(read_all(memory), "q");
+  memory.rewind();
+  EXPECT_EQ(read_all(memory), "q");
+  unlink(path.c_str());
+}
+
+TEST(TextFile, OpenFailsForMissingFilesAndReadFailsForDirectories) {
+  EXPECT_EQ(text_file::open(temp_path("no-such-file").c_str()), nullptr);
+  std::string dir = temp_path("a-directory");
+  mkdir(dir.c_str(), 0700);
+  auto fp = text_file::open(dir.c_str());
+  ASSERT_NE(fp, nullptr);
+  EXPECT_EQ(fp->get(), text_file::end);
+  EXPECT_TRUE(fp->error());
+  EXPECT_FALSE(fp->eof());
+  long long value;
+  bool overflow;
+  EXPECT_EQ(fp->scan_int(value, overflow), scan::read_error);
+  rmdir(dir.c_str());
+}
+
+TEST(TextFile, ScanIntFollowsPercentD) {
+  struct Case {
+    const char* text;
+    scan result;
+    long long value;
+    bool overflow;
+    int next;  // the character left unread, or end
+  } cases[] = {
+      {"42", scan::ok, 42, false, text_file::end},
+      {"  \t\n\v\f-17x", scan::ok, -17, false, 'x'},
+      {"+5 ", scan::ok, 5, false, ' '},
+      {"007", scan::ok, 7, false, text_file::end},
+      {"3A", scan::ok, 3, false, 'A'},
+      {"12.5", scan::ok, 12, false, '.'},
+      {"-", scan::no_match, 0, false, text_file::end},
+      {"- 5", scan::no_match, 0, false, ' '},
+      {"abc", scan::no_match, 0, false, 'a'},
+      {"", scan::end_of_file, 0, false, text_file::end},
+      {"  \n ", scan::end_of_file, 0, false, text_file::end},
+      {"9223372036854775807", scan::ok, 9223372036854775807LL, false, text_file::end},
+      {"-9223372036854775808", scan::ok, INT64_MIN, false, text_file::end},
+      {"123456789012345678901234567890", scan::ok, INT64_MAX, true, text_file::end},
+      {"-99999999999999999999", scan::ok, INT64_MIN, true, text_file::end},
+  };
+  for (const auto& c : cases) {
+    text_file fp(c.text);
+    long long value = 0;
+    bool overflow = false;
+    EXPECT_EQ(fp.scan_int(value, overflow), c.result) << c.text;
+    if (c.result == scan::ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+      EXPECT_EQ(overflow, c.overflow) << c.text;
+    }
+    EXPECT_EQ(fp.get(), c.next) << c.text;
+  }
+}
+
+TEST(TextFile, ScanCharTakesWhateverComesNext) {
+  text_file fp(" \nA");
+  int ch;
+  EXPECT_EQ(fp.scan_char(ch), scan::ok);
+  EXPECT_EQ(ch, ' ');
+  EXPECT_EQ(fp.scan_char(ch), scan::ok);
+  EXPECT_EQ(ch, '\n');
+  EXPECT_EQ(fp.scan_char(ch), scan::ok);
+  EXPECT_EQ(ch, 'A');
+  EXPECT_EQ(fp.scan_char(ch), scan::end_of_file);
+}
+
+TEST(TextFile, ScanDoubleFollowsPercentLf) {
+  struct Case {
+    const char* text;
+    scan result;
+    double value;
+    int next;
+  } cases[] = {
+      {"3.9", scan::ok, 3.9, text_file::end},
+      {" -4 ", scan::ok, -4.0, ' '},
+      {"+.5x", scan::ok, 0.5, 'x'},
+      {"5.", scan::ok, 5.0, text_file::end},
+      {"1e3", scan::ok, 1000.0, text_file::end},
+      {"2E-2,", scan::ok, 0.02, ','},
+      {"0x1.8p1", scan::ok, 3.0, text_file::end},
+      {"0x10", scan::ok, 16.0, text_file::end},
+      {"1e999", scan::ok, HUGE_VAL, text_file::end},
+      {"-inf", scan::ok, -HUGE_VAL, text_file::end},
+      {"Infinity", scan::ok, HUGE_VAL, text_file::end},
+      {"1e", scan::no_match, 0, text_file::end},
+      {"1e+x", scan::no_match, 0, 'x'},
+      {".", scan::no_match, 0, text_file::end},
+      {"-", scan::no_match, 0, text_file::end},
+      {"in", scan::no_match, 0, text_file::end},
+      {"word", scan::no_match, 0, 'w'},
+      {"", scan::end_of_file, 0, text_file::end},
+  };
+  for (const auto& c : cases) {
+    text_file fp(c.text);
+    double value = 0;
+    EXPECT_EQ(fp.scan_double(value), c.result) << c.text;
+    if (c.result == scan::ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+    EXPECT_EQ(fp.get(), c.next) << c.text;
+  }
+  for (const char* text : {"nan", "NaN(123)", "-nan"}) {
+    text_file fp(text);
+    double value = 0;
+    EXPECT_EQ(fp.scan_double(value), scan::ok) << text;
+    EXPECT_TRUE(std::isnan(value)) << text;
+  }
+}
+
+TEST(TextFile, TokenAndTakeWordDescribeTheText) {
+  text_file fp("-123 x9z\tnext");
+  long long value;
+  bool overflow;
+  ASSERT_EQ(fp.scan_int(value, overflow), scan::ok);
+  EXPECT_EQ(fp.token(), "-123");
+  EXPECT_EQ(fp.scan_int(value, overflow), scan::no_match);
+  EXPECT_EQ(fp.take_word(), "x9z");
+  EXPECT_EQ(fp.get(), '\t');
+}

@@ -1,0 +1,179 @@
+// velda2's search against an independent enumeration of all feasible flows.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/graph.h"
+#include "common/graph_reader.h"
+#include "common/solution.h"
+#include "platform/console.h"
+#include "velda2/search.h"
+
+namespace {
+
+using matrix = std::array<std::array<int, 5>, 5>;
+
+struct arc {
+  int from, to, lower, upper;
+};
+
+// Runs the search on the graph and reads the listed flows back from its output.
+std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::vector<arc>& arcs) {
+  std::ostringstream text;
+  for (int s : supply) text << s << "\n";
+  for (const arc& a : arcs) {
+    text << static_cast<char>('A' + a.from) << static_cast<char>('A' + a.to) << " 1 " << a.lower
+         << " " << a.upper << "\n";
+  }
+  platform::text_file fp(text.str());
+  EXPECT_EQ(carica_grafo(fp, graph_layout::five_nodes).code, 0);
+  EXPECT_EQ(calcola_f_out(limite_superiore).code, 0);
+  count = 0;
+
+  std::string path = std::string(::testing::TempDir()) + "/velda2-out";
+  int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  int saved = dup(STDOUT_FILENO);
+  dup2(file, STDOUT_FILENO);
+  console::force_mode(console::mode::stream, false);
+  calcola(0);
+  console::flush();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(file);
+
+  std::vector<matrix> flows;
+  std::FILE* in = std::fopen(path.c_str(), "r");
+  long number;
+  while (std::fscanf(in, " Soluzione N. %ld", &number) == 1) {
+    EXPECT_EQ(number, static_cast<long>(flows.size()) + 1);
+    matrix m;
+    for (auto& row : m) {
+      for (int& v : row) EXPECT_EQ(std::fscanf(in, "%d", &v), 1);
+    }
+    flows.push_back(m);
+  }
+  EXPECT_TRUE(std::feof(in)) << "unexpected text in the listing";
+  std::fclose(in);
+  return flows;
+}
+
+// The choices of the search, outermost first: the order of the listing.
+std::vector<int> listing_key(const matrix& x) {
+  auto out = [&](int n) {
+    int sum = 0;
+    for (int j = 0; j < 5; ++j) sum += x[n][j];
+    return sum;
+  };
+  return {out(0),  x[0][0], x[0][1], x[0][2], x[0][3], x[1][0], x[2][0], x[3][0],
+          out(1),  x[1][1], x[1][2], x[1][3], x[2][1], x[3][1],
+          out(2),  x[2][2], x[2][3], x[3][2],
+          out(3),  x[3][3]};
+}
+
+// Every flow within the bounds that balances every node, by brute force.
+std::vector<matrix> all_flows(const std::array<int, 5>& supply, const std::vector<arc>& arcs) {
+  // The later record of a pair holds; pairs without one are fixed at 0.
+  std::array<std::array<arc, 5>, 5> bounds{};
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 5; ++j) bounds[i][j] = {i, j, 0, 0};
+  }
+  for (const arc& a : arcs) bounds[a.from][a.to] = a;
+  std::vector<arc> free;
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 5; ++j) {
+      if (!(i == 4 && j == 4)) free.push_back(bounds[i][j]);
+    }
+  }
+  std::vector<matrix> flows;
+  matrix x{};
+  auto walk = [&](auto& self, std::size_t at) -> void {
+    if (at == free.size()) {
+      for (int n = 0; n < 5; ++n) {
+        int balance = 0;
+        for (int j = 0; j < 5; ++j) balance += x[n][j] - x[j][n];
+        if (balance != supply[n]) return;
+      }
+      flows.push_back(x);
+      return;
+    }
+    const arc& a = free[at];
+    for (int v = a.lower; v <= a.upper; ++v) {
+      x[a.from][a.to] = v;
+      self(self, at + 1);
+    }
+    x[a.from][a.to] = 0;
+  };
+  walk(walk, 0);
+  std::sort(flows.begin(), flows.end(),
+            [](const matrix& a, const matrix& b) { return listing_key(a) < listing_key(b); });
+  return flows;
+}
+
+}  // namespace
+
+TEST(Velda2Search, ListsEveryFeasibleFlowOnceInTheOrderOfItsChoices) {
+  std::mt19937 random(2024);
+  std::size_t total = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // A few arcs with small ranges, self-loops on A to D included; E to E is
+    // never set by the search and is left out.
+    std::vector<arc> arcs;
+    int arc_count = 6 + static_cast<int>(random() % 6);
+    for (int a = 0; a < arc_count; ++a) {
+      int from = static_cast<int>(random() % 5);
+      int to = static_cast<int>(random() % 5);
+      if (from == 4 && to == 4) continue;
+      int lower = static_cast<int>(random() % 2);
+      int upper = lower + static_cast<int>(random() % 4);
+      // Now and then an arc whose bounds admit no flow at all.
+      if (round % 10 == 9 && a == 0) upper = lower - 1;
+      arcs.push_back({from, to, lower, upper});
+    }
+    // Supplies from a flow inside the bounds, so most graphs have solutions.
+    std::array<int, 5> supply{};
+    std::array<std::array<int, 5>, 5> chosen{};
+    for (const arc& a : arcs) {
+      chosen[a.from][a.to] = a.upper >= a.lower ? a.lower + static_cast<int>(random() % (a.upper - a.lower + 1)) : 0;
+    }
+    for (int i = 0; i < 5; ++i) {
+      for (int j = 0; j < 5; ++j) {
+        supply[i] += chosen[i][j];
+        supply[j] -= chosen[i][j];
+      }
+    }
+    std::vector<matrix> expected = all_flows(supply, arcs);
+    std::vector<matrix> listed = listed_flows(supply, arcs);
+    EXPECT_EQ(listed, expected);
+    total += expected.size();
+  }
+  // The graphs are dense enough for the comparison to mean something.
+  EXPECT_GT(total, 150u);
+}
+
+TEST(Velda2Search, EdgeCasesOfTheListing) {
+  // Five zero supplies and no arcs: the all-zero flow, once.
+  EXPECT_EQ(listed_flows({0, 0, 0, 0, 0}, {}).size(), 1u);
+  // Supplies that do not sum to zero: nothing.
+  EXPECT_TRUE(listed_flows({1, 0, 0, 0, 0}, {{0, 1, 0, 5}}).empty());
+  // A lower bound above the upper bound: nothing.
+  EXPECT_TRUE(listed_flows({0, 0, 0, 0, 0}, {{0, 1, 2, 1}}).empty());
+  // Two opposite arcs: both at 0, then both at 1.
+  std::vector<matrix> flows = listed_flows({0, 0, 0, 0, 0}, {{0, 1, 0, 1}, {1, 0, 0, 1}});
+  ASSERT_EQ(flows.size(), 2u);
+  EXPECT_EQ(flows[0][0][1] + flows[0][1][0], 0);
+  EXPECT_EQ(flows[1][0][1], 1);
+  EXPECT_EQ(flows[1][1][0], 1);
+  // A self-loop on D triples the listing; one on E is never tried.
+  EXPECT_EQ(listed_flows({1, -1, 0, 0, 0}, {{0, 1, 0, 1}, {3, 3, 0, 2}}).size(), 3u);
+  flows = listed_flows({1, -1, 0, 0, 0}, {{0, 1, 0, 1}, {4, 4, 1, 2}});
+  ASSERT_EQ(flows.size(), 1u);
+  EXPECT_EQ(flows[0][4][4], 0);
+}
