@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -14,8 +15,9 @@ namespace {
 // Runs body with standard output sent to a file and gives what it wrote.
 template <typename Body>
 std::string captured(Body body) {
-  std::string path = std::string(::testing::TempDir()) + "/console-out";
-  int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  std::string path = std::string(::testing::TempDir()) + "/console-out-XXXXXX";
+  int file = mkstemp(path.data());
+  unlink(path.c_str());
   int saved = dup(STDOUT_FILENO);
   dup2(file, STDOUT_FILENO);
   body();

@@ -20,8 +20,9 @@ std::string read_all(text_file& fp) {
   return text;
 }
 
+// A name of its own for each test process, since tests run in parallel.
 std::string temp_path(const char* name) {
-  return (std::string(::testing::TempDir()) + "/") + name;
+  return std::string(::testing::TempDir()) + "/" + name + "-" + std::to_string(getpid());
 }
 
 }  // namespace

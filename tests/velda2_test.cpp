@@ -37,8 +37,8 @@ std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::ve
   EXPECT_EQ(calcola_f_out(limite_superiore).code, 0);
   count = 0;
 
-  std::string path = std::string(::testing::TempDir()) + "/velda2-out";
-  int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  std::string path = std::string(::testing::TempDir()) + "/velda2-out-XXXXXX";
+  int file = mkstemp(path.data());
   int saved = dup(STDOUT_FILENO);
   dup2(file, STDOUT_FILENO);
   console::force_mode(console::mode::stream, false);
@@ -61,6 +61,7 @@ std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::ve
   }
   EXPECT_TRUE(std::feof(in)) << "unexpected text in the listing";
   std::fclose(in);
+  unlink(path.c_str());
   return flows;
 }
 
