@@ -1,28 +1,55 @@
-// The solution block: a formatter of its own, straight into the output buffer.
+// The solution block, formatted straight into the output buffer: listing
+// every solution of a dense graph is mostly printing.
 #include "common/solution.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "platform/console.h"
 
 std::int32_t count;
 
+namespace {
+
+// Writes v as "%d" does and gives the end.
+inline char* format_entry(char* p, std::int16_t v) {
+  if (v >= 0 && v < 10) {
+    *p++ = static_cast<char>('0' + v);
+    return p;
+  }
+  int magnitude = v < 0 ? -v : v;
+  if (v < 0) *p++ = '-';
+  char digits[5];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (n > 0) *p++ = digits[--n];
+  return p;
+}
+
+// Room for the largest block: "-32768\t" per entry and a line feed per row.
+constexpr std::size_t largest_matrix = MAX_NODI * (MAX_NODI * 7 + 1) + 1;
+
+}  // namespace
+
 void stampa_risultato() {
   ++count;
   console::goto_xy(1, blocco_soluzione.row);
   // The header holds one %ld, for count.
-  std::string_view header = blocco_soluzione.header;
-  std::size_t at = header.find("%ld");
+  static const std::string_view header = blocco_soluzione.header;
+  static const std::size_t at = header.find("%ld");
   console::put_text(header.substr(0, at));
   console::put_int(count);
   console::put_text(header.substr(at + 3));
+  char* p = console::reserve(largest_matrix);
   for (int i = 0; i < nnodi; ++i) {
     for (int j = 0; j < nnodi; ++j) {
-      console::put_int(blocco_soluzione.matrix[i][j]);
-      console::put_char('\t');
+      p = format_entry(p, blocco_soluzione.matrix[i][j]);
+      *p++ = '\t';
     }
-    console::put_char('\n');
+    *p++ = '\n';
   }
-  console::put_char('\n');
+  *p++ = '\n';
+  console::commit(p);
 }

@@ -443,6 +443,15 @@ void print(const char* fmt, ...) {
   va_end(args);
 }
 
+char* reserve(std::size_t size) {
+  if (buffered + size > buffer_size) flush();
+  return buffer + buffered;
+}
+
+void commit(char* end) {
+  if (!output_dead) buffered = static_cast<std::size_t>(end - buffer);
+}
+
 void flush() {
   if (buffered == 0 || output_dead) return;
   std::size_t size = buffered;

@@ -72,6 +72,12 @@ void put_char(char ch);
 // A decimal integer, as "%d" or "%ld" print it.
 void put_int(long value);
 
+// Direct room in the output buffer for a formatter of the caller's: gives a
+// pointer to at least size free bytes (size at most 4096); the caller writes
+// raw bytes there and hands the end of what it wrote to commit.
+char* reserve(std::size_t size);
+void commit(char* end);
+
 // Writes all buffered output.
 void flush();
 
