@@ -210,22 +210,45 @@ void append_utf8(std::uint16_t cp) {
   append(out, n);
 }
 
-// A run of literal text of the program.
-void append_text(const char* text, std::size_t size) {
-  if (!to_utf8) {
-    append(text, size);
-    return;
-  }
-  std::size_t start = 0;
+// Column of the cursor on a terminal, from 1, as far as the text tells.
+int column = 1;
+constexpr int tab_width = 8;
+
+// Text on a terminal: a tab writes blanks up to the next tab stop, so that a
+// block printed over another leaves nothing of the old one's wider values;
+// the program's literal text (literal) is converted to UTF-8 when asked.
+void append_terminal(const char* text, std::size_t size, bool literal) {
+  static const char blanks[tab_width + 1] = "        ";
+  std::size_t start = 0;  // first byte not yet appended
   for (std::size_t i = 0; i < size; ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x80) {
+    if (byte == '\t') {
+      append(text + start, i - start);
+      int fill = tab_width - (column - 1) % tab_width;
+      append(blanks, static_cast<std::size_t>(fill));
+      column += fill;
+      start = i + 1;
+    } else if (byte == '\n' || byte == '\r') {
+      column = 1;
+    } else if (byte >= 0x80 && literal && to_utf8) {
       append(text + start, i - start);
       append_utf8(cp437_upper[byte - 0x80]);
+      ++column;
       start = i + 1;
+    } else {
+      ++column;
     }
   }
   append(text + start, size - start);
+}
+
+// All text goes out here: as it is to a file or pipe, prepared for a terminal.
+inline void emit(const char* text, std::size_t size, bool literal) {
+  if (out_mode == mode::stream) {
+    append(text, size);
+  } else {
+    append_terminal(text, size, literal);
+  }
 }
 
 void at_exit() {
@@ -299,7 +322,9 @@ void force_mode(mode m, bool utf8) {
 mode current_mode() { return out_mode; }
 
 void clear_screen() {
-  if (out_mode == mode::terminal) append("\x1b[2J\x1b[H", 7);
+  if (out_mode != mode::terminal) return;
+  append("\x1b[2J\x1b[H", 7);
+  column = 1;
 }
 
 void goto_xy(int col, int row) {
@@ -307,17 +332,18 @@ void goto_xy(int col, int row) {
   char seq[32];
   int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, col);
   append(seq, static_cast<std::size_t>(n));
+  column = col;
 }
 
-void put_text(std::string_view text) { append_text(text.data(), text.size()); }
+void put_text(std::string_view text) { emit(text.data(), text.size(), true); }
 
-void put_raw(std::string_view bytes) { append(bytes.data(), bytes.size()); }
+void put_raw(std::string_view bytes) { emit(bytes.data(), bytes.size(), false); }
 
 void put_char(char ch) {
-  if (to_utf8 && static_cast<unsigned char>(ch) >= 0x80) {
-    append_utf8(cp437_upper[static_cast<unsigned char>(ch) - 0x80]);
-  } else if (!output_dead) {
-    append_char(ch);
+  if (out_mode == mode::stream) {
+    if (!output_dead) append_char(ch);
+  } else {
+    append_terminal(&ch, 1, true);
   }
 }
 
@@ -332,7 +358,7 @@ void put_int(long value) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) *--p = '-';
-  append(p, static_cast<std::size_t>(end - p));
+  emit(p, static_cast<std::size_t>(end - p), false);
 }
 
 void print(const char* fmt, ...) {
@@ -345,9 +371,9 @@ void print(const char* fmt, ...) {
       ++p;
       continue;
     }
-    append_text(run, static_cast<std::size_t>(p - run));
+    emit(run, static_cast<std::size_t>(p - run), true);
     if (p[1] == '%') {
-      append_char('%');
+      emit("%", 1, true);
       p += 2;
       run = p;
       continue;
@@ -374,7 +400,7 @@ void print(const char* fmt, ...) {
     bool is_long_long = std::strstr(spec, "ll") != nullptr;
     bool is_long_double = std::strchr(spec, 'L') != nullptr;
     std::string text;
-    auto emit = [&](auto value) {
+    auto format = [&](auto value) {
       char small[128];
       int len;
       if (star_count == 2) {
@@ -402,23 +428,23 @@ void print(const char* fmt, ...) {
     switch (conv) {
       case 'd':
       case 'i':
-        if (is_long_long) emit(va_arg(args, long long));
-        else if (is_long) emit(va_arg(args, long));
-        else emit(va_arg(args, int));
+        if (is_long_long) format(va_arg(args, long long));
+        else if (is_long) format(va_arg(args, long));
+        else format(va_arg(args, int));
         break;
       case 'u':
       case 'x':
       case 'X':
       case 'o':
-        if (is_long_long) emit(va_arg(args, unsigned long long));
-        else if (is_long) emit(va_arg(args, unsigned long));
-        else emit(va_arg(args, unsigned int));
+        if (is_long_long) format(va_arg(args, unsigned long long));
+        else if (is_long) format(va_arg(args, unsigned long));
+        else format(va_arg(args, unsigned int));
         break;
       case 'c':
-        emit(va_arg(args, int));
+        format(va_arg(args, int));
         break;
       case 's':
-        emit(va_arg(args, const char*));
+        format(va_arg(args, const char*));
         break;
       case 'f':
       case 'F':
@@ -428,8 +454,8 @@ void print(const char* fmt, ...) {
       case 'G':
       case 'a':
       case 'A':
-        if (is_long_double) emit(va_arg(args, long double));
-        else emit(va_arg(args, double));
+        if (is_long_double) format(va_arg(args, long double));
+        else format(va_arg(args, double));
         break;
       default:
         // Not a conversion the programs use: written as it stands.
@@ -437,9 +463,9 @@ void print(const char* fmt, ...) {
         break;
     }
     // Converted values are ASCII, and %s inserts outside text as it is.
-    append(text.data(), text.size());
+    emit(text.data(), text.size(), false);
   }
-  append_text(run, static_cast<std::size_t>(p - run));
+  emit(run, static_cast<std::size_t>(p - run), true);
   va_end(args);
 }
 
@@ -449,7 +475,16 @@ char* reserve(std::size_t size) {
 }
 
 void commit(char* end) {
-  if (!output_dead) buffered = static_cast<std::size_t>(end - buffer);
+  if (output_dead) return;
+  auto size = static_cast<std::size_t>(end - (buffer + buffered));
+  if (out_mode == mode::stream) {
+    buffered += size;
+    return;
+  }
+  // On a terminal the raw bytes still need their tabs expanded.
+  char raw[4096];
+  std::memcpy(raw, buffer + buffered, size);
+  append_terminal(raw, size, false);
 }
 
 void flush() {

@@ -57,6 +57,7 @@ TEST(Console, TerminalModeUsesAnsiAndConvertsOnlyLiteralText) {
     console::put_raw("\x85");
   });
   EXPECT_EQ(out, "\x1b[2J\x1b[H\x1b[3;1Hunit\xc3\xa0\n\xc3\xa8 raw\x85\n\xc3\xa0\x85");
+  console::force_mode(console::mode::stream, false);
 
   out = captured([] {
     console::force_mode(console::mode::terminal, false);
@@ -65,6 +66,33 @@ TEST(Console, TerminalModeUsesAnsiAndConvertsOnlyLiteralText) {
   });
   EXPECT_EQ(out, "\x1b[25;12Hunit\x85");
   console::force_mode(console::mode::stream, false);
+}
+
+TEST(Console, TerminalTabsWriteBlanksSoNarrowerValuesCoverWiderOnes) {
+  std::string out = captured([] {
+    console::force_mode(console::mode::terminal, true);
+    console::goto_xy(1, 5);
+    console::put_text("10\t");
+    console::put_int(-5);
+    console::put_char('\t');
+    console::print("%d\t\n\t|", 123456789);
+    // The direct buffer path is expanded too.
+    console::goto_xy(3, 2);
+    char* p = console::reserve(16);
+    for (char ch : std::string("7\t8\t")) *p++ = ch;
+    console::commit(p);
+  });
+  EXPECT_EQ(out, "\x1b[5;1H10      -5      123456789       \n        |"
+                 "\x1b[2;3H7     8       ");
+  // A file or pipe gets the tabs as they are.
+  out = captured([] {
+    console::force_mode(console::mode::stream, false);
+    console::put_text("10\t");
+    char* p = console::reserve(4);
+    *p++ = '\t';
+    console::commit(p);
+  });
+  EXPECT_EQ(out, "10\t\t");
 }
 
 TEST(Console, IntegersAndLongOutput) {
