@@ -1,0 +1,106 @@
+# Helpers for running a program on a real terminal: a detached tmux session of
+# 80 columns and 25 rows, whose screen is read back with capture-pane.
+# Source this file; every function works on the session of this test only.
+
+tmux_socket="minflow-screen-$$"
+screen_work=""
+
+# Skips the test (status 77, which CTest reports as skipped) without tmux.
+require_tmux() {
+  command -v tmux > /dev/null || { echo "tmux is not installed: skipped"; exit 77; }
+}
+
+tm() { tmux -L "$tmux_socket" -f /dev/null "$@"; }
+
+cleanup_screen() {
+  tm kill-server 2> /dev/null
+  [ -n "$screen_work" ] && rm -rf "$screen_work"
+}
+
+# start_program DIR COMMAND...: runs COMMAND in DIR on the terminal, in a UTF-8
+# locale. The terminal's mode is saved (stty -g) before and after the run, and
+# the exit status is kept, for wait_program.
+start_program() {
+  local dir=$1
+  shift
+  screen_work=$(mktemp -d)
+  trap cleanup_screen EXIT
+  {
+    echo 'cd "$1"; shift'
+    echo 'stty -g > "$W/mode.before"'
+    echo '"$@"'
+    echo 'echo $? > "$W/status.part"'
+    echo 'stty -g > "$W/mode.after"'
+    echo 'mv "$W/status.part" "$W/status"'
+    echo 'exec sleep 600'
+  } > "$screen_work/run.sh"
+  local quoted
+  quoted=$(printf ' %q' "$@")
+  tm new-session -d -x 80 -y 25 \
+    "env LC_ALL=C.UTF-8 W=$screen_work bash $screen_work/run.sh $(printf %q "$dir")$quoted"
+}
+
+# wait_program [SECONDS]: waits for the program to end and prints its status.
+wait_program() {
+  local limit=$(( ${1:-30} * 10 ))
+  while [ ! -f "$screen_work/status" ] && [ $limit -gt 0 ]; do
+    sleep 0.1
+    limit=$((limit - 1))
+  done
+  [ -f "$screen_work/status" ] || { echo "timeout"; return 1; }
+  cat "$screen_work/status"
+}
+
+# wait_for_text TEXT [SECONDS]: waits until the screen shows TEXT.
+wait_for_text() {
+  local limit=$(( ${2:-30} * 10 ))
+  while ! screen | grep -qF -- "$1"; do
+    sleep 0.1
+    limit=$((limit - 1))
+    [ $limit -gt 0 ] || return 1
+  done
+}
+
+# The 25 rows of the screen, one line each, trailing blanks dropped.
+screen() {
+  tm capture-pane -p -t 0 | sed 's/ *$//'
+  local rows
+  rows=$(tm capture-pane -p -t 0 | wc -l)
+  for ((r = rows; r < 25; r++)); do echo; done
+}
+
+send_keys() { tm send-keys -t 0 "$@"; }
+
+# True when the terminal's mode after the run equals its mode before.
+mode_restored() { cmp -s "$screen_work/mode.before" "$screen_work/mode.after"; }
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# expect_screen FILE: FILE holds "ROW|TEXT" lines; every listed row must show
+# TEXT exactly and every other row must be empty.
+expect_screen() {
+  local shot
+  shot=$(screen)
+  local row=0
+  while IFS= read -r line; do
+    row=$((row + 1))
+    local want
+    want=$(awk -F'|' -v r="$row" '$1 == r { sub(/^[^|]*\|/, ""); print; found = 1 } END { if (!found) print "" }' "$1")
+    if [ "$line" != "$want" ]; then
+      fail "row $row shows '$line', expected '$want'"
+    fi
+  done <<< "$shot"
+  [ $failures -eq 0 ] || { echo "--- screen:"; echo "$shot"; }
+}
+
+finish() {
+  if [ $failures -eq 0 ]; then
+    echo "passed"
+    exit 0
+  fi
+  exit 1
+}
