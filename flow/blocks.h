@@ -1,0 +1,47 @@
+// The storage of flow: four zero-filled blocks, sized from the counting pass,
+// allocated once and kept until the program ends.
+//
+//   tableau  (m + 1) row pointers, each row N + 1 doubles: rows 0 to m - 1
+//            are the equations, row m the cost row; columns 0 to N - 1 the
+//            variables, column N the right-hand side
+//   costi    p doubles: the cost per unit of flow of each arc, in file order
+//   base     m int32: the column of the variable in the basis of each row
+//   aux      p row pointers, each row two int32: origin and destination index
+//            of each arc (its number in the file minus 1)
+//
+// Before anything is allocated, the total size is compared with the memory the
+// process can have: on Linux a zero-filled allocation succeeds beyond what the
+// machine holds and the process is killed only when it touches the pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct flow_blocks {
+  double** tableau = nullptr;
+  double* costi = nullptr;
+  std::int32_t* base = nullptr;
+  std::int32_t** aux = nullptr;
+};
+
+// Zero-filled rows x cols doubles behind an array of row pointers; nullptr as
+// soon as one allocation fails. A block of zero size is allocated as well.
+double** dim_matrix_dbl(std::size_t rows, std::size_t cols);
+// The same with rows of 32-bit integers.
+std::int32_t** dim_matrix_int(std::size_t rows, std::size_t cols);
+// Zero-filled count doubles, or nullptr.
+double* dim_vector_dbl(std::size_t count);
+// Zero-filled count 32-bit integers, or nullptr.
+std::int32_t* dim_vector_int(std::size_t count);
+
+// Bytes the allocator takes for each block, allocation overhead included;
+// SIZE_MAX when the size does not fit in size_t.
+std::size_t size_matrix(std::size_t rows, std::size_t cols, std::size_t cell);
+std::size_t size_vector(std::size_t count, std::size_t cell);
+// a + b, or SIZE_MAX when it does not fit.
+std::size_t size_sum(std::size_t a, std::size_t b);
+
+// What the process can still obtain: the smallest of the machine's available
+// physical memory and the room left under RLIMIT_AS and RLIMIT_DATA. SIZE_MAX
+// when none of them is known.
+std::size_t memoria_concessa();

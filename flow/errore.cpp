@@ -1,0 +1,43 @@
+// Messages of the error exits.
+#include "flow/errore.h"
+
+#include "flow/tolerance.h"
+#include "platform/console.h"
+
+void errore(int code) {
+  switch (code) {
+    case 1:
+      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>]\n\n");
+      console::print(" - Il file <nomefile> deve contenere la descrizione del grafo.\n");
+      console::print(" - Lo switch -d per visualizzare i risultati parziali.\n");
+      console::print(" - Il numero che segue -e \x8a" " l'epsilon di macchina (default = %lg).\n",
+                     eps);
+      break;
+    case 2:
+      console::print("\nImpossibile aprire il file specificato.\n");
+      break;
+    case 3:
+      console::print("\nIl grafo deve avere al massimo %d nodi.\n", max_nodi);
+      break;
+    case 4:
+      console::print("\nIl flusso totale sul grafo deve essere zero.\n");
+      break;
+    case 5:
+      console::print("FAILED\n\nTrovata regione illimitata nel simplesso.\n");
+      break;
+    case 6:
+      console::print("FAILED\n\nMemoria insufficiente per completare l'operazione.\n");
+      break;
+    case 7:
+      console::print("FAILED\n\nImpossibile trovare una soluzione base in FASE I.\n");
+      break;
+    default:
+      break;
+  }
+  console::exit_program(code);
+}
+
+void errore_grafo(const graph_file_error& error) {
+  console::print("\nErrore nel file del grafo, riga %d: %s.\n", error.line, error.reason.c_str());
+  console::exit_program(codice_file_errato);
+}

@@ -1,0 +1,83 @@
+// Tableau dumps and the result listing.
+#include "flow/listing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "flow/tolerance.h"
+#include "platform/console.h"
+
+std::size_t formatta_3(double value, char* out, std::size_t size) {
+  if (value == 0) value = 0.0;  // a negative zero prints without its sign
+  // Whole numbers, the bulk of a tableau, are written directly; anything
+  // else goes through the C library's conversion.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    auto magnitude = static_cast<unsigned long long>(std::fabs(value));
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--p = '-';
+    std::size_t length = static_cast<std::size_t>(end - p);
+    if (length + 5 <= size) {
+      for (std::size_t k = 0; k < length; ++k) out[k] = p[k];
+      out[length] = '.';
+      out[length + 1] = out[length + 2] = out[length + 3] = '0';
+      out[length + 4] = '\0';
+      return length + 4;
+    }
+  }
+  int length = std::snprintf(out, size, "%.3f", value);
+  return length < 0 ? 0 : static_cast<std::size_t>(length);
+}
+
+namespace {
+
+// A cell and its tab, as "%.3lf\t".
+void put_cell(std::string& line, double value) {
+  char text[400];
+  std::size_t length = formatta_3(value, text, sizeof text);
+  line.append(text, length);
+  line.push_back('\t');
+}
+
+}  // namespace
+
+void show_data(double* const* tableau, const std::int32_t* base, int m, int v) {
+  console::put_text("\n");
+  std::string line;
+  for (int i = 0; i <= m; ++i) {
+    line.clear();
+    const double* row = tableau[i];
+    for (int j = 0; j <= v; ++j) put_cell(line, row[j]);
+    line.push_back('\n');
+    console::put_raw(line);
+  }
+  console::put_text("\nVariabili in base:\t");
+  for (int i = 0; i < m; ++i) {
+    console::put_int(base[i]);
+    console::put_char('\t');
+  }
+  console::put_text("\n\n");
+}
+
+void stampa_risultato(double* const* tableau, const std::int32_t* base,
+                      std::int32_t* const* aux, int m, int v, int p) {
+  char value[400];
+  console::print("\nRisultato:\n");
+  for (int i = 0; i < m; ++i) {
+    if (base[i] >= p) continue;  // a slack
+    double flow = round_z(&tableau[i][v]);
+    formatta_3(flow, value, sizeof value);
+    const std::int32_t* arc = aux[base[i]];
+    console::print("Arco (%d,%d)\t= %s\n", arc[0] + 1, arc[1] + 1, value);
+  }
+  console::print("\n");
+  formatta_3(-tableau[m][v], value, sizeof value);
+  console::print("Costo: %s\n\n", value);
+  console::print("Operazioni di pivot eseguite: %ld\n", static_cast<long>(pivot_count));
+}

@@ -1,0 +1,23 @@
+// What flow prints besides its header, progress lines and errors: the tableau
+// dumps of the -d option and the result listing.
+//
+// Numbers are printed as "%.3lf" prints them, except that a zero prints as
+// 0.000 whatever its sign (a value below zero keeps its minus sign, so -0.0004
+// prints -0.000).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Writes value as "%.3lf" into out (at least 32 bytes, for values up to
+// 1e15 in magnitude; longer ones need up to 320); gives the length.
+std::size_t formatta_3(double value, char* out, std::size_t size);
+
+// Rows 0 to m and columns 0 to v of the tableau, each cell followed by a tab,
+// then the basis.
+void show_data(double* const* tableau, const std::int32_t* base, int m, int v);
+
+// The arcs in the basis with their flows (right-hand sides in column v,
+// passed through round_z), the cost and the pivot count.
+void stampa_risultato(double* const* tableau, const std::int32_t* base,
+                      std::int32_t* const* aux, int m, int v, int p);

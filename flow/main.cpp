@@ -1,0 +1,134 @@
+// flow: minimum-cost flow on a directed graph of up to 104 nodes, solved as a
+// linear program by a dense two-phase simplex method.
+//
+//   flow FILE [-d] [-e<eps>]
+//
+// Reads the graph file twice (counting, then filling the tableau), allocates
+// its blocks, runs phase I, the test of phase I and phase II, and lists the
+// flows of the arcs in the optimal basis, the cost and the pivot count. With
+// -d the tableau is printed at four points of the run.
+#include <climits>
+#include <cstdlib>
+
+#include "flow/blocks.h"
+#include "flow/errore.h"
+#include "flow/listing.h"
+#include "flow/reader.h"
+#include "flow/simplex.h"
+#include "flow/tolerance.h"
+#include "platform/console.h"
+#include "platform/text_file.h"
+
+namespace {
+
+// Kept program-wide, so that the blocks stay reachable until the end.
+flow_blocks blocks;
+
+// The options, from the second argument on, by their second character only:
+// 'd' turns the dumps on, 'e' sets eps to the number that follows (0 when
+// none does); later ones override earlier ones, anything else is ignored.
+bool leggi_opzioni(int argc, char** argv) {
+  bool dump = false;
+  for (int k = 2; k < argc; ++k) {
+    const char* arg = argv[k];
+    if (arg[0] == '\0' || arg[1] == '\0') continue;
+    if (arg[1] == 'd') {
+      dump = true;
+    } else if (arg[1] == 'e') {
+      eps = std::atof(arg + 2);
+    }
+  }
+  return dump;
+}
+
+// Announces a block, checks that it still fits (need: the bytes of this and
+// the earlier blocks) and allocates it; code 6 completes the line otherwise.
+template <typename Allocate>
+auto dimensiona(const char* label, std::size_t need, std::size_t room, bool fits,
+                Allocate allocate) {
+  console::print("%s", label);
+  console::flush();
+  if (!fits || need > room) errore(6);
+  auto block = allocate();
+  if (block == nullptr) errore(6);
+  console::print("OK\n");
+  return block;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  console::init();
+  if (argc < 2) errore(1);
+  auto fp = platform::text_file::open(argv[1]);
+  if (!fp) errore(2);
+  // Looking at the options before the file is read changes nothing that can
+  // be seen: they only need to be known before the supplies are summed.
+  const bool dump = leggi_opzioni(argc, argv);
+
+  graph_counts counts;
+  load_result loaded = conta_grafo(*fp, counts);
+  if (loaded.code == codice_file_errato) errore_grafo(loaded.error);
+  if (loaded.code != 0) errore(loaded.code);
+
+  const long long m_count = counts.m();
+  const long long n_count = counts.N();
+  console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
+  console::print("Elaborazione del file dati %s, il problema \x8a" " riconducibile\n", argv[1]);
+  console::print("ad un sitema di %lld equazioni in %lld incognite.\n\n", m_count, n_count);
+  console::print("Epsilon di macchina: %lg\n\n", eps);
+
+  // Sizes in size_t; the tableau's rows and columns must also fit the int
+  // indexes of the engine.
+  const bool indexable = n_count < INT_MAX && m_count < INT_MAX;
+  const auto rows = static_cast<std::size_t>(m_count);
+  const auto cols = static_cast<std::size_t>(n_count);
+  const auto arcs = static_cast<std::size_t>(counts.p);
+  const std::size_t room = memoria_concessa();
+  std::size_t need = size_matrix(rows + 1, cols + 1, sizeof(double));
+  blocks.tableau = dimensiona("Dimensionamento del tableau per simplesso ............. ", need,
+                              room, indexable, [&] { return dim_matrix_dbl(rows + 1, cols + 1); });
+  need = size_sum(need, size_vector(arcs, sizeof(double)));
+  blocks.costi = dimensiona("Dimensionamento del vettore dei costi ................. ", need, room,
+                            true, [&] { return dim_vector_dbl(arcs); });
+  need = size_sum(need, size_vector(rows, sizeof(std::int32_t)));
+  blocks.base = dimensiona("Dimensionamento del vettore degli indici di base ...... ", need, room,
+                           true, [&] { return dim_vector_int(rows); });
+  need = size_sum(need, size_matrix(arcs, 2, sizeof(std::int32_t)));
+  blocks.aux = dimensiona("Dimensionamento matrice ausiliaria .................... ", need, room,
+                          true, [&] { return dim_matrix_int(arcs, 2); });
+  console::print("\n");
+
+  loaded = riempi_tableau(*fp, counts, blocks);
+  if (loaded.code != 0) errore_grafo(loaded.error);
+  fp.reset();
+
+  const int m = static_cast<int>(m_count);
+  const int N = static_cast<int>(n_count);
+  const int p = static_cast<int>(counts.p);
+  const int a = static_cast<int>(counts.p + counts.q);  // arc and slack columns
+  double** tableau = blocks.tableau;
+
+  if (dump) show_data(tableau, blocks.base, m, N);
+  console::print("FASE I ................................................ ");
+  console::flush();
+  if (simplex(tableau, blocks.base, m, N) == illimitato) errore(5);
+  console::print("OK\n");
+  if (dump) show_data(tableau, blocks.base, m, N);
+
+  console::print("Controllo validit\x85 soluzione FASE I ................... ");
+  console::flush();
+  if (check(tableau, blocks.base, m, N) == illimitato) errore(7);
+  console::print("OK\n");
+
+  prepara_fase2(tableau, blocks.costi, m, p, a, N);
+  if (dump) show_data(tableau, blocks.base, m, a);
+  console::print("FASE II ............................................... ");
+  console::flush();
+  if (simplex(tableau, blocks.base, m, a) == illimitato) errore(5);
+  console::print("OK\n");
+  if (dump) show_data(tableau, blocks.base, m, a);
+
+  stampa_risultato(tableau, blocks.base, blocks.aux, m, a, p);
+  console::exit_program(0);
+}

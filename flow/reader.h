@@ -1,0 +1,71 @@
+// Reader of flow's graph file and the two passes that load it.
+//
+// Layout: the node count, one supply per node, then arc records up to the end
+// of the file, each "origin destination cost capacity" with the nodes numbered
+// from 1. Every item is read as "%lf" reads a double and is followed by a skip
+// of spaces, tabs and line feeds, so the end-of-file indicator is set right
+// after the last number; lines carry no meaning. The node count and the node
+// numbers are truncated toward zero.
+//
+// The first pass only counts: n, the total positive supply S+, the arcs p and
+// the capacitated arcs q (capacity strictly below S+). The second pass fills
+// the blocks sized from those counts. Text the model cannot hold (no number
+// where one belongs, the file ending inside the count, a supply or a record, a
+// node count below 1, an endpoint below 1 or beyond 32 bits, a number that is
+// not finite, a read error) is reported with the line it stands on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "flow/blocks.h"
+#include "platform/text_file.h"
+
+// The largest node count accepted.
+constexpr int max_nodi = 104;
+
+// Exit status of a graph file that the model cannot hold.
+constexpr int codice_file_errato = 8;
+
+struct graph_file_error {
+  int line = 0;
+  std::string reason;  // Italian, quoting the offending text
+};
+
+// Outcome of a pass: 0, or the error code (3, 4 or 8; for 8 with the error).
+struct load_result {
+  int code = 0;
+  graph_file_error error{};
+};
+
+// What the counting pass finds. Counts are kept in 64 bits so that a file with
+// more records than the tableau could ever index still sizes correctly (and
+// then fails the memory check).
+struct graph_counts {
+  int n = 0;           // node count
+  double s_plus = 0;   // sum of the supplies above zero
+  long long p = 0;     // arc records
+  long long q = 0;     // arcs with capacity strictly below S+
+
+  long long m() const { return n - 1 + q; }       // equations
+  long long N() const { return p + q + m(); }     // variables of phase I
+};
+
+// Reads one number and the blanks after it; throws graph_file_error when the
+// text is no finite number or the file ends first.
+double input_num(platform::text_file& fp);
+
+// First pass: node count (code 3 above max_nodi, before any supply), supplies
+// (code 4 unless their sum, passed through round_z, is zero) and the count of
+// the arc records. Uses the current eps.
+load_result conta_grafo(platform::text_file& fp, graph_counts& counts);
+
+// Second pass, from the start of the file: fills the phase-I tableau, costi,
+// base and aux, which must be zero-filled and sized from counts. Code 8 also
+// when the file no longer matches the counts of the first pass.
+load_result riempi_tableau(platform::text_file& fp, const graph_counts& counts,
+                           const flow_blocks& blocks);
+
+// The text quoted for a message: printable ASCII as it is, other bytes as
+// \xNN, between double quotes.
+std::string quota(const std::string& text);

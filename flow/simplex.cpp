@@ -1,0 +1,308 @@
+// Pivot, simplex iterations, the test after phase I and the set-up of phase II.
+#include "flow/simplex.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "flow/tolerance.h"
+
+namespace {
+
+// The format in which cell arithmetic is evaluated: x87 extended where long
+// double has a 64-bit mantissa, double elsewhere.
+#if LDBL_MANT_DIG == 64
+using wide = long double;
+#else
+using wide = double;
+#endif
+
+// --- the update of the rows of one pivot
+
+// The rows below the pivot row change only where the pivot row and the
+// pivot column are both nonzero: x - 0 * y / d is x again (up to the sign of
+// a zero), so the other cells are left alone.
+struct pivot_job {
+  double** tableau;
+  const int* rows;          // rows other than the pivot row with a nonzero cell in column c
+  std::size_t row_count;
+  const int* cols;          // columns other than c with a nonzero cell in the pivot row
+  const double* values;     // the pivot row's cells in those columns
+  std::size_t col_count;
+  int c;                    // pivot column
+  wide divisor;             // the pivot cell
+  wide scale;               // 1 / divisor when that is exact (a power of two)
+  bool exact_scale;
+};
+
+// Rows [begin, end) of the job's row list.
+void update_rows(const pivot_job& job, std::size_t begin, std::size_t end) {
+  const int* cols = job.cols;
+  const double* values = job.values;
+  const std::size_t count = job.col_count;
+  for (std::size_t k = begin; k < end; ++k) {
+    double* row = job.tableau[job.rows[k]];
+    const wide factor = row[job.c];
+    if (job.exact_scale && job.scale == 1) {
+      for (std::size_t x = 0; x < count; ++x) {
+        double& cell = row[cols[x]];
+        cell = static_cast<double>(cell - values[x] * factor);
+      }
+    } else if (job.exact_scale) {
+      // Dividing by a power of two is exact, so multiplying by its inverse
+      // gives the same result bit for bit.
+      const wide scale = job.scale;
+      for (std::size_t x = 0; x < count; ++x) {
+        double& cell = row[cols[x]];
+        cell = static_cast<double>(cell - values[x] * factor * scale);
+      }
+    } else {
+      const wide divisor = job.divisor;
+      for (std::size_t x = 0; x < count; ++x) {
+        double& cell = row[cols[x]];
+        cell = static_cast<double>(cell - values[x] * factor / divisor);
+      }
+    }
+  }
+}
+
+// --- pool of threads sharing the rows of a large pivot
+
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Threads started once; each pivot hands every thread one slice of the rows
+// and the caller takes the last slice itself. Between pivots the threads spin
+// for a while, then sleep on the generation counter.
+class row_pool {
+ public:
+  explicit row_pool(int threads) : parts_(threads) {
+    for (int i = 0; i + 1 < threads; ++i) workers_.emplace_back([this, i] { work(i); });
+  }
+
+  ~row_pool() {
+    stop_ = true;
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (auto& worker : workers_) worker.join();
+  }
+
+  row_pool(const row_pool&) = delete;
+  row_pool& operator=(const row_pool&) = delete;
+
+  int parts() const { return parts_; }
+
+  void run(const pivot_job& job) {
+    job_ = &job;
+    pending_.store(parts_ - 1, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    run_slice(parts_ - 1);
+    while (pending_.load(std::memory_order_acquire) != 0) cpu_relax();
+  }
+
+ private:
+  void run_slice(int part) {
+    const std::size_t n = job_->row_count;
+    const auto parts = static_cast<std::size_t>(parts_);
+    const auto index = static_cast<std::size_t>(part);
+    update_rows(*job_, n * index / parts, n * (index + 1) / parts);
+  }
+
+  void work(int part) {
+    std::uint32_t seen = 0;
+    for (;;) {
+      std::uint32_t now;
+      int spins = 0;
+      while ((now = generation_.load(std::memory_order_acquire)) == seen) {
+        if (++spins < spin_limit) {
+          cpu_relax();
+        } else {
+          generation_.wait(seen, std::memory_order_acquire);
+        }
+      }
+      seen = now;
+      if (stop_) return;
+      run_slice(part);
+      pending_.fetch_sub(1, std::memory_order_release);
+    }
+  }
+
+  static constexpr int spin_limit = 1 << 15;
+
+  const int parts_;
+  std::vector<std::thread> workers_;
+  const pivot_job* job_ = nullptr;
+  std::atomic<std::uint32_t> generation_{0};
+  std::atomic<int> pending_{0};
+  bool stop_ = false;
+};
+
+// Processors this process may run on.
+int usable_cpus() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Below this many updated cells a pivot is not worth sharing: handing out the
+// work costs a few microseconds.
+long shared_min_cells = 48 * 1024;
+int pool_threads = 0;  // 0: one per usable processor, at most 8
+
+row_pool* shared_pool() {
+  static std::unique_ptr<row_pool> pool;
+  if (!pool) {
+    int threads = pool_threads > 0 ? pool_threads : std::min(usable_cpus(), 8);
+    pool = std::make_unique<row_pool>(threads);
+  }
+  return pool.get();
+}
+
+// Work lists of pivot, grown to the tableau's size once.
+std::vector<int> pivot_rows;
+std::vector<int> pivot_cols;
+std::vector<double> pivot_values;
+
+bool is_power_of_two(wide value) {
+  int exponent;
+  wide mantissa = std::frexp(std::fabs(value), &exponent);
+  return mantissa == 0.5L;
+}
+
+}  // namespace
+
+void imposta_parallelismo(long min_cells, int threads) {
+  shared_min_cells = min_cells;
+  pool_threads = threads;
+}
+
+void pivot(double** tableau, int r, int c, int rows, int cols) {
+  double* pivot_row = tableau[r];
+  const auto row_limit = static_cast<std::size_t>(rows);
+  const auto col_limit = static_cast<std::size_t>(cols);
+  if (pivot_rows.size() < row_limit) pivot_rows.resize(row_limit);
+  if (pivot_cols.size() < col_limit) {
+    pivot_cols.resize(col_limit);
+    pivot_values.resize(col_limit);
+  }
+
+  std::size_t col_count = 0;
+  for (int j = 0; j < cols; ++j) {
+    if (j != c && pivot_row[j] != 0) {
+      pivot_cols[col_count] = j;
+      pivot_values[col_count] = pivot_row[j];
+      ++col_count;
+    }
+  }
+  std::size_t row_count = 0;
+  for (int i = 0; i < rows; ++i) {
+    if (i != r && tableau[i][c] != 0) pivot_rows[row_count++] = i;
+  }
+
+  pivot_job job{};
+  job.tableau = tableau;
+  job.rows = pivot_rows.data();
+  job.row_count = row_count;
+  job.cols = pivot_cols.data();
+  job.values = pivot_values.data();
+  job.col_count = col_count;
+  job.c = c;
+  job.divisor = pivot_row[c];
+  job.exact_scale = is_power_of_two(job.divisor);
+  job.scale = job.exact_scale ? 1 / job.divisor : 1;
+
+  // 1. T[i][j] - T[r][j] * T[i][c] / T[r][c] off the pivot row and column.
+  const auto cells = static_cast<long>(row_count) * static_cast<long>(col_count);
+  bool shared = cells >= shared_min_cells && row_count >= 2 &&
+                (pool_threads == 0 || pool_threads > 1);
+  if (shared) {
+    shared_pool()->run(job);
+  } else {
+    update_rows(job, 0, row_count);
+  }
+  // 2. The pivot column becomes zero off the pivot row.
+  for (std::size_t k = 0; k < row_count; ++k) tableau[pivot_rows[k]][c] = 0.0;
+  // 3. The pivot row is divided by the pivot cell; 4. which becomes 1.
+  for (std::size_t x = 0; x < col_count; ++x) {
+    pivot_row[pivot_cols[x]] = static_cast<double>(pivot_values[x] / job.divisor);
+  }
+  pivot_row[c] = 1.0;
+  // Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
+  pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
+}
+
+esito simplex(double** tableau, std::int32_t* base, int m, int v) {
+  double* cost = tableau[m];
+  // Sign normalisation: every right-hand side at or above zero. A residue
+  // below eps is flushed first, so that a row is never turned round for it.
+  for (int i = 0; i < m; ++i) {
+    double* row = tableau[i];
+    if (round_z(&row[v]) < 0) {
+      for (int j = 0; j <= v; ++j) row[j] = -row[j];
+    }
+  }
+  // Pricing: the cost row becomes the reduced costs of the basis.
+  for (int i = 0; i < m; ++i) {
+    const wide c = cost[base[i]];
+    const double* row = tableau[i];
+    for (int j = 0; j <= v; ++j) cost[j] = static_cast<double>(cost[j] - c * row[j]);
+  }
+  for (;;) {
+    // Entering column: the first negative reduced cost.
+    int e = 0;
+    while (e < v && !(round_z(&cost[e]) < 0)) ++e;
+    // First candidate row; at the optimum the scan passes over the
+    // right-hand sides.
+    int i = 0;
+    while (i < m && !(round_z(&tableau[i][e]) > 0)) ++i;
+    if (e == v) return ottimo;
+    if (i == m) return illimitato;
+    // Ratio test: the minimum ratio, the lower row on a tie.
+    wide best = static_cast<wide>(tableau[i][v]) / tableau[i][e];
+    for (int k = i + 1; k < m; ++k) {
+      double* row = tableau[k];
+      if (round_z(&row[e]) > 0) {
+        wide ratio = static_cast<wide>(row[v]) / row[e];
+        if (best > ratio) {
+          best = ratio;
+          i = k;
+        }
+      }
+    }
+    pivot(tableau, i, e, m + 1, v + 1);
+    base[i] = e;
+  }
+}
+
+esito check(double** tableau, std::int32_t* base, int m, int N) {
+  if (round_z(&tableau[m][N]) != 0) return illimitato;
+  const int a = N - m;  // arc and slack columns
+  for (;;) {
+    int i = 0;
+    while (i < m && base[i] < a) ++i;
+    // Any nonzero cell will do as the pivot, negative or positive.
+    int j = 0;
+    while (j < a && round_z(&tableau[i][j]) == 0) ++j;
+    if (i == m) return ottimo;
+    if (j == a) return illimitato;
+    pivot(tableau, i, j, m + 1, N + 1);
+    base[i] = j;
+  }
+}
+
+void prepara_fase2(double** tableau, const double* costi, int m, int p, int a, int N) {
+  double* cost = tableau[m];
+  for (int j = 0; j <= a; ++j) cost[j] = j < p ? costi[j] : 0.0;
+  for (int i = 0; i < m; ++i) tableau[i][a] = tableau[i][N];
+}

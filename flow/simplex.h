@@ -1,0 +1,53 @@
+// The two-phase simplex engine on the dense tableau.
+//
+// A call covers m constraint rows and v variable columns: rows 0 to m - 1 are
+// the equations and row m the cost row; columns 0 to v - 1 the variables and
+// column v the right-hand side. base[i] is the column of the variable in the
+// basis of row i, whose value is the cell of row i in column v; the cost-row
+// cell of column j is the reduced cost of variable j and the one of column v
+// minus the objective value.
+//
+// Arithmetic on cells is evaluated in long double (80-bit extended on x86)
+// and rounded to double once, when the cell is stored:
+//   pivot     T[i][j] - T[r][j] * T[i][c] / T[r][c]   (product, division,
+//             subtraction in that order); the pivot row T[r][j] / T[r][c]
+//   pricing   T[m][j] - c * T[i][j]
+//   ratios    T[i][v] / T[i][e], compared in long double
+// A cell is taken as zero only where it passes through round_z.
+#pragma once
+
+#include <cstdint>
+
+// Outcomes of simplex and check.
+enum esito : int {
+  ottimo = 0,      ///< simplex: optimal basis; check: phase I fit for phase II
+  illimitato = 1,  ///< simplex: unbounded problem; check: no basic solution
+};
+
+// One pivot step on cell (r, c) over rows 0 to rows - 1 and columns 0 to
+// cols - 1, and one more in pivot_count. Only the rows with a nonzero cell in
+// column c and the columns with a nonzero cell in row r change; on a large
+// tableau the rows are shared among a pool of threads. The result is the same
+// cell for cell.
+void pivot(double** tableau, int r, int c, int rows, int cols);
+
+// Simplex iterations from the basis in base: first negative reduced cost
+// enters, the minimum ratio leaves (the lower row on a tie). Gives ottimo or
+// illimitato; tableau and base are updated in place.
+esito simplex(double** tableau, std::int32_t* base, int m, int v);
+
+// After phase I (N phase-I columns): illimitato when the phase-I objective is
+// not zero, or when an artificial variable in the basis has no nonzero cell
+// among the arc and slack columns to leave by; otherwise every artificial
+// variable is pivoted out of the basis and the result is ottimo.
+esito check(double** tableau, std::int32_t* base, int m, int N);
+
+// Sets up phase II in place: the arc costs in the cost row, zero for the
+// slacks and the right-hand side, and the right-hand side moved from column
+// N to column a = p + q.
+void prepara_fase2(double** tableau, const double* costi, int m, int p, int a, int N);
+
+// Tuning of the pivot's threads (tests and benchmarks): rows x columns from
+// which a pivot is shared among threads, and the number of threads taking
+// part (1: the caller alone). The pool is started at the first shared pivot.
+void imposta_parallelismo(long min_cells, int threads);

@@ -1,0 +1,21 @@
+// The zero tolerance of flow and the pivot counter.
+//
+// A magnitude strictly below eps counts as zero, but only where a value passes
+// through round_z, which writes the zero back into the value's own storage:
+// the cell keeps it for every later computation.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Zero tolerance, 1e-07 unless the -e option replaces it.
+extern double eps;
+
+// Pivot operations of both phases and of the test between them.
+extern std::int32_t pivot_count;
+
+// Flushes *value to 0.0 when its magnitude is below eps; gives it as it then is.
+inline double round_z(double* value) {
+  if (std::fabs(*value) < eps) *value = 0.0;
+  return *value;
+}
