@@ -1,0 +1,56 @@
+// marbin2's walk over the sets of node pairs that could be the edges of a
+// spanning tree.
+//
+// The graph is taken as undirected: a pair {i, j} is a candidate when arc i->j
+// or arc j->i has an upper bound above 0. The walk decides x[i][j] for every
+// i < j in row-major order, leaving a pair out before taking it, and hands to
+// verifica every set of exactly nnodi - 1 pairs that touches every node.
+// verifica (tree.h) tells the spanning trees among them apart and lists those
+// whose flows respect the bounds.
+//
+// The walk comes in two builds that hand the same sets to verifica in the
+// same order. The plain one (MARBIN2_LITERAL_SEARCH defined to 1) cuts only a
+// branch that holds nnodi pairs and a finished row whose node no pair touches.
+// The default one also cuts, right after each store, every branch that can no
+// longer reach such a set: too few candidate pairs left, a node whose last
+// candidate pair has been left out untouched, more untouched nodes than the
+// pairs still to choose can cover; and a branch whose set is already complete
+// goes to verifica at once instead of storing its trailing zeros.
+#pragma once
+
+#include <cstdint>
+
+#include "common/graph.h"
+
+#ifndef MARBIN2_LITERAL_SEARCH
+#define MARBIN2_LITERAL_SEARCH 0
+#endif
+
+// --- the walk
+
+extern std::int16_t a[MAX_NODI][MAX_NODI];  // candidate matrix, symmetric, 0 or 1
+extern std::int16_t base_arc;               // number of pairs chosen in x
+#if !MARBIN2_LITERAL_SEARCH
+// The chosen pairs of each node as a bit set of the other ends, kept by
+// imposta together with x.
+extern std::uint16_t vicini[MAX_NODI];
+#endif
+
+// Builds a from the upper bounds of the first nnodi nodes (and the tables of
+// the cuts), and sets the walk's bookkeeping for an all-zero x.
+void prepara_candidati();
+
+// Completes row n of x and the rows after it; at the last row hands a full
+// set that touches every node to verifica.
+void calcola(std::int16_t n);
+
+// Decides x[row][h] (0, then 1 for a candidate pair) and the rest of the row
+// after it; leaves x[row][h] at 0 on return.
+void distrib_row(std::int16_t row, std::int16_t h);
+
+// Sets x[i][j] to val (0 or 1), keeps base_arc up to date and polls the
+// keyboard: ESC ends the program with code 5, other keys are dropped.
+void imposta(std::int16_t i, std::int16_t j, std::int16_t val);
+
+// 1 when node n belongs to no chosen pair, else 0.
+std::int16_t is_isolato(std::int16_t n);
