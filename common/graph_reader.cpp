@@ -32,8 +32,9 @@ void skip_blanks(text_file& fp) {
 }  // namespace
 
 std::string quota(const std::string& text) {
+  constexpr std::size_t longest = 32;  // a longer text is cut, with "..."
   std::string quoted = "\"";
-  for (char ch : text) {
+  for (char ch : text.substr(0, longest)) {
     auto byte = static_cast<unsigned char>(ch);
     if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
       quoted.push_back(ch);
@@ -43,6 +44,7 @@ std::string quota(const std::string& text) {
       quoted += escape;
     }
   }
+  if (text.size() > longest) quoted += "...";
   quoted.push_back('"');
   return quoted;
 }

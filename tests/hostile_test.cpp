@@ -1,0 +1,137 @@
+// Hostile input, run as real processes with a time limit: every file is
+// answered with the program's output or one of its error exits and a clear
+// message, never a crash, a hang or a sanitizer report.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+using test_process::input;
+using test_process::run_options;
+
+namespace {
+
+struct bad_input {
+  const char* name;
+  std::string text;    // the graph file; "\x01missing" for no file at all
+  int status;          // expected exit status
+  std::string message; // expected in the output (empty: output not checked)
+};
+
+const std::string missing = "\x01missing";
+
+// Runs program on each case, with the graph in file_name (and, where the
+// program takes one, the file name as its argument).
+void run_table(const char* program, const std::string& file_name, bool name_argument,
+               const std::vector<bad_input>& cases) {
+  for (const bad_input& c : cases) {
+    SCOPED_TRACE(c.name);
+    run_options options;
+    if (c.text != missing) options.files[file_name] = c.text;
+    if (name_argument) options.args.push_back(file_name);
+    test_process::result r = test_process::run(program, options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+  }
+}
+
+// The cases that every integer solver's reader meets the same way. offset is
+// the line of the first supply (1 without a node count, 2 with one).
+std::vector<bad_input> reader_cases(const std::string& count, int offset, char last_letter) {
+  auto line = [&](int n) { return "riga " + std::to_string(n) + ": "; };
+  std::string supplies = count + "0\n0\n0\n0\n0\n";
+  std::string invalid_letter = "non valido, i nodi vanno da A a " + std::string(1, last_letter);
+  std::string range = "fuori dall'intervallo da -32768 a 32767";
+  return {
+      {"empty file", "", 6, "\nErrore nel file del grafo, riga 1: numero atteso, il file finisce prima.\n"},
+      {"one byte", "7", 6, line(1) + "numero atteso, il file finisce prima"},
+      {"binary garbage", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe", 10), 6,
+       line(1) + "numero atteso al posto di \"\\x7FELF\\x02\\x01\\x01\\x00\\xFF\\xFE\""},
+      {"NUL bytes", std::string(3, '\0'), 6, line(1) + "numero atteso al posto di \"\\x00\\x00\\x00\""},
+      {"a number of a million digits", std::string(1000000, '9'), 6,
+       line(1) + "numero \"" + std::string(32, '9') + "...\" " + range},
+      {"a line of a million blanks between tokens",
+       supplies + "A" + std::string(1000000, ' ') + "B 1 0 1 x\n", 6,
+       line(offset + 5) + "nodo \"x\" " + invalid_letter},
+      {"letter after the tables", supplies + "A " + std::string(1, static_cast<char>(last_letter + 1)) + " 1 0 1\n", 6,
+       line(offset + 5) + "nodo \"" + std::string(1, static_cast<char>(last_letter + 1)) + "\" " + invalid_letter},
+      {"lower-case letter", supplies + "a b 1 0 1\n", 6, line(offset + 5) + "nodo \"a\" " + invalid_letter},
+      {"digit for a letter", supplies + "1 2 1 0 1\n", 6, line(offset + 5) + "nodo \"1\" " + invalid_letter},
+      {"30 digits", supplies + "A B 1 0 123456789012345678901234567890\n", 6,
+       line(offset + 5) + "numero \"123456789012345678901234567890\" " + range},
+      {"sign without digits", supplies + "A B - 0 1\n", 6, line(offset + 5) + "numero atteso al posto di \"-\""},
+      {"beyond 16 bits", supplies + "A B 1 -32769 0\n", 6, line(offset + 5) + "numero \"-32769\" " + range},
+      {"record cut short", supplies + "A B 1 0\n", 6, line(offset + 5) + "numero atteso, il file finisce prima"},
+      {"letter without its pair", supplies + "A", 6, line(offset + 5) + "nodo atteso, il file finisce prima"},
+      {"Ctrl-Z in the middle", supplies + "\x1a" "A B x x x\n", 0, ""},
+  };
+}
+
+}  // namespace
+
+TEST(Hostile, Velda2Files) {
+  std::vector<bad_input> cases = reader_cases("", 1, 'E');
+  std::string supplies = "0\n0\n0\n0\n0\n";
+  std::vector<bad_input> own = {
+      {"missing file", missing, 2, "\nImpossibile aprire il file GRAFO.DAT.\n"},
+      {"upper bound at the limit", supplies + "E A 1 0 32766\n", 0, "Soluzione N. 1\n"},
+      {"upper bound beyond the limit", supplies + "E A 1 0 32767\n", 6,
+       "riga 6: il limite superiore dell'arco EA (32767) supera 32766"},
+      {"sum of upper bounds beyond the limit", supplies + "A B 1 0 20000\nA C 1 0 12767\n", 6,
+       "riga 7: la somma dei limiti superiori degli archi uscenti da A (32767) supera 32766"},
+      {"CR without LF joins the lines", "2\r0\r0\r-2\r0\r", 6, "numero atteso, il file finisce prima"},
+  };
+  cases.insert(cases.end(), own.begin(), own.end());
+  run_table(VELDA2_PATH, "GRAFO.DAT", false, cases);
+}
+
+TEST(Hostile, Velda2UnreadableGraphFiles) {
+  run_options options;
+  options.directories = {"GRAFO.DAT"};
+  test_process::result r = test_process::run(VELDA2_PATH, options);
+  EXPECT_EQ(r.status, 6);
+  EXPECT_EQ(r.out, "\nErrore nel file del grafo, riga 1: errore di lettura del file.\n");
+
+  options = {};
+  options.files["GRAFO.DAT"] = "0 0 0 0 0\n";
+  options.unreadable = {"GRAFO.DAT"};
+  options.as_nobody = true;
+  r = test_process::run(VELDA2_PATH, options);
+  if (r.status == 126 || r.status == 127) GTEST_SKIP() << "user nobody cannot run the program here";
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "\nImpossibile aprire il file GRAFO.DAT.\n");
+}
+
+TEST(Hostile, StandardStreamsThatAreClosedOrGoAway) {
+  // Every integer flow of a dense five-node graph: a long listing.
+  std::string dense = "0\n0\n0\n0\n0\n";
+  for (char i = 'A'; i <= 'E'; ++i) {
+    for (char j = 'A'; j <= 'E'; ++j) {
+      if (i != j) dense += std::string{i, ' ', j} + " 1 0 2\n";
+    }
+  }
+  for (input in : {input::closed, input::empty_file, input::bytes}) {
+    run_options options;
+    options.files["GRAFO.DAT"] = "2\n0\n0\n-2\n0\nAB 1 0 2\nAC 1 0 2\nBC 1 0 2\nBD 1 0 1\nCD 1 0 3\n";
+    options.in = in;
+    test_process::result r = test_process::run(VELDA2_PATH, options);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Soluzione N. 5\n"), std::string::npos);
+  }
+  // A reader that quits after ten bytes: a quiet, quick end.
+  run_options options;
+  options.files["GRAFO.DAT"] = dense;
+  options.stdout_reader_quits = true;
+  options.seconds = 10;
+  test_process::result r = test_process::run(VELDA2_PATH, options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, SIGPIPE);
+  EXPECT_EQ(r.err, "");
+}

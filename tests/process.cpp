@@ -1,0 +1,162 @@
+// Test helper: one program run as a real process.
+#include "process.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace test_process {
+
+namespace {
+
+std::string make_scratch() {
+  std::string base = std::filesystem::temp_directory_path() / "minflow-run-XXXXXX";
+  if (mkdtemp(base.data()) == nullptr) std::abort();
+  return base;
+}
+
+}  // namespace
+
+result run(const std::string& program, const run_options& options) {
+  std::string scratch = make_scratch();
+  if (options.as_nobody) {
+    std::filesystem::permissions(scratch, std::filesystem::perms::all);
+  }
+  for (const auto& [name, content] : options.files) {
+    std::ofstream(scratch + "/" + name, std::ios::binary) << content;
+  }
+  for (const std::string& name : options.directories) {
+    std::filesystem::create_directory(scratch + "/" + name);
+  }
+  for (const std::string& name : options.unreadable) {
+    std::filesystem::permissions(scratch + "/" + name, std::filesystem::perms::none);
+  }
+  int out_pipe[2], err_pipe[2], in_pipe[2] = {-1, -1};
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) std::abort();
+  if ((options.in == input::bytes || options.in == input::open_pipe) && pipe(in_pipe) != 0) {
+    std::abort();
+  }
+
+  pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    if (options.as_nobody && geteuid() == 0) {
+      const gid_t nobody_group = 65534;
+      const uid_t nobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(nobody_group) != 0 || setuid(nobody) != 0) _exit(126);
+    }
+    if (chdir(scratch.c_str()) != 0) _exit(126);
+    switch (options.in) {
+      case input::empty_file: {
+        int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, STDIN_FILENO);
+        close(null_fd);
+        break;
+      }
+      case input::closed:
+        close(STDIN_FILENO);
+        break;
+      default:
+        dup2(in_pipe[0], STDIN_FILENO);
+        close(in_pipe[0]);
+        close(in_pipe[1]);
+        break;
+    }
+    dup2(out_pipe[1], STDOUT_FILENO);
+    dup2(err_pipe[1], STDERR_FILENO);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[0]);
+    close(err_pipe[1]);
+    signal(SIGPIPE, SIG_DFL);
+    if (options.address_space_mb > 0) {
+      rlimit limit;
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.address_space_mb) << 20;
+      setrlimit(RLIMIT_AS, &limit);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  if (in_pipe[0] >= 0) {
+    close(in_pipe[0]);
+    if (options.in == input::bytes) {
+      // Small inputs fit the pipe; the writer then goes away.
+      ssize_t written = write(in_pipe[1], options.stdin_bytes.data(), options.stdin_bytes.size());
+      (void)written;
+      close(in_pipe[1]);
+      in_pipe[1] = -1;
+    }
+  }
+
+  result r;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
+  bool out_open = true, err_open = true;
+  while (out_open || err_open) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      r.timed_out = true;
+      kill(-child, SIGKILL);
+      break;
+    }
+    pollfd fds[2] = {{out_open ? out_pipe[0] : -1, POLLIN, 0}, {err_open ? err_pipe[0] : -1, POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left)) < 0) continue;
+    char block[65536];
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) continue;
+      int fd = i == 0 ? out_pipe[0] : err_pipe[0];
+      ssize_t n = read(fd, block, sizeof block);
+      if (n > 0) {
+        (i == 0 ? r.out : r.err).append(block, static_cast<std::size_t>(n));
+        if (i == 0 && options.stdout_reader_quits && r.out.size() >= 10) {
+          r.out.resize(10);
+          close(out_pipe[0]);
+          out_open = false;
+        }
+      } else {
+        (i == 0 ? out_open : err_open) = false;
+      }
+    }
+  }
+  // The writer of an open pipe stays until the program has ended.
+  int wait_status = 0;
+  while (!r.timed_out) {
+    pid_t done = waitpid(child, &wait_status, WNOHANG);
+    if (done == child) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      r.timed_out = true;
+      kill(-child, SIGKILL);
+    }
+    usleep(1000);
+  }
+  if (r.timed_out) waitpid(child, &wait_status, 0);
+  if (out_open) close(out_pipe[0]);
+  if (err_open) close(err_pipe[0]);
+  if (in_pipe[1] >= 0) close(in_pipe[1]);
+  if (WIFEXITED(wait_status)) {
+    r.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    r.signal = WTERMSIG(wait_status);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+  return r;
+}
+
+}  // namespace test_process

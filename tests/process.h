@@ -1,0 +1,43 @@
+// Runs a program as a real process for the tests: in a scratch folder of its
+// own with the files it needs, a chosen standard input, a time limit and an
+// optional address-space limit; gives its exit status and standard output.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_process {
+
+enum class input {
+  empty_file,  // /dev/null
+  bytes,       // a pipe holding stdin_bytes, then closed
+  closed,      // no standard input at all
+  open_pipe,   // a pipe whose writer stays open until the program ends
+};
+
+struct run_options {
+  std::vector<std::string> args;
+  std::map<std::string, std::string> files;  // written into the scratch folder
+  std::vector<std::string> directories;      // made in the scratch folder
+  std::vector<std::string> unreadable;       // files whose permissions are taken away
+  input in = input::empty_file;
+  std::string stdin_bytes;
+  int seconds = 20;                // killed after this long
+  long address_space_mb = 0;       // RLIMIT_AS when above 0
+  bool stdout_reader_quits = false;  // standard output a pipe closed after 10 bytes
+  bool as_nobody = false;  // run as user nobody when the tests run as root, so
+                           // that permissions hold
+};
+
+struct result {
+  int status = -1;   // exit status, or -1 when killed by a signal
+  int signal = 0;    // the signal that ended it
+  bool timed_out = false;
+  std::string out;   // standard output
+  std::string err;   // standard error
+};
+
+result run(const std::string& program, const run_options& options);
+
+}  // namespace test_process
