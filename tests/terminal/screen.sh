@@ -26,6 +26,9 @@ start_program() {
   screen_work=$(mktemp -d)
   trap cleanup_screen EXIT
   {
+    # A trap, not an ignored signal, so that the program still gets Ctrl-C
+    # with its default action while this script lives on to keep the status.
+    echo "trap 'true' INT"
     echo 'cd "$1"; shift'
     echo 'stty -g > "$W/mode.before"'
     echo '"$@"'

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The stop key and the terminal's mode, for a program that polls keys during
+# its search (velda3, marbin2), on a real terminal:
+# - ESC ends a long search with status 5 and "Interrotto dall'utente." in row
+#   nnodi + 6, and the terminal's mode afterwards equals its mode before;
+# - a key other than ESC changes nothing: the search goes on;
+# - Ctrl-C ends it and leaves the mode as it was, as does a normal end.
+#   stop_keys.sh <program> <long graph> <its node count> <start line> <short graph>
+set -u
+. "$(dirname "$0")/screen.sh"
+require_tmux
+program=$1
+long_graph=$2
+nodes=$3
+start_line=$4
+short_graph=$5
+
+# ESC, after another key that must change nothing.
+start_program "$(dirname "$long_graph")" "$program" "$long_graph"
+wait_for_text "$start_line" 20 || fail "no start line"
+send_keys x
+sleep 0.5
+[ -f "$screen_work/status" ] && fail "a key other than ESC ended the search"
+send_keys Escape
+status=$(wait_program 20)
+[ "$status" = 5 ] || fail "ESC: exit status $status, expected 5"
+row=$((nodes + 6))
+shown=$(screen | sed -n "${row}p")
+[ "$shown" = "Interrotto dall'utente." ] || fail "ESC: row $row shows '$shown'"
+[ "$(screen | sed -n 1p)" = "$start_line" ] || fail "ESC: row 1 shows '$(screen | sed -n 1p)'"
+mode_restored || fail "ESC: terminal mode not restored"
+cleanup_screen
+
+# Ctrl-C.
+start_program "$(dirname "$long_graph")" "$program" "$long_graph"
+wait_for_text "$start_line" 20 || fail "no start line"
+send_keys C-c
+status=$(wait_program 20)
+[ "$status" = 130 ] || fail "Ctrl-C: exit status $status, expected 130"
+mode_restored || fail "Ctrl-C: terminal mode not restored"
+cleanup_screen
+
+# A normal end.
+start_program "$(dirname "$short_graph")" "$program" "$short_graph"
+status=$(wait_program 20)
+[ "$status" = 0 ] || fail "normal end: exit status $status, expected 0"
+mode_restored || fail "normal end: terminal mode not restored"
+finish
