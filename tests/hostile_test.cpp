@@ -135,3 +135,79 @@ TEST(Hostile, StandardStreamsThatAreClosedOrGoAway) {
   EXPECT_EQ(r.signal, SIGPIPE);
   EXPECT_EQ(r.err, "");
 }
+
+namespace {
+
+// The cases of the solvers that read a node count and take the file name as
+// their argument (velda3, marbin2).
+std::vector<bad_input> counted_cases() {
+  std::vector<bad_input> cases = reader_cases("5\n", 2, 'O');
+  std::vector<bad_input> own = {
+      {"missing file", missing, 2, "\nImpossibile aprire il file specificato.\n"},
+      {"16 nodes", "16\nnot read\n", 3, "\nIl grafo deve avere al massimo 15 nodi.\n"},
+      {"supplies that do not sum to zero", "3\n3\n0\n-2\nA B 1 0 5\n", 4,
+       "\nIl flusso totale sul grafo deve essere zero.\n"},
+      {"supplies whose sum wraps to zero in 16 bits", "3\n32767\n32767\n2\n", 4,
+       "\nIl flusso totale sul grafo deve essere zero.\n"},
+      {"positive supplies beyond 16 bits", "4\n20000\n20000\n-20000\n-20000\n", 6,
+       "riga 3: la somma dei flussi positivi dei nodi (40000) supera 32767"},
+      {"CR without LF joins the lines", "3\r4\r0\r-4\r", 3, "\nIl grafo deve avere al massimo 15 nodi.\n"},
+  };
+  cases.insert(cases.end(), own.begin(), own.end());
+  return cases;
+}
+
+// Standard input closed, empty or a pipe that closes at once: the search runs
+// to its end; a pipe holding ESC stops it at the first store.
+void check_key_streams(const char* program, const std::string& graph, const std::string& last_block,
+                       const std::string& start_line) {
+  for (input in : {input::closed, input::empty_file, input::bytes, input::open_pipe}) {
+    SCOPED_TRACE(static_cast<int>(in));
+    run_options options;
+    options.files["g.txt"] = graph;
+    options.args = {"g.txt"};
+    options.in = in;
+    test_process::result r = test_process::run(program, options);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(last_block), std::string::npos) << r.out;
+  }
+  run_options options;
+  options.files["g.txt"] = graph;
+  options.args = {"g.txt"};
+  options.in = input::bytes;
+  options.stdin_bytes = "\x1b";
+  test_process::result r = test_process::run(program, options);
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out, start_line + "\nInterrotto dall'utente.\n");
+}
+
+}  // namespace
+
+#ifdef MARBIN2_PATH
+TEST(Hostile, Marbin2Files) { run_table(MARBIN2_PATH, "g.txt", true, counted_cases()); }
+
+TEST(Hostile, Marbin2CommandLineAndStreams) {
+  test_process::result r = test_process::run(MARBIN2_PATH, {});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "\nSintassi: MARBIN2 <nomefile>\nIl file <nomefile> deve contenere la descrizione del grafo.\n");
+  check_key_streams(MARBIN2_PATH, "3\n3\n0\n-3\nA B 1 0 5\nB C 1 0 5\nA C 1 0 2\n",
+                    "Spanning tree N. 1\n\n0\t3\t0\t\n0\t0\t3\t\n0\t0\t0\t\n\n",
+                    "Inizio ricerca. ESC per fermare.\n");
+}
+
+TEST(Hostile, Marbin2DeepestRecursion) {
+  // Fifteen nodes in a chain: the walk nests as deep as it can.
+  std::string graph = "15\n7\n";
+  for (int i = 1; i < 14; ++i) graph += "0\n";
+  graph += "-7\n";
+  for (char i = 'A'; i < 'O'; ++i) graph += std::string{i, ' ', static_cast<char>(i + 1)} + " 1 0 8\n";
+  run_options options;
+  options.files["g.txt"] = graph;
+  options.args = {"g.txt"};
+  test_process::result r = test_process::run(MARBIN2_PATH, options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Spanning tree N. 1\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("Spanning tree N. 2\n"), std::string::npos);
+}
+#endif
