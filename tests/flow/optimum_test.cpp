@@ -1,0 +1,252 @@
+// The program against an independent solver: on a table of small graphs the
+// optimal cost of flow must be the minimum found by successive shortest
+// paths, and every listed flow must balance the nodes and keep within the
+// capacities.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct arc {
+  int from, to;  // from 0
+  long cost;
+  long capacity;
+};
+
+struct graph {
+  std::vector<long> supply;
+  std::vector<arc> arcs;
+};
+
+long positive_supply(const graph& g) {
+  long total = 0;
+  for (long s : g.supply) total += s > 0 ? s : 0;
+  return total;
+}
+
+// An arc whose capacity is not below the total positive supply is
+// unbounded, as in the program.
+bool capacitated(const graph& g, const arc& a) { return a.capacity < positive_supply(g); }
+
+bool connected(const graph& g) {
+  const auto n = static_cast<int>(g.supply.size());
+  std::vector<int> group(n);
+  for (int i = 0; i < n; ++i) group[i] = i;
+  auto find = [&](int x) {
+    while (group[x] != x) x = group[x] = group[group[x]];
+    return x;
+  };
+  for (const arc& a : g.arcs) group[find(a.from)] = find(a.to);
+  for (int i = 1; i < n; ++i) {
+    if (find(i) != find(0)) return false;
+  }
+  return true;
+}
+
+// Minimum cost by successive shortest paths (Bellman-Ford on the residual
+// graph), with an arc of negative cost saturated first and reversed. Gives
+// false when the supplies cannot be met.
+bool min_cost(const graph& g, long& cost) {
+  const auto n = static_cast<int>(g.supply.size());
+  const long unbounded = std::numeric_limits<long>::max() / 4;
+  struct edge {
+    int to;
+    long capacity, cost;
+    std::size_t back;
+  };
+  std::vector<std::vector<edge>> out(n + 2);
+  auto add = [&](int from, int to, long capacity, long c) {
+    out[from].push_back({to, capacity, c, out[to].size()});
+    out[to].push_back({from, 0, -c, out[from].size() - 1});
+  };
+  std::vector<long> balance = g.supply;
+  cost = 0;
+  for (const arc& a : g.arcs) {
+    if (a.from == a.to) continue;  // a loop of nonnegative cost carries nothing
+    long capacity = capacitated(g, a) ? a.capacity : unbounded;
+    if (a.cost < 0) {
+      cost += a.cost * capacity;
+      balance[a.from] -= capacity;
+      balance[a.to] += capacity;
+      add(a.to, a.from, capacity, -a.cost);
+    } else {
+      add(a.from, a.to, capacity, a.cost);
+    }
+  }
+  const int source = n, sink = n + 1;
+  long needed = 0;
+  for (int i = 0; i < n; ++i) {
+    if (balance[i] > 0) {
+      add(source, i, balance[i], 0);
+      needed += balance[i];
+    } else if (balance[i] < 0) {
+      add(i, sink, -balance[i], 0);
+    }
+  }
+  while (needed > 0) {
+    std::vector<long> dist(n + 2, unbounded);
+    std::vector<std::pair<int, std::size_t>> via(n + 2, {-1, 0});
+    dist[source] = 0;
+    for (int round = 0; round < n + 2; ++round) {
+      for (int u = 0; u < n + 2; ++u) {
+        if (dist[u] == unbounded) continue;
+        for (std::size_t k = 0; k < out[u].size(); ++k) {
+          const edge& e = out[u][k];
+          if (e.capacity > 0 && dist[u] + e.cost < dist[e.to]) {
+            dist[e.to] = dist[u] + e.cost;
+            via[e.to] = {u, k};
+          }
+        }
+      }
+    }
+    if (dist[sink] == unbounded) return false;
+    long push = needed;
+    for (int v = sink; v != source; v = via[v].first) {
+      push = std::min(push, out[via[v].first][via[v].second].capacity);
+    }
+    for (int v = sink; v != source; v = via[v].first) {
+      edge& e = out[via[v].first][via[v].second];
+      e.capacity -= push;
+      out[v][e.back].capacity += push;
+    }
+    cost += push * dist[sink];
+    needed -= push;
+  }
+  return true;
+}
+
+struct run_result {
+  int status = -1;
+  std::string output;
+};
+
+run_result run_flow(const graph& g) {
+  char path[] = "/tmp/flow_optimum_XXXXXX";
+  int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  close(fd);
+  {
+    std::ofstream file(path);
+    file << g.supply.size() << "\n";
+    for (long s : g.supply) file << s << "\n";
+    for (const arc& a : g.arcs) {
+      file << a.from + 1 << " " << a.to + 1 << " " << a.cost << " " << a.capacity << "\n";
+    }
+  }
+  run_result result;
+  std::string command = std::string(FLOW_PROGRAM) + " " + path;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::remove(path);
+  return result;
+}
+
+// A random graph of 2 to 7 nodes: supplies summing to zero, distinct
+// ordered pairs (loops included), costs below zero only on capacitated arcs.
+graph random_graph(std::mt19937& gen) {
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+  graph g;
+  const int n = uniform(2, 7);
+  g.supply.assign(n, 0);
+  for (int k = uniform(1, 3); k > 0; --k) {
+    int from = uniform(0, n - 1), to = uniform(0, n - 1);
+    long amount = uniform(0, 6);
+    g.supply[from] += amount;
+    g.supply[to] -= amount;
+  }
+  const long total = positive_supply(g);
+  const int arcs = uniform(n - 1, n * (n - 1));
+  std::map<std::pair<int, int>, bool> used;
+  for (int k = 0; k < arcs * 2 && static_cast<int>(g.arcs.size()) < arcs; ++k) {
+    arc a{uniform(0, n - 1), uniform(0, n - 1), 0, 0};
+    if (a.from == a.to && uniform(0, 3) != 0) continue;
+    if (used[{a.from, a.to}]) continue;
+    used[{a.from, a.to}] = true;
+    a.capacity = uniform(0, 2) == 0 ? total + uniform(0, 3) : uniform(0, static_cast<int>(total));
+    bool bounded = a.capacity < total;
+    a.cost = bounded && a.from != a.to ? uniform(-3, 9) : uniform(0, 9);
+    g.arcs.push_back(a);
+  }
+  return g;
+}
+
+// The arc lines and the cost of a listing.
+bool parse_listing(const std::string& output, std::map<std::pair<int, int>, double>& flows,
+                   double& cost) {
+  std::istringstream in(output);
+  std::string line;
+  bool have_cost = false;
+  while (std::getline(in, line)) {
+    int from, to;
+    double value;
+    if (std::sscanf(line.c_str(), "Arco (%d,%d)\t= %lf", &from, &to, &value) == 3) {
+      flows[{from - 1, to - 1}] += value;
+    } else if (std::sscanf(line.c_str(), "Costo: %lf", &value) == 1) {
+      cost = value;
+      have_cost = true;
+    }
+  }
+  return have_cost;
+}
+
+}  // namespace
+
+TEST(FlowOptimum, CostEqualsAnIndependentMinimum) {
+  std::mt19937 gen(2024);
+  int solved = 0, refused = 0;
+  for (int k = 0; k < 250; ++k) {
+    graph g = random_graph(gen);
+    long expected_cost = 0;
+    bool feasible = min_cost(g, expected_cost);
+    run_result run = run_flow(g);
+    SCOPED_TRACE("graph " + std::to_string(k) + ":\n" + run.output);
+    if (!feasible || !connected(g)) {
+      // No flow, or equations dependent beyond the one left out.
+      EXPECT_EQ(run.status, 7);
+      ++refused;
+      continue;
+    }
+    ASSERT_EQ(run.status, 0);
+    ++solved;
+    std::map<std::pair<int, int>, double> flows;
+    double cost = 0;
+    ASSERT_TRUE(parse_listing(run.output, flows, cost));
+    EXPECT_NEAR(cost, static_cast<double>(expected_cost), 1e-6);
+
+    // The listed flows are a solution of that cost.
+    std::vector<double> net(g.supply.size(), 0.0);
+    double recomputed = 0;
+    for (const arc& a : g.arcs) {
+      auto found = flows.find({a.from, a.to});
+      double x = found == flows.end() ? 0.0 : found->second;
+      EXPECT_GE(x, -1e-9);
+      if (capacitated(g, a)) {
+        EXPECT_LE(x, a.capacity + 1e-9);
+      }
+      recomputed += a.cost * x;
+      net[a.from] += x;
+      net[a.to] -= x;
+    }
+    for (std::size_t i = 0; i < net.size(); ++i) EXPECT_NEAR(net[i], g.supply[i], 1e-6);
+    EXPECT_NEAR(recomputed, cost, 1e-3);
+  }
+  // The table must exercise both outcomes.
+  EXPECT_GT(solved, 100);
+  EXPECT_GT(refused, 10);
+}
