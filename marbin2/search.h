@@ -14,8 +14,10 @@
 // The default one also cuts, right after each store, every branch that can no
 // longer reach such a set: too few candidate pairs left, a node whose last
 // candidate pair has been left out untouched, more untouched nodes than the
-// pairs still to choose can cover; and a branch whose set is already complete
-// goes to verifica at once instead of storing its trailing zeros.
+// pairs still to choose can cover. It passes over the pairs that are no
+// candidates, which stay 0, and a branch whose set is already complete goes
+// to verifica at once instead of storing its trailing zeros. Both poll the
+// stop key on every store they make.
 #pragma once
 
 #include <cstdint>

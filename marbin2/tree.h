@@ -8,6 +8,11 @@
 // upper bound of the arc in that direction (lower bounds and costs play no
 // part). A set with a cycle comes to a point where pairs remain but no node
 // has exactly one, and is rejected there.
+//
+// The plain build (MARBIN2_LITERAL_SEARCH) solves over tmp, a copy of x, with
+// trova_nodo_testa. The default build takes the same leaves in the same order
+// over bit sets copied from vicini, the pairs that imposta keeps beside x: it
+// relies on every pair having been chosen through imposta.
 #pragma once
 
 #include <cstdint>
