@@ -79,6 +79,16 @@ std::string captured(Body body) {
   return text;
 }
 
+// Steps over the line feed that must stand at offset at.
+bool line_feed_at(const std::string& text, std::size_t& at) {
+  if (at >= text.size() || text[at] != '\n') {
+    ADD_FAILURE() << "no line feed at offset " << at;
+    return false;
+  }
+  ++at;
+  return true;
+}
+
 // The blocks of a listing: numbered from 1, each nodes by nodes, every entry
 // followed by a tab, every matrix line by a line feed, an empty line after.
 std::vector<matrix> parse_listing(const std::string& text, int nodes) {
@@ -102,11 +112,9 @@ std::vector<matrix> parse_listing(const std::string& text, int nodes) {
         v = std::stoi(text.substr(at, tab - at));
         at = tab + 1;
       }
-      EXPECT_EQ(text[at], '\n');
-      ++at;
+      if (!line_feed_at(text, at)) return trees;
     }
-    EXPECT_EQ(text[at], '\n');
-    ++at;
+    if (!line_feed_at(text, at)) return trees;
     trees.push_back(m);
   }
   return trees;
