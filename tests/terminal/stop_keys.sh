@@ -5,19 +5,29 @@
 #   nnodi + 6, and the terminal's mode afterwards equals its mode before;
 # - a key other than ESC changes nothing: the search goes on;
 # - Ctrl-C ends it and leaves the mode as it was, as does a normal end.
-#   stop_keys.sh <program> <long graph> <its node count> <start line> <short graph>
+#   stop_keys.sh <program> <long graph> <its node count> <start line pattern> <short graph>
+# (the pattern is an extended regular expression for row 1).
 set -u
 . "$(dirname "$0")/screen.sh"
 require_tmux
 program=$1
 long_graph=$2
 nodes=$3
-start_line=$4
+start_pattern=$4
 short_graph=$5
+
+wait_for_row1() {
+  local limit=200
+  until screen | sed -n 1p | grep -qE -- "$start_pattern"; do
+    sleep 0.1
+    limit=$((limit - 1))
+    [ $limit -gt 0 ] || { fail "no start line"; return 1; }
+  done
+}
 
 # ESC, after another key that must change nothing.
 start_program "$(dirname "$long_graph")" "$program" "$long_graph"
-wait_for_text "$start_line" 20 || fail "no start line"
+wait_for_row1
 send_keys x
 sleep 0.5
 [ -f "$screen_work/status" ] && fail "a key other than ESC ended the search"
@@ -27,13 +37,13 @@ status=$(wait_program 20)
 row=$((nodes + 6))
 shown=$(screen | sed -n "${row}p")
 [ "$shown" = "Interrotto dall'utente." ] || fail "ESC: row $row shows '$shown'"
-[ "$(screen | sed -n 1p)" = "$start_line" ] || fail "ESC: row 1 shows '$(screen | sed -n 1p)'"
+screen | sed -n 1p | grep -qE -- "$start_pattern" || fail "ESC: row 1 shows '$(screen | sed -n 1p)'"
 mode_restored || fail "ESC: terminal mode not restored"
 cleanup_screen
 
 # Ctrl-C.
 start_program "$(dirname "$long_graph")" "$program" "$long_graph"
-wait_for_text "$start_line" 20 || fail "no start line"
+wait_for_row1
 send_keys C-c
 status=$(wait_program 20)
 [ "$status" = 130 ] || fail "Ctrl-C: exit status $status, expected 130"
