@@ -211,3 +211,34 @@ TEST(Hostile, Marbin2DeepestRecursion) {
   EXPECT_EQ(r.out.find("Spanning tree N. 2\n"), std::string::npos);
 }
 #endif
+
+#ifdef VELDA3_PATH
+TEST(Hostile, Velda3Files) { run_table(VELDA3_PATH, "g.txt", true, counted_cases()); }
+
+TEST(Hostile, Velda3CommandLineAndStreams) {
+  test_process::result r = test_process::run(VELDA3_PATH, {});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "\nSintassi: VELDA3 <nomefile> [#passata]\n"
+            "Il file <nomefile> deve contenere la descrizione del grafo.\n");
+  check_key_streams(VELDA3_PATH, "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n",
+                    "Soluzione N. 7\n\n0\t2\t2\t\n0\t0\t2\t\n0\t0\t0\t\n\n",
+                    "Passata 1 di 4. ESC per fermare.\n");
+}
+
+TEST(Hostile, Velda3DeepestRecursion) {
+  // Fifteen nodes without supplies: 0 is never extreme, nothing prunes, and
+  // the walk nests once per entry off the diagonal and once per node.
+  std::string graph = "15\n";
+  for (int i = 0; i < 15; ++i) graph += "0\n";
+  graph += "A B 1 0 2\n";
+  run_options options;
+  options.files["g.txt"] = graph;
+  options.args = {"g.txt"};
+  test_process::result r = test_process::run(VELDA3_PATH, options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // The all-zero flow is listed: the walk reached the last node.
+  EXPECT_EQ(r.out.substr(0, 49), "Passata 1 di 1. ESC per fermare.\nSoluzione N. 1\n\n0\t0\t");
+}
+#endif
