@@ -239,6 +239,6 @@ TEST(Hostile, Velda3DeepestRecursion) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   // The all-zero flow is listed: the walk reached the last node.
-  EXPECT_EQ(r.out.substr(0, 49), "Passata 1 di 1. ESC per fermare.\nSoluzione N. 1\n\n0\t0\t");
+  EXPECT_EQ(r.out.substr(0, 53), "Passata 1 di 1. ESC per fermare.\nSoluzione N. 1\n\n0\t0\t");
 }
 #endif
