@@ -13,21 +13,40 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(find build/fuzz/tests/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
 fi
-status=0
-for target in "${targets[@]}"; do
-  corpus=build/fuzz/corpus/$target
-  findings=build/fuzz/findings/$target
+# Seeds: every graph file of the examples and of the golden runs.
+seed_files() {  # seed_files PROGRAM...: the input files of those programs' cases
+  for program in "$@"; do
+    find "tests/golden/$program" -type f ! -name expected ! -name status ! -name args ! -name stdin ! -name .keep
+  done
+}
+fuzz_one() {
+  local target=$1
+  local corpus=build/fuzz/corpus/$target
+  local findings=build/fuzz/findings/$target
   mkdir -p "$corpus" "$findings"
-  # Seeds: the graph files of the examples and of the tests.
+  local seeds
   case $target in
-    fuzz_flow*) seeds=$(find examples tests -name '*.flw' -o -name 'flow.grf' -o -path '*golden/flow/*' -type f ! -name expected ! -name status ! -name args) ;;
-    *) seeds=$(find examples tests -name 'GRAFO.DAT' -type f -o -name '*.grf' -type f ! -name 'flow.grf' -o -path '*golden/velda3/*' -type f ! -name expected ! -name status ! -name args -o -path '*golden/marbin2/*' -type f ! -name expected ! -name status ! -name args) ;;
+    fuzz_flow) seeds="examples/flow.grf $(seed_files flow)" ;;
+    fuzz_graph5) seeds="examples/GRAFO.DAT $(seed_files velda2)" ;;
+    *) seeds="examples/velda3.grf examples/marbin2.grf $(seed_files velda3 marbin2)" ;;
   esac
   for seed in $seeds; do cp "$seed" "$corpus/seed-$(echo "$seed" | tr / _)" 2> /dev/null; done
-  echo "=== $target for $seconds s"
   build/fuzz/tests/fuzz/"$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" 2>&1 |
-    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' 
-  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" \
+    > "$findings/log" 2>&1
+  local result=$?
+  {
+    echo "=== $target: $seconds s, exit $result"
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|ERROR|SUMMARY|Test unit written' "$findings/log"
+  }
+  return $result
+}
+# The targets run side by side, one process each.
+pids=()
+for target in "${targets[@]}"; do
+  fuzz_one "$target" &
+  pids+=($!)
 done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 exit $status
