@@ -1,0 +1,421 @@
+// velda3's search, checked without trusting it: every listed flow is verified
+// from the matrix alone (bounds, balance, the count of entries in the base,
+// isolation, the grid of the pass, the order of the listing).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/graph.h"
+#include "common/graph_reader.h"
+#include "common/solution.h"
+#include "platform/console.h"
+#include "velda3/search.h"
+
+// errore, which the stop key reaches, needs the usage text of the program.
+const char* const messaggio_sintassi = "usage\n";
+
+namespace {
+
+struct arc {
+  int from, to, lower, upper;
+};
+
+struct graph {
+  int nodes;
+  std::vector<int> supply;
+  std::vector<arc> arcs;
+};
+
+using matrix = std::vector<std::vector<int>>;
+
+struct listing {
+  int pass;  // the pass number, from 1
+  long number;
+  matrix flow;
+};
+
+// The graph file text of g.
+std::string file_text(const graph& g) {
+  std::ostringstream text;
+  text << g.nodes << "\n";
+  for (int s : g.supply) text << s << "\n";
+  for (const arc& a : g.arcs) {
+    text << static_cast<char>('A' + a.from) << ' ' << static_cast<char>('A' + a.to) << " 1 "
+         << a.lower << ' ' << a.upper << "\n";
+  }
+  return text.str();
+}
+
+// The state of a program that has just started, with g loaded.
+void load(const graph& g) {
+  platform::text_file fp(file_text(g));
+  ASSERT_EQ(carica_grafo(fp, graph_layout::with_count).code, 0);
+  ASSERT_EQ(calcola_f_out(32766).code, 0);
+  std::memset(in_base, 0, sizeof in_base);
+  base_arc = 0;
+  count = 0;
+  int positive = 0;
+  for (int s : g.supply) positive += s > 0 ? s : 0;
+  f_tot_max = static_cast<std::int16_t>(positive);
+}
+
+// The bounds of every pair below the node count; the later record holds.
+std::vector<std::vector<arc>> bounds_of(const graph& g) {
+  std::vector<std::vector<arc>> b(g.nodes, std::vector<arc>(g.nodes));
+  for (int i = 0; i < g.nodes; ++i) {
+    for (int j = 0; j < g.nodes; ++j) b[i][j] = {i, j, 0, 0};
+  }
+  for (const arc& a : g.arcs) {
+    if (a.from < g.nodes && a.to < g.nodes) b[a.from][a.to] = a;
+  }
+  return b;
+}
+
+int widest_range(const graph& g) {
+  int widest = 0;
+  for (const auto& row : bounds_of(g)) {
+    for (const arc& a : row) widest = std::max(widest, a.upper - a.lower);
+  }
+  return widest;
+}
+
+// Runs passes first to last as the driver does and reads the blocks back.
+std::vector<listing> run_passes(const graph& g, int first, int last) {
+  load(g);
+  std::string path = std::string(::testing::TempDir()) + "/velda3-out-XXXXXX";
+  int file = mkstemp(path.data());
+  int saved = dup(STDOUT_FILENO);
+  dup2(file, STDOUT_FILENO);
+  console::force_mode(console::mode::stream, false);
+  for (int p = first; p <= last; ++p) {
+    pass = static_cast<std::int16_t>(p);
+    console::print("Passata %d\n", p);
+    calcola(0);
+  }
+  console::flush();
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  close(file);
+
+  std::vector<listing> found;
+  std::FILE* in = std::fopen(path.c_str(), "r");
+  int current = 0;
+  char word[16];
+  while (std::fscanf(in, " %15s", word) == 1) {
+    if (std::strcmp(word, "Passata") == 0) {
+      EXPECT_EQ(std::fscanf(in, "%d", &current), 1);
+      continue;
+    }
+    EXPECT_STREQ(word, "Soluzione");
+    listing l{current, 0, matrix(g.nodes, std::vector<int>(g.nodes))};
+    EXPECT_EQ(std::fscanf(in, " N. %ld", &l.number), 1);
+    for (auto& row : l.flow) {
+      for (int& v : row) EXPECT_EQ(std::fscanf(in, "%d", &v), 1);
+    }
+    found.push_back(l);
+  }
+  std::fclose(in);
+  unlink(path.c_str());
+  return found;
+}
+
+// The step of a range at a pass, rounded half up in integers.
+int grid_step(int range, int p) {
+  if (range < 0) return 1;  // no value is tried; any step will do
+  int step = (2 * range + p) / (2 * p);
+  return step == 0 ? 1 : step;
+}
+
+// The choices of the search in the order it makes them: outflow of node n,
+// its row right of the diagonal, its column below it, node after node.
+std::vector<int> choice_key(const matrix& x) {
+  int n = static_cast<int>(x.size());
+  std::vector<int> key;
+  for (int node = 0; node + 1 < n; ++node) {
+    int out = 0;
+    for (int j = 0; j < n; ++j) out += x[node][j];
+    key.push_back(out);
+    for (int j = node + 1; j < n; ++j) key.push_back(x[node][j]);
+    for (int i = node + 1; i < n; ++i) key.push_back(x[i][node]);
+  }
+  return key;
+}
+
+// Checks one listed flow from scratch; gives a description of what is wrong,
+// empty when nothing is.
+std::string fault_of(const graph& g, const listing& l) {
+  const matrix& x = l.flow;
+  int n = g.nodes;
+  auto b = bounds_of(g);
+  int whole = 0;
+  for (int s : g.supply) whole += s > 0 ? s : 0;
+  auto extreme = [&](int v, int i, int j) {
+    return (v == b[i][j].lower || v == b[i][j].upper) && v != whole;
+  };
+  std::ostringstream fault;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      if (i == j) {
+        if (x[i][j] != 0) fault << "diagonal " << i << " not 0; ";
+      } else if (x[i][j] < b[i][j].lower || x[i][j] > b[i][j].upper) {
+        fault << "entry " << i << "," << j << " out of bounds; ";
+      }
+    }
+  }
+  for (int node = 0; node < n; ++node) {
+    int balance = 0;
+    for (int j = 0; j < n; ++j) balance += x[node][j] - x[j][node];
+    if (balance != g.supply[node]) fault << "node " << node << " unbalanced; ";
+  }
+  // The count kept by the search: entries not extreme, less the pairs for
+  // which 0, the starting value, is not extreme either.
+  int in_base_count = 0;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) in_base_count += !extreme(x[i][j], i, j) - !extreme(0, i, j);
+  }
+  if (in_base_count >= n) fault << "base count " << in_base_count << "; ";
+  for (int node = 0; node < n; ++node) {
+    bool touches = false;
+    for (int i = 0; i < n; ++i) {
+      touches = touches || !extreme(x[i][node], i, node) || !extreme(x[node][i], node, i);
+    }
+    if (!touches) fault << "node " << node << " isolated; ";
+  }
+  // Entries tried over their range lie on the grid of the pass; the last of
+  // each row and column part takes the rest.
+  auto on_grid = [&](int i, int j) {
+    int step = grid_step(b[i][j].upper - b[i][j].lower, l.pass);
+    if ((x[i][j] - b[i][j].lower) % step != 0) fault << "entry " << i << "," << j << " off grid; ";
+  };
+  for (int node = 0; node + 1 < n; ++node) {
+    for (int other = node + 1; other + 1 < n; ++other) {
+      on_grid(node, other);
+      on_grid(other, node);
+    }
+  }
+  return fault.str();
+}
+
+// Checks a whole run: numbering, every flow, order and distinctness within a
+// pass. Gives the number of listings.
+std::size_t check_run(const graph& g, int first, int last) {
+  std::vector<listing> found = run_passes(g, first, last);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SCOPED_TRACE("listing " + std::to_string(i + 1));
+    EXPECT_EQ(found[i].number, static_cast<long>(i + 1));
+    EXPECT_EQ(fault_of(g, found[i]), "");
+    if (i > 0 && found[i].pass == found[i - 1].pass) {
+      EXPECT_LT(choice_key(found[i - 1].flow), choice_key(found[i].flow));
+    }
+  }
+  return found.size();
+}
+
+// A random graph: a few arcs with small ranges and now and then a lower bound
+// above 0, supplies from a flow within the bounds.
+graph random_graph(std::mt19937& random, int nodes, int round) {
+  graph g{nodes, std::vector<int>(nodes), {}};
+  int arc_count = nodes * nodes - static_cast<int>(random() % nodes);
+  std::vector<std::vector<int>> chosen(nodes, std::vector<int>(nodes));
+  for (int a = 0; a < arc_count; ++a) {
+    int from = static_cast<int>(random() % nodes);
+    int to = static_cast<int>(random() % nodes);
+    int lower = random() % 6 == 0 ? 1 : 0;
+    int upper = lower + static_cast<int>(random() % 5);
+    if (round % 7 == 6 && a == 0) upper = lower - 1;  // admits no value
+    g.arcs.push_back({from, to, lower, upper});
+  }
+  for (const arc& a : g.arcs) {
+    if (a.from != a.to && a.upper >= a.lower) {
+      chosen[a.from][a.to] = a.lower + static_cast<int>(random() % (a.upper - a.lower + 1));
+    }
+  }
+  // Every fifth graph a circulation: all supplies 0.
+  if (round % 5 != 4) {
+    for (int i = 0; i < nodes; ++i) {
+      for (int j = 0; j < nodes; ++j) {
+        g.supply[i] += chosen[i][j];
+        g.supply[j] -= chosen[i][j];
+      }
+    }
+  }
+  return g;
+}
+
+TEST(Step, RoundsTheRangeOverThePassHalfUpAndNeverGivesZero) {
+  struct row {
+    int range;
+    int steps[7];  // passes 1 to 7
+  };
+  const row table[] = {
+      {0, {1, 1, 1, 1, 1, 1, 1}},
+      {3, {3, 2, 1, 1, 1, 1, 1}},
+      {5, {5, 3, 2, 1, 1, 1, 1}},
+      {10, {10, 5, 3, 3, 2, 2, 1}},
+  };
+  for (const row& r : table) {
+    for (int p = 1; p <= 7; ++p) {
+      pass = static_cast<std::int16_t>(p);
+      EXPECT_EQ(var_step(7, static_cast<std::int16_t>(7 + r.range)), r.steps[p - 1])
+          << "range " << r.range << " pass " << p;
+    }
+  }
+  // The same rounding over a sweep, from negative lower bounds too; at the
+  // pass numbered by the widest range every range takes step 1.
+  for (int p = 1; p <= 200; ++p) {
+    pass = static_cast<std::int16_t>(p);
+    for (int range = 0; range <= 400; ++range) {
+      ASSERT_EQ(var_step(-100, static_cast<std::int16_t>(-100 + range)), grid_step(range, p))
+          << "range " << range << " pass " << p;
+      if (range <= p) {
+        ASSERT_EQ(var_step(0, static_cast<std::int16_t>(range)), 1);
+      }
+    }
+  }
+  // Widest 16-bit range and pass.
+  pass = 1;
+  EXPECT_EQ(var_step(-32767, 0), 32767);
+  pass = 32767;
+  EXPECT_EQ(var_step(-32767, 0), 1);
+}
+
+TEST(Base, ExtremeValuesAreTheBoundsExceptTheWholeFlow) {
+  graph g{3, {4, 0, -4}, {{0, 1, 0, 3}, {0, 2, 1, 4}, {1, 2, 0, 5}}};
+  load(g);
+  EXPECT_EQ(f_tot_max, 4);
+  struct row {
+    int i, j, val, extreme;
+  };
+  const row table[] = {
+      {0, 1, 0, 1}, {0, 1, 3, 1}, {0, 1, 2, 0},
+      {0, 2, 1, 1}, {0, 2, 4, 0},  // the whole flow at the upper bound
+      {0, 2, 0, 0},                // outside the bounds
+      {1, 0, 0, 1},                // a pair without a record
+      {1, 2, 4, 0}, {1, 2, 5, 1},
+  };
+  for (const row& r : table) {
+    EXPECT_EQ(is_estremo(static_cast<std::int16_t>(r.val), static_cast<std::int16_t>(r.i),
+                         static_cast<std::int16_t>(r.j)),
+              r.extreme)
+        << r.i << "," << r.j << " = " << r.val;
+  }
+  // With all supplies 0 the value 0 is never extreme.
+  load({2, {0, 0}, {{0, 1, 0, 2}}});
+  EXPECT_EQ(is_estremo(0, 0, 1), 0);
+  EXPECT_EQ(is_estremo(2, 0, 1), 1);
+}
+
+TEST(Base, CountFollowsTheStoresWithoutEverBeingRecomputed) {
+  graph g{4, {2, 1, -1, -2}, {{0, 1, 1, 3}, {0, 3, 0, 2}, {1, 2, 2, 2}, {2, 3, 0, 4},
+                              {3, 3, 1, 2}, {1, 0, 0, 3}}};
+  load(g);
+  auto b = bounds_of(g);
+  auto not_extreme = [&](int v, int i, int j) {
+    return (v != b[i][j].lower && v != b[i][j].upper) || v == 3;
+  };
+  std::mt19937 random(7);
+  std::vector<std::vector<bool>> stored(4, std::vector<bool>(4));
+  for (int round = 0; round < 2000; ++round) {
+    int i = static_cast<int>(random() % 4);
+    int j = static_cast<int>(random() % 4);
+    int v = static_cast<int>(random() % 6) - 1;
+    if (round % 97 == 0) {
+      azzera_sub_mat(static_cast<std::int16_t>(i));
+      for (int r = i; r < 4; ++r) {
+        for (int s = i; s < 4; ++s) {
+          stored[r][s] = true;
+          ASSERT_EQ(x[r][s], 0);
+        }
+      }
+    } else {
+      imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
+              static_cast<std::int16_t>(v));
+      stored[i][j] = true;
+      ASSERT_EQ(x[i][j], v);
+    }
+    int expected = 0;
+    for (int r = 0; r < 4; ++r) {
+      for (int s = 0; s < 4; ++s) {
+        expected += not_extreme(x[r][s], r, s) - not_extreme(0, r, s);
+        ASSERT_EQ(in_base[r][s], stored[r][s] && not_extreme(x[r][s], r, s)) << r << "," << s;
+      }
+    }
+    ASSERT_EQ(base_arc, expected) << "after round " << round;
+  }
+  // Isolation reads in_base alone, row and column of the node.
+  std::memset(in_base, 0, sizeof in_base);
+  EXPECT_EQ(is_isolato(2), 1);
+  in_base[3][2] = 1;
+  EXPECT_EQ(is_isolato(2), 0);
+  EXPECT_EQ(is_isolato(3), 0);
+  EXPECT_EQ(is_isolato(1), 1);
+  in_base[1][0] = 1;
+  EXPECT_EQ(is_isolato(1), 0);
+}
+
+TEST(Listing, WorkedExampleOverItsFourPasses) {
+  graph g{3, {4, 0, -4}, {{0, 1, 0, 3}, {1, 2, 0, 5}, {0, 2, 1, 4}}};
+  ASSERT_EQ(widest_range(g), 5);
+  std::vector<listing> found = run_passes(g, 2, 5);
+  const matrix a = {{0, 2, 2}, {0, 0, 2}, {0, 0, 0}};
+  const matrix b = {{0, 1, 3}, {0, 0, 1}, {0, 0, 0}};
+  const std::vector<std::pair<int, matrix>> expected = {{2, a}, {3, b}, {3, a}, {4, b},
+                                                        {4, a}, {5, b}, {5, a}};
+  ASSERT_EQ(found.size(), expected.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i].pass, expected[i].first);
+    EXPECT_EQ(found[i].flow, expected[i].second);
+  }
+  // The same run again, straight after: each pass starts from what the
+  // previous one left, and the numbering does not restart inside a run.
+  EXPECT_EQ(run_passes(g, 2, 5).size(), 7u);
+}
+
+TEST(Listing, EveryListedFlowPassesTheChecksOnRandomGraphs) {
+  std::mt19937 random(3);
+  std::size_t total = 0;
+  for (int round = 0; round < 70; ++round) {
+    int nodes = 2 + round % 3;  // 2 to 4
+    graph g = random_graph(random, nodes, round);
+    SCOPED_TRACE("round " + std::to_string(round) + "\n" + file_text(g));
+    int widest = widest_range(g);
+    total += check_run(g, 1, widest);
+  }
+  // Enough listings for the checks to mean something.
+  EXPECT_GT(total, 200u);
+}
+
+TEST(Listing, FiveNodesWithWiderRanges) {
+  std::mt19937 random(11);
+  std::size_t total = 0;
+  for (int round = 0; round < 4; ++round) {
+    graph g = random_graph(random, 5, round);
+    SCOPED_TRACE("round " + std::to_string(round) + "\n" + file_text(g));
+    total += check_run(g, 1, widest_range(g));
+  }
+  EXPECT_GT(total, 100u);
+}
+
+TEST(Listing, OneNodeListsNothing) {
+  EXPECT_TRUE(run_passes({1, {0}, {{0, 0, 0, 4}}}, 1, 4).empty());
+}
+
+TEST(Listing, PairWithoutValuesStopsEveryBranch) {
+  // As a middle entry (A->B) and as the last entry of a row (A->C).
+  const arc bad[] = {{0, 1, 3, 1}, {0, 2, 4, 1}};
+  for (const arc& a : bad) {
+    graph g{3, {4, 0, -4}, {{0, 1, 0, 3}, {1, 2, 0, 5}, {0, 2, 1, 4}}};
+    g.arcs.push_back(a);
+    EXPECT_TRUE(run_passes(g, 1, 5).empty()) << a.from << "->" << a.to;
+  }
+}
+
+}  // namespace
