@@ -78,9 +78,25 @@ void prepara_candidati() {
 #endif
 }
 
+namespace {
+
+// ESC ends the program with code 5; other keys are dropped.
+void controlla_tasto() {
+  if (console::key_waiting()) {
+    if (console::read_key() == console::key_esc) errore(5);
+  }
+}
+
+}  // namespace
+
 void calcola(std::int16_t n) {
 #if !MARBIN2_LITERAL_SEARCH
-  if (n == 0 && ricerca_vana) return;
+  if (n == 0 && ricerca_vana) {
+    // The plain walk would still store at least once with two nodes or
+    // more, and so answer a key already waiting.
+    if (nnodi >= 2) controlla_tasto();
+    return;
+  }
 #endif
   if (n == nnodi - 1) {
     if (base_arc == nnodi - 1 && is_isolato(n) == 0) verifica();
@@ -139,9 +155,7 @@ void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
 #endif
   }
   x[i][j] = val;
-  if (console::key_waiting()) {
-    if (console::read_key() == console::key_esc) errore(5);
-  }
+  controlla_tasto();
 }
 
 std::int16_t is_isolato(std::int16_t n) {
