@@ -34,7 +34,8 @@ constexpr std::size_t largest_matrix = MAX_NODI * (MAX_NODI * 7 + 1) + 1;
 }  // namespace
 
 void stampa_risultato() {
-  ++count;
+  // 32 bits that wrap, as the counter always has, past 2147483647.
+  count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
   console::goto_xy(1, blocco_soluzione.row);
   // The header holds one %ld, for count.
   static const std::string_view header = blocco_soluzione.header;
