@@ -81,71 +81,97 @@ void cpu_relax() {
 #endif
 }
 
-// Threads started once; each pivot hands every thread one slice of the rows
-// and the caller takes the last slice itself. Between pivots the threads spin
-// for a while, then sleep on the generation counter.
+// Threads started once. A pivot is cut into chunks of rows that the caller
+// and the threads claim one at a time, so a thread that the system has not
+// scheduled holds nobody up: the others take its share. Between pivots the
+// threads spin for a while, then sleep on the job counter.
 class row_pool {
  public:
   explicit row_pool(int threads) : parts_(threads) {
-    for (int i = 0; i + 1 < threads; ++i) workers_.emplace_back([this, i] { work(i); });
+    for (int i = 0; i + 1 < threads; ++i) workers_.emplace_back([this] { work(); });
   }
 
   ~row_pool() {
-    stop_ = true;
-    generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
+    stop_.store(true, std::memory_order_relaxed);
+    state_.fetch_add(std::uint64_t{1} << 32, std::memory_order_release);
+    state_.notify_all();
     for (auto& worker : workers_) worker.join();
   }
 
   row_pool(const row_pool&) = delete;
   row_pool& operator=(const row_pool&) = delete;
 
-  int parts() const { return parts_; }
-
   void run(const pivot_job& job) {
+    const std::size_t rows = job.row_count;
+    const auto parts = static_cast<std::size_t>(parts_);
+    const std::size_t chunk = std::max<std::size_t>(1, (rows + 4 * parts - 1) / (4 * parts));
+    const auto chunks = static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 4 x parts
     job_ = &job;
-    pending_.store(parts_ - 1, std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
-    run_slice(parts_ - 1);
-    while (pending_.load(std::memory_order_acquire) != 0) cpu_relax();
+    chunk_rows_ = chunk;
+    done_.store(0, std::memory_order_relaxed);
+    // A new job number, its chunk count, no chunk claimed yet.
+    const std::uint64_t job_number = (state_.load(std::memory_order_relaxed) >> 32) + 1;
+    state_.store(job_number << 32 | chunks << 16, std::memory_order_release);
+    state_.notify_all();
+    while (claim_and_run(static_cast<std::uint32_t>(job_number))) {
+    }
+    while (done_.load(std::memory_order_acquire) != chunks) cpu_relax();
   }
 
  private:
-  void run_slice(int part) {
-    const std::size_t n = job_->row_count;
-    const auto parts = static_cast<std::size_t>(parts_);
-    const auto index = static_cast<std::size_t>(part);
-    update_rows(*job_, n * index / parts, n * (index + 1) / parts);
-  }
-
-  void work(int part) {
-    std::uint32_t seen = 0;
+  // Claims the next chunk of job number job_number and updates its rows;
+  // false when that job has no chunk left (or is no longer the current one).
+  bool claim_and_run(std::uint32_t job_number) {
+    std::uint64_t seen = state_.load(std::memory_order_acquire);
     for (;;) {
-      std::uint32_t now;
-      int spins = 0;
-      while ((now = generation_.load(std::memory_order_acquire)) == seen) {
-        if (++spins < spin_limit) {
-          cpu_relax();
-        } else {
-          generation_.wait(seen, std::memory_order_acquire);
-        }
+      if (static_cast<std::uint32_t>(seen >> 32) != job_number) return false;
+      const auto index = static_cast<std::size_t>(seen & 0xffff);
+      if (index >= ((seen >> 16) & 0xffff)) return false;
+      if (state_.compare_exchange_weak(seen, seen + 1, std::memory_order_acquire,
+                                       std::memory_order_acquire)) {
+        // The job cannot change before this chunk is reported done.
+        const std::size_t begin = index * chunk_rows_;
+        update_rows(*job_, begin, std::min(begin + chunk_rows_, job_->row_count));
+        done_.fetch_add(1, std::memory_order_release);
+        return true;
       }
-      seen = now;
-      if (stop_) return;
-      run_slice(part);
-      pending_.fetch_sub(1, std::memory_order_release);
     }
   }
 
-  static constexpr int spin_limit = 1 << 15;
+  void work() {
+    std::uint32_t last_job = 0;
+    for (;;) {
+      std::uint64_t now = state_.load(std::memory_order_acquire);
+      int spins = 0;
+      while (static_cast<std::uint32_t>(now >> 32) == last_job) {
+        if (++spins < spin_limit) {
+          cpu_relax();
+        } else {
+          state_.wait(now, std::memory_order_acquire);
+          spins = 0;
+        }
+        now = state_.load(std::memory_order_acquire);
+      }
+      if (stop_.load(std::memory_order_relaxed)) return;
+      last_job = static_cast<std::uint32_t>(now >> 32);
+      while (claim_and_run(last_job)) {
+      }
+    }
+  }
+
+  static constexpr int spin_limit = 1 << 14;
 
   const int parts_;
   std::vector<std::thread> workers_;
+  // Written by the caller before a job is published, read by the threads
+  // only while they hold a chunk of it.
   const pivot_job* job_ = nullptr;
-  std::atomic<std::uint32_t> generation_{0};
-  std::atomic<int> pending_{0};
-  bool stop_ = false;
+  std::size_t chunk_rows_ = 1;
+  // Job number in the high 32 bits, its chunk count in the next 16, the next
+  // chunk to claim in the low 16.
+  std::atomic<std::uint64_t> state_{0};
+  std::atomic<std::uint64_t> done_{0};
+  std::atomic<bool> stop_{false};
 };
 
 // Processors this process may run on.
