@@ -1,6 +1,8 @@
 // Error exits of velda3 and marbin2.
+#include "common/graph_reader.h"
 #include "common/solution.h"
 #include "platform/console.h"
+#include "platform/text_file.h"
 
 void errore(int err) {
   switch (err) {
@@ -26,4 +28,13 @@ void errore(int err) {
       break;
   }
   console::exit_program(err);
+}
+
+void carica_grafo_da_comando(int argc, char** argv) {
+  if (argc < 2) errore(1);
+  auto fp = platform::text_file::open(argv[1]);
+  if (!fp) errore(2);
+  load_result loaded = carica_grafo(*fp, graph_layout::with_count);
+  if (loaded.code == codice_file_errato) errore_grafo(loaded.error);
+  if (loaded.code != 0) errore(loaded.code);
 }

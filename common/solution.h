@@ -29,3 +29,9 @@ extern const char* const messaggio_sintassi;
 // Prints the message of code err (1 to 5) and ends the program with status
 // err; a code outside 1 to 5 prints nothing.
 [[noreturn]] void errore(int err);
+
+// Loads the graph file named by the first command-line word (with a node
+// count), or ends the program: code 1 without a name, 2 when the file cannot
+// be opened, 3 or 4 from the loading checks, 6 for a file the model cannot
+// hold.
+void carica_grafo_da_comando(int argc, char** argv);
