@@ -181,9 +181,7 @@ int usable_cpus() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Below this many updated cells a pivot is not worth sharing: handing out the
-// work costs a few microseconds.
-long shared_min_cells = 48 * 1024;
+long shared_min_cells = soglia_parallela;
 int pool_threads = 0;  // 0: one per usable processor, at most 8
 
 row_pool* shared_pool() {

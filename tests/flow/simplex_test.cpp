@@ -66,7 +66,7 @@ double random_cell(std::mt19937& gen) {
 }
 
 struct parallel_guard {
-  ~parallel_guard() { imposta_parallelismo(48 * 1024, 0); }
+  ~parallel_guard() { imposta_parallelismo(soglia_parallela, 0); }
 };
 
 }  // namespace
