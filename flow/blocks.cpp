@@ -21,10 +21,22 @@ std::size_t size_product(std::size_t a, std::size_t b) {
 
 // calloc of a zero-size block may give nullptr, which is no failure: such a
 // block is never read, so it points at a static cell instead.
+std::max_align_t empty_block;
+
 void* zero_filled(std::size_t count, std::size_t size) {
-  static std::max_align_t empty_block;
   if (count == 0 || size == 0) return &empty_block;
   return std::calloc(count, size);
+}
+
+void release(void* block) {
+  if (block != &empty_block) std::free(block);
+}
+
+template <typename T>
+void release_matrix(T** block, std::size_t rows) {
+  if (block == nullptr) return;
+  for (std::size_t i = 0; i < rows; ++i) release(block[i]);
+  release(block);
 }
 
 template <typename T>
@@ -82,6 +94,14 @@ double* dim_vector_dbl(std::size_t count) {
 
 std::int32_t* dim_vector_int(std::size_t count) {
   return static_cast<std::int32_t*>(zero_filled(count, sizeof(std::int32_t)));
+}
+
+void libera_blocchi(flow_blocks& blocks, std::size_t rows, std::size_t arcs) {
+  release_matrix(blocks.tableau, rows + 1);
+  release(blocks.costi);
+  release(blocks.base);
+  release_matrix(blocks.aux, arcs);
+  blocks = flow_blocks{};
 }
 
 std::size_t size_sum(std::size_t a, std::size_t b) {

@@ -34,6 +34,10 @@ double* dim_vector_dbl(std::size_t count);
 // Zero-filled count 32-bit integers, or nullptr.
 std::int32_t* dim_vector_int(std::size_t count);
 
+// Releases blocks allocated for rows equations and arcs arcs (tests; the
+// program keeps its blocks until it ends).
+void libera_blocchi(flow_blocks& blocks, std::size_t rows, std::size_t arcs);
+
 // Bytes the allocator takes for each block, allocation overhead included;
 // SIZE_MAX when the size does not fit in size_t.
 std::size_t size_matrix(std::size_t rows, std::size_t cols, std::size_t cell);

@@ -183,4 +183,5 @@ TEST(FlowReader, SecondPassRefusesAFileThatChanged) {
   load_result result = riempi_tableau(second, counts, blocks);
   EXPECT_EQ(result.code, codice_file_errato);
   EXPECT_EQ(result.error.reason, "il file del grafo ha cambiato contenuto tra le due letture");
+  libera_blocchi(blocks, 1, 1);
 }

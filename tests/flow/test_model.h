@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "flow/blocks.h"
 #include "flow/reader.h"
@@ -13,10 +14,26 @@ struct loaded_model {
   graph_counts counts;
   flow_blocks blocks;
   int m = 0, N = 0, p = 0, a = 0;
+
+  loaded_model() = default;
+  loaded_model(loaded_model&& other) noexcept
+      : result(std::move(other.result)), counts(other.counts), blocks(other.blocks),
+        m(other.m), N(other.N), p(other.p), a(other.a) {
+    other.blocks = flow_blocks{};
+  }
+  loaded_model(const loaded_model&) = delete;
+  loaded_model& operator=(const loaded_model&) = delete;
+  loaded_model& operator=(loaded_model&&) = delete;
+  ~loaded_model() {
+    if (blocks.tableau != nullptr) {
+      libera_blocchi(blocks, static_cast<std::size_t>(counts.m()),
+                     static_cast<std::size_t>(counts.p));
+    }
+  }
 };
 
 // Both passes over text; the blocks are allocated only when the first pass
-// passes and are never released (as in the program).
+// passes.
 inline loaded_model load_model(const std::string& text) {
   loaded_model model;
   platform::text_file fp(text);
