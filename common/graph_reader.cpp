@@ -1,11 +1,11 @@
 // Reader of the graph description file and the loading steps.
 #include "common/graph_reader.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/console.h"
 
+using platform::quota;
 using platform::text_file;
 
 namespace {
@@ -18,36 +18,12 @@ int record_line[MAX_NODI][MAX_NODI];  // line of the last record of each pair
 
 [[noreturn]] void fail_read(text_file& fp) { fail(fp, "errore di lettura del file"); }
 
-// The skip of blanks that follows every token: spaces, tabs and line feeds.
+// The skip of blanks that follows every token.
 void skip_blanks(text_file& fp) {
-  int ch;
-  do {
-    ch = fp.get();
-    if (fp.eof()) return;
-    if (fp.error()) fail_read(fp);
-  } while (ch == ' ' || ch == '\t' || ch == '\n');
-  fp.unget(ch);
+  if (!fp.skip_blanks()) fail_read(fp);
 }
 
 }  // namespace
-
-std::string quota(const std::string& text) {
-  constexpr std::size_t longest = 32;  // a longer text is cut, with "..."
-  std::string quoted = "\"";
-  for (char ch : text.substr(0, longest)) {
-    auto byte = static_cast<unsigned char>(ch);
-    if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-      quoted.push_back(ch);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      quoted += escape;
-    }
-  }
-  if (text.size() > longest) quoted += "...";
-  quoted.push_back('"');
-  return quoted;
-}
 
 std::int16_t input_num(text_file& fp) {
   long long value;

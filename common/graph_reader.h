@@ -62,7 +62,3 @@ load_result calcola_f_out(long max_upper_sum);
 
 // Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends with code 6.
 [[noreturn]] void errore_grafo(const graph_file_error& error);
-
-// The text quoted for a message: printable ASCII as it is, other bytes as
-// \xNN, between double quotes; beyond 32 characters it is cut, with "...".
-std::string quota(const std::string& text);

@@ -7,6 +7,7 @@
 
 #include "flow/tolerance.h"
 
+using platform::quota;
 using platform::text_file;
 
 namespace {
@@ -26,13 +27,7 @@ struct item {
 
 // The skip that follows every number: spaces, tabs and line feeds.
 void skip_blanks(text_file& fp) {
-  int ch;
-  do {
-    ch = fp.get();
-    if (fp.eof()) return;
-    if (fp.error()) fail_read(fp);
-  } while (ch == ' ' || ch == '\t' || ch == '\n');
-  fp.unget(ch);
+  if (!fp.skip_blanks()) fail_read(fp);
 }
 
 // "%lf" and the skip after it. what names the item for the message given
@@ -124,21 +119,6 @@ std::string supply_item(int node) { return "il flusso del nodo " + std::to_strin
 
 }  // namespace
 
-std::string quota(const std::string& text) {
-  std::string quoted = "\"";
-  for (char ch : text) {
-    auto byte = static_cast<unsigned char>(ch);
-    if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
-      quoted.push_back(ch);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      quoted += escape;
-    }
-  }
-  quoted.push_back('"');
-  return quoted;
-}
 
 double input_num(text_file& fp) { return read_item(fp, "un numero").value; }
 

@@ -65,7 +65,3 @@ load_result conta_grafo(platform::text_file& fp, graph_counts& counts);
 // when the file no longer matches the counts of the first pass.
 load_result riempi_tableau(platform::text_file& fp, const graph_counts& counts,
                            const flow_blocks& blocks);
-
-// The text quoted for a message: printable ASCII as it is, other bytes as
-// \xNN, between double quotes.
-std::string quota(const std::string& text);

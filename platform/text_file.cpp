@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace platform {
@@ -125,6 +126,17 @@ void text_file::skip_space() {
     ch = get();
   } while (is_space(ch));
   unget(ch);
+}
+
+bool text_file::skip_blanks() {
+  int ch;
+  do {
+    ch = get();
+    if (eof_) return true;
+    if (error_) return false;
+  } while (ch == ' ' || ch == '\t' || ch == '\n');
+  unget(ch);
+  return true;
 }
 
 text_file::scan text_file::scan_int(long long& value, bool& overflow) {
@@ -251,6 +263,24 @@ std::string text_file::take_word(std::size_t max_size) {
   }
   unget(ch);
   return word;
+}
+
+std::string quota(const std::string& text) {
+  constexpr std::size_t longest = 32;
+  std::string quoted = "\"";
+  for (char ch : text.substr(0, longest)) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0x20 && byte < 0x7f && byte != '"' && byte != '\\') {
+      quoted.push_back(ch);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    }
+  }
+  if (text.size() > longest) quoted += "...";
+  quoted.push_back('"');
+  return quoted;
 }
 
 }  // namespace platform

@@ -80,6 +80,11 @@ class text_file {
   // number, or an infinity or NaN, as strtod takes them.
   scan scan_double(double& value);
 
+  // The skip that follows every token of a graph file: spaces, tabs and line
+  // feeds, up to the first other character, which is left unread. False when
+  // the file could not be read.
+  bool skip_blanks();
+
   // The text that the last scan_int or scan_double took.
   const std::string& token() const { return token_; }
 
@@ -108,5 +113,10 @@ class text_file {
   int last_ = none;  // the last character given
   std::string token_;  // text of the last number scanned
 };
+
+// Text of a file quoted for a message: printable ASCII as it is, other bytes
+// (and the quote and backslash) as \xNN, between double quotes; beyond 32
+// characters it is cut, with "...".
+std::string quota(const std::string& text);
 
 }  // namespace platform

@@ -167,11 +167,3 @@ TEST(GraphReader, BoundSumsAreExact) {
   EXPECT_EQ(sums.error.reason,
             "la somma dei limiti inferiori degli archi uscenti da B (-40000) scende sotto -32768");
 }
-
-TEST(GraphReader, QuotedTextIsSafeToPrint) {
-  EXPECT_EQ(quota("abc"), "\"abc\"");
-  EXPECT_EQ(quota("\x1b[2J"), "\"\\x1B[2J\"");
-  EXPECT_EQ(quota("a\"b\\"), "\"a\\x22b\\x5C\"");
-  EXPECT_EQ(quota(std::string("\0\xff", 2)), "\"\\x00\\xFF\"");
-  EXPECT_EQ(quota(std::string(1000000, '7')), "\"" + std::string(32, '7') + "...\"");
-}

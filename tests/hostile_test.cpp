@@ -242,3 +242,76 @@ TEST(Hostile, Velda3DeepestRecursion) {
   EXPECT_EQ(r.out.substr(0, 53), "Passata 1 di 1. ESC per fermare.\nSoluzione N. 1\n\n0\t0\t");
 }
 #endif
+
+#ifdef FLOW_PATH
+TEST(Hostile, FlowFiles) {
+  const std::string example_arcs = "1 2 1 3\n2 3 1 10\n1 3 3 10\n";
+  const std::string bad = "\nErrore nel file del grafo, riga ";
+  std::vector<bad_input> cases = {
+      {"empty file", "", 8, bad + "1: "},
+      {"one byte", "3", 8, bad + "1: "},
+      {"binary garbage", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe", 10), 8, bad + "1: "},
+      {"NUL bytes", std::string(3, '\0'), 8, bad + "1: numero atteso al posto di \"\\x00\\x00\\x00\""},
+      {"a line of a million characters", "3\n4 0 -4\n" + std::string(1000000, 'x') + "\n", 8, bad + "3: "},
+      {"a number of a million digits", "3\n4 0 -4\n1 2 1 " + std::string(1000000, '9') + "\n", 8,
+       bad + "3: numero \"" + std::string(32, '9') + "...\" non finito.\n"},
+      {"infinity", "3\n4 0 -4\n1 2 inf 3\n", 8, bad + "3: "},
+      {"not a number", "3\nnan 0 -4\n", 8, bad + "2: "},
+      {"beyond double", "3\n4 0 -4\n1 2 1 1e999\n", 8, bad + "3: "},
+      {"hexadecimal floats are numbers", "0x3\n0x4 0 -0x1p2\n" + example_arcs, 0, "Costo: 9.000\n"},
+      {"node count 0", "0\n", 8, bad + "1: "},
+      {"node count -1", "-1\n", 8, bad + "1: "},
+      {"node count 105", "105\n", 3, "\nIl grafo deve avere al massimo 104 nodi.\n"},
+      {"endpoint 0", "3\n4 0 -4\n0 2 1 3\n", 8, bad + "3: "},
+      // An arc into node n + 1 leaves node 1 and enters no equation: the
+      // flow takes that way out, at cost 1.
+      {"endpoint n + 1 gets no cell", "3\n4 0 -4\n1 4 1 3\n" + example_arcs, 0,
+       "Arco (1,4)\t= 3.000\n\nCosto: 5.000\n"},
+      // A loop is in no node's equation: with a negative cost it carries its
+      // capacity and nothing else changes.
+      {"self-loop", "3\n4 0 -4\n2 2 -1 3\n" + example_arcs, 0,
+       "Arco (2,2)\t= 3.000\nArco (1,2)\t= 3.000\n\nCosto: 6.000\n"},
+      {"record cut short", "3\n4 0 -4\n1 2 1\n", 8, bad + "3: "},
+      {"sum of supplies not zero", "3\n4 0 -3.999\n", 4, "\nIl flusso totale sul grafo deve essere zero.\n"},
+  };
+  run_table(FLOW_PATH, "g.txt", true, cases);
+}
+
+TEST(Hostile, FlowTableauThatCannotFit) {
+#ifdef MINFLOW_SANITIZE
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+  // 104 nodes and 20000 capacitated arcs: a tableau of about 9.7 GB.
+  std::string graph = "104\n20000\n";
+  for (int i = 1; i < 103; ++i) graph += "0\n";
+  graph += "-20000\n";
+  for (int f = 0; f < 20000; ++f) {
+    graph += std::to_string(1 + f % 103) + " " + std::to_string(2 + f % 103) + " 1 100\n";
+  }
+  run_options options;
+  options.files["g.txt"] = graph;
+  options.args = {"g.txt"};
+  options.address_space_mb = 1024;
+  test_process::result r = test_process::run(FLOW_PATH, options);
+  EXPECT_EQ(r.status, 6);
+  EXPECT_NE(r.out.find("Dimensionamento del tableau per simplesso ............. FAILED\n\n"
+                       "Memoria insufficiente per completare l'operazione.\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(Hostile, FlowStandardStreams) {
+  run_options options;
+  options.files["g.txt"] = "3\n4 0 -4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";
+  options.args = {"g.txt", "-d"};
+  options.in = input::closed;
+  test_process::result r = test_process::run(FLOW_PATH, options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Operazioni di pivot eseguite: 3\n"), std::string::npos);
+  options.stdout_reader_quits = true;
+  r = test_process::run(FLOW_PATH, options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, SIGPIPE);
+  EXPECT_EQ(r.err, "");
+}
+#endif

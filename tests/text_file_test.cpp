@@ -228,3 +228,11 @@ TEST(TextFile, TokenAndTakeWordDescribeTheText) {
   EXPECT_EQ(fp.take_word(), "x9z");
   EXPECT_EQ(fp.get(), '\t');
 }
+
+TEST(TextFile, QuotedTextIsSafeToPrint) {
+  EXPECT_EQ(platform::quota("abc"), "\"abc\"");
+  EXPECT_EQ(platform::quota("\x1b[2J"), "\"\\x1B[2J\"");
+  EXPECT_EQ(platform::quota("a\"b\\"), "\"a\\x22b\\x5C\"");
+  EXPECT_EQ(platform::quota(std::string("\0\xff", 2)), "\"\\x00\\xFF\"");
+  EXPECT_EQ(platform::quota(std::string(1000000, '7')), "\"" + std::string(32, '7') + "...\"");
+}
