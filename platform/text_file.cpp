@@ -53,7 +53,6 @@ text_file::~text_file() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-// Reads the next block of a file; false at its end or on an error.
 bool text_file::fill() {
   if (fd_ < 0 || finished_) return false;
   for (;;) {
@@ -71,21 +70,7 @@ bool text_file::fill() {
   }
 }
 
-int text_file::refill_and_get() {
-  while (!finished_ && fill()) {
-    while (pos_ < size_) {
-      char ch = data_[pos_++];
-      if (ch == '\r') continue;
-      if (ch == '\x1a') {
-        finished_ = true;
-        size_ = pos_;
-        break;
-      }
-      if (ch == '\n') ++line_;
-      last_ = static_cast<unsigned char>(ch);
-      return last_;
-    }
-  }
+int text_file::reach_end() {
   finished_ = true;
   if (!error_) eof_ = true;
   return end;

@@ -45,19 +45,21 @@ class text_file {
       last_ = ch;
       return ch;
     }
-    while (pos_ < size_) {
-      char ch = data_[pos_++];
-      if (ch == '\r') continue;
-      if (ch == '\x1a') {
-        finished_ = true;
-        size_ = pos_;
-        break;
+    do {
+      while (pos_ < size_) {
+        char ch = data_[pos_++];
+        if (ch == '\r') continue;
+        if (ch == '\x1a') {
+          finished_ = true;
+          size_ = pos_;
+          break;
+        }
+        if (ch == '\n') ++line_;
+        last_ = static_cast<unsigned char>(ch);
+        return last_;
       }
-      if (ch == '\n') ++line_;
-      last_ = static_cast<unsigned char>(ch);
-      return last_;
-    }
-    return refill_and_get();
+    } while (fill());
+    return reach_end();
   }
 
   // Pushes one character back; end is ignored, as ungetc ignores EOF.
@@ -95,9 +97,12 @@ class text_file {
  private:
   static constexpr int none = -2;
 
-  int refill_and_get();
-  void skip_space();
+  // Reads the next block of a file; false at its end, after a 0x1A, on an
+  // error and for a stream over memory.
   bool fill();
+  // Sets the end-of-file indicator (unless an error ended the file); gives end.
+  int reach_end();
+  void skip_space();
 
   int fd_ = -1;              // -1 for a stream over memory
   std::string memory_;       // the text of a stream over memory
