@@ -101,7 +101,9 @@ void on_stop_signal(int sig) {
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   std::raise(sig);
-  // Running again: the handler of SIGCONT has restored our mode.
+  // Running again, after SIGCONT or at once when the stop was not carried out
+  // (a process group without a shell that controls jobs): our mode comes back.
+  enter_raw();
   struct sigaction act {};
   act.sa_handler = on_stop_signal;
   sigemptyset(&act.sa_mask);

@@ -43,6 +43,50 @@ start_program() {
     "env LC_ALL=C.UTF-8 W=$screen_work bash $screen_work/run.sh $(printf %q "$dir")$quoted"
 }
 
+# start_stoppable DIR COMMAND...: as start_program, under a shell that
+# controls jobs, so that Ctrl-Z stops the program. Once it has stopped, the
+# terminal's mode is saved in mode.stopped and the file "stopped" appears;
+# resume_program then brings it back to the foreground.
+start_stoppable() {
+  local dir=$1
+  shift
+  screen_work=$(mktemp -d)
+  trap cleanup_screen EXIT
+  mkfifo "$screen_work/go"
+  {
+    echo 'set -m'
+    echo 'cd "$1"; shift'
+    echo 'stty -g > "$W/mode.before"'
+    echo '"$@"'
+    echo 'stty -g > "$W/mode.stopped"'
+    echo 'touch "$W/stopped"'
+    echo 'read -r go < "$W/go"'
+    echo 'fg > /dev/null'
+    echo 'echo $? > "$W/status.part"'
+    echo 'stty -g > "$W/mode.after"'
+    echo 'mv "$W/status.part" "$W/status"'
+    echo 'exec sleep 600'
+  } > "$screen_work/run.sh"
+  local quoted
+  quoted=$(printf ' %q' "$@")
+  tm new-session -d -x 80 -y 25 \
+    "env LC_ALL=C.UTF-8 W=$screen_work bash $screen_work/run.sh $(printf %q "$dir")$quoted"
+}
+
+wait_stopped() {
+  local limit=100
+  while [ ! -f "$screen_work/stopped" ] && [ $limit -gt 0 ]; do
+    sleep 0.1
+    limit=$((limit - 1))
+  done
+  [ -f "$screen_work/stopped" ]
+}
+
+resume_program() { echo go > "$screen_work/go"; }
+
+# The terminal's mode as it is now.
+current_mode() { stty -g -F "$(tm display -p -t 0 '#{pane_tty}')"; }
+
 # wait_program [SECONDS]: waits for the program to end and prints its status.
 wait_program() {
   local limit=$(( ${1:-30} * 10 ))

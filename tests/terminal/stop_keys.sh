@@ -4,6 +4,8 @@
 # - ESC ends a long search with status 5 and "Interrotto dall'utente." in row
 #   nnodi + 6, and the terminal's mode afterwards equals its mode before;
 # - a key other than ESC changes nothing: the search goes on;
+# - Ctrl-Z gives the terminal back in its mode from before, and the return to
+#   the foreground (fg) takes the search's mode again;
 # - Ctrl-C ends it and leaves the mode as it was, as does a normal end.
 #   stop_keys.sh <program> <long graph> <its node count> <start line pattern> <short graph>
 # (the pattern is an extended regular expression for row 1).
@@ -39,6 +41,24 @@ shown=$(screen | sed -n "${row}p")
 [ "$shown" = "Interrotto dall'utente." ] || fail "ESC: row $row shows '$shown'"
 screen | sed -n 1p | grep -qE -- "$start_pattern" || fail "ESC: row 1 shows '$(screen | sed -n 1p)'"
 mode_restored || fail "ESC: terminal mode not restored"
+cleanup_screen
+
+# Ctrl-Z, then fg, then ESC.
+start_stoppable "$(dirname "$long_graph")" "$program" "$long_graph"
+wait_for_row1
+send_keys C-z
+if wait_stopped; then
+  cmp -s "$screen_work/mode.before" "$screen_work/mode.stopped" || fail "Ctrl-Z: mode not given back"
+  resume_program
+  sleep 0.5
+  [ "$(current_mode)" != "$(cat "$screen_work/mode.before")" ] || fail "fg: the search's mode is not back"
+  send_keys Escape
+  status=$(wait_program 20)
+  [ "$status" = 5 ] || fail "ESC after fg: exit status $status, expected 5"
+  mode_restored || fail "ESC after fg: terminal mode not restored"
+else
+  fail "Ctrl-Z did not stop the program"
+fi
 cleanup_screen
 
 # Ctrl-C.
