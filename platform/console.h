@@ -103,6 +103,12 @@ inline bool key_waiting() {
   return detail::key_ready;
 }
 
+// True when key_waiting has anything to do: the timer has ticked, a key has
+// just been read, or a key is waiting. When it is false, key_waiting() gives
+// false and does nothing, so a search can test this first and keep the call
+// out of its common path.
+inline bool key_check_due() { return detail::due != 0 || detail::key_ready; }
+
 // Reads one key without echo, waiting for it when none is waiting. Gives -1 at
 // the end of input.
 int read_key();
