@@ -23,6 +23,42 @@ namespace {
 // A sum or difference cut to 16 bits, as the tables' numbers wrap.
 inline std::int16_t w16(int value) { return static_cast<std::int16_t>(value); }
 
+// Steps 1 to 5 of imposta: the store and the bookkeeping of the base.
+inline void memorizza(std::int16_t i, std::int16_t j, std::int16_t val) {
+#ifdef VELDA3_COUNT_STORES
+  ++stores;
+#endif
+  std::int16_t was_estremo = is_estremo(x[i][j], i, j);
+  std::int16_t now_estremo = is_estremo(val, i, j);
+  x[i][j] = val;
+  if (was_estremo == 1 && now_estremo == 0) {
+    base_arc = w16(base_arc + 1);
+  } else if (was_estremo == 0 && now_estremo == 1) {
+    base_arc = w16(base_arc - 1);
+  }
+  in_base[i][j] = now_estremo == 1 ? 0 : 1;
+}
+
+// Step 6 of imposta, the stop-key test: a waiting key is read, ESC ends the
+// run with code 5, any other key is dropped. Out of line: it runs only when
+// there is something to look at.
+[[gnu::cold, gnu::noinline]] void controlla_tasto() {
+  if (console::key_waiting()) {
+    if (console::read_key() == console::key_esc) errore(5);
+  }
+}
+
+// Whether the stop-key test after a store has anything to do; when not, the
+// test gives no key and changes nothing. The benchmark build without the test
+// makes it false.
+inline bool tasto_da_controllare() {
+#ifdef VELDA3_NO_STOP_KEY
+  return false;
+#else
+  return console::key_check_due();
+#endif
+}
+
 }  // namespace
 
 void calcola(std::int16_t n) {
@@ -81,23 +117,8 @@ void distrib_col(std::int16_t fl, std::int16_t col, std::int16_t h) {
 }
 
 void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
-#ifdef VELDA3_COUNT_STORES
-  ++stores;
-#endif
-  std::int16_t was_estremo = is_estremo(x[i][j], i, j);
-  std::int16_t now_estremo = is_estremo(val, i, j);
-  x[i][j] = val;
-  if (was_estremo == 1 && now_estremo == 0) {
-    base_arc = w16(base_arc + 1);
-  } else if (was_estremo == 0 && now_estremo == 1) {
-    base_arc = w16(base_arc - 1);
-  }
-  in_base[i][j] = now_estremo == 1 ? 0 : 1;
-#ifndef VELDA3_NO_STOP_KEY
-  if (console::key_waiting()) {
-    if (console::read_key() == console::key_esc) errore(5);
-  }
-#endif
+  memorizza(i, j, val);
+  if (tasto_da_controllare()) [[unlikely]] controlla_tasto();
 }
 
 std::int16_t is_estremo(std::int16_t val, std::int16_t i, std::int16_t j) {
@@ -115,8 +136,24 @@ std::int16_t is_isolato(std::int16_t n) {
 }
 
 void azzera_sub_mat(std::int16_t n) {
-  for (std::int16_t i = n; i < nnodi; ++i) {
-    for (std::int16_t j = n; j < nnodi; ++j) imposta(i, j, 0);
+  // Every store is imposta's: the same steps, then the same stop-key test.
+  // The stores of a row run in a loop without a call for as long as the test
+  // has nothing to do, so that this tight run of stores keeps its work in
+  // registers; after a test that had work to do, the row goes on from the
+  // next entry.
+  const std::int16_t size = nnodi;
+  for (std::int16_t i = n; i < size; ++i) {
+    std::int16_t j = n;
+    while (j < size) {
+      for (; j < size; ++j) {
+        memorizza(i, j, 0);
+        if (tasto_da_controllare()) [[unlikely]] break;
+      }
+      if (j < size) {
+        controlla_tasto();
+        ++j;
+      }
+    }
   }
 }
 

@@ -361,6 +361,85 @@ TEST(Base, CountFollowsTheStoresWithoutEverBeingRecomputed) {
   EXPECT_EQ(is_isolato(1), 0);
 }
 
+// Standard input replaced by a pipe holding the given keys, for as long as
+// the object lives; the stop-key test is switched on.
+class keys_on_stdin {
+ public:
+  explicit keys_on_stdin(const std::string& keys) {
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    EXPECT_EQ(write(ends[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(ends[1]);
+    saved_ = dup(STDIN_FILENO);
+    dup2(ends[0], STDIN_FILENO);
+    close(ends[0]);
+    console::begin_keys();
+  }
+  ~keys_on_stdin() {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+  }
+  // The keys not read yet.
+  std::size_t left() {
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    char buffer[256];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+  }
+
+ private:
+  int saved_;
+};
+
+TEST(StopKey, EveryStoreOfTheClearingReadsOneKey) {
+  // A block of 4 by 4 entries, full of values, cleared with 20 keys waiting:
+  // one key is read after each of the 16 stores, and every entry is 0 with
+  // the bookkeeping in step.
+  graph g{4, {0, 0, 0, 0}, {{0, 1, 0, 3}, {1, 2, 1, 3}, {2, 3, 0, 2}, {3, 0, 0, 3}}};
+  load(g);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
+              static_cast<std::int16_t>(1 + (i + j) % 3));
+    }
+  }
+  ASSERT_NE(base_arc, 0);
+  keys_on_stdin keys(std::string(20, 'x'));
+  azzera_sub_mat(0);
+  EXPECT_EQ(keys.left(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_EQ(x[i][j], 0) << i << "," << j;
+      // All supplies are 0, so the value 0 is never extreme.
+      EXPECT_EQ(in_base[i][j], 1) << i << "," << j;
+    }
+  }
+  // Back to the count of a matrix all zero.
+  EXPECT_EQ(base_arc, 0);
+}
+
+TEST(StopKey, EveryStoreOfTheWalkReadsOneKey) {
+  graph g{3, {4, 0, -4}, {{0, 1, 0, 3}, {1, 2, 0, 5}, {0, 2, 1, 4}}};
+  load(g);
+  keys_on_stdin keys(std::string(5, 'q'));
+  imposta(0, 1, 2);
+  imposta(0, 2, 2);
+  imposta(1, 2, 2);
+  EXPECT_EQ(keys.left(), 2u);
+}
+
+TEST(StopKeyDeathTest, EscapeAfterOtherKeysEndsTheClearingWithCode5) {
+  graph g{3, {4, 0, -4}, {{0, 1, 0, 3}, {1, 2, 0, 5}, {0, 2, 1, 4}}};
+  load(g);
+  EXPECT_EXIT(
+      {
+        keys_on_stdin keys("ab\x1b");
+        console::force_mode(console::mode::stream, false);
+        azzera_sub_mat(0);
+      },
+      ::testing::ExitedWithCode(5), "");
+}
+
 TEST(Listing, WorkedExampleOverItsFourPasses) {
   graph g{3, {4, 0, -4}, {{0, 1, 0, 3}, {1, 2, 0, 5}, {0, 2, 1, 4}}};
   ASSERT_EQ(widest_range(g), 5);
