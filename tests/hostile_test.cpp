@@ -308,7 +308,20 @@ TEST(Hostile, FlowStandardStreams) {
   test_process::result r = test_process::run(FLOW_PATH, options);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Operazioni di pivot eseguite: 3\n"), std::string::npos);
+
+  // Dumps far larger than a pipe holds, to a reader that quits after ten
+  // bytes: a quiet, quick end.
+  std::string graph = "60\n10\n";
+  for (int i = 1; i < 59; ++i) graph += "0\n";
+  graph += "-10\n";
+  for (int i = 1; i <= 60; ++i) {
+    for (int j = 1; j <= 60; j += 7) {
+      if (i != j) graph += std::to_string(i) + " " + std::to_string(j) + " 1 5\n";
+    }
+  }
+  options.files["g.txt"] = graph;
   options.stdout_reader_quits = true;
+  options.seconds = 30;
   r = test_process::run(FLOW_PATH, options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.signal, SIGPIPE);
