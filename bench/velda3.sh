@@ -12,7 +12,7 @@
 #   bench/velda3.sh [build-dir] [runs]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build/release}
+build=$(cd "${1:-$top/build/release}" && pwd)
 runs=${2:-7}
 exe=$build/velda3/velda3
 plain=$build/velda3/velda3_no_stop_key

@@ -20,7 +20,6 @@ namespace console {
 
 namespace detail {
 volatile std::sig_atomic_t due = 0;
-bool key_ready = false;
 }  // namespace detail
 
 namespace {
@@ -37,7 +36,8 @@ bool output_dead = false;  // standard output failed: nothing more is written
 
 bool keys_on = false;        // begin_keys was called
 bool keys_at_end = false;    // standard input is at its end or unusable
-unsigned char look_ahead = 0;  // the waiting key when detail::key_ready
+bool key_ready = false;        // a key waits in look_ahead
+unsigned char look_ahead = 0;
 
 // Terminal mode on standard input: the mode found, and whether ours is on.
 struct termios saved_mode;
@@ -272,7 +272,7 @@ void open_if_closed(int fd, int flags) {
 
 // Looks at standard input without waiting and fills the look-ahead.
 void poll_keys() {
-  if (detail::key_ready || keys_at_end) return;
+  if (key_ready || keys_at_end) return;
   struct pollfd p = {STDIN_FILENO, POLLIN, 0};
   int r = poll(&p, 1, 0);
   if (r < 0) {
@@ -288,7 +288,7 @@ void poll_keys() {
   ssize_t n = read(STDIN_FILENO, &byte, 1);
   if (n == 1) {
     look_ahead = byte;
-    detail::key_ready = true;
+    key_ready = true;
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     keys_at_end = true;
   }
@@ -513,16 +513,18 @@ void begin_keys() {
   detail::due = 1;
 }
 
-void detail::service() {
+bool detail::service() {
   due = 0;
   if (out_mode == mode::terminal) flush();
   if (keys_on) poll_keys();
+  if (key_ready) due = 1;
+  return key_ready;
 }
 
 int read_key() {
   flush();
-  if (detail::key_ready) {
-    detail::key_ready = false;
+  if (key_ready) {
+    key_ready = false;
     // Keys that follow one another are taken one per test, as they come.
     detail::due = 1;
     return look_ahead;

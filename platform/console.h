@@ -86,28 +86,30 @@ void flush();
 void begin_keys();
 
 namespace detail {
-extern volatile std::sig_atomic_t due;  // set by the timer, cleared by service
-extern bool key_ready;                  // a key is waiting in the look-ahead
-void service();
+// Raised by the timer, and kept raised while a key waits to be read: when it
+// is down, key_waiting has nothing to do and gives false.
+extern volatile std::sig_atomic_t due;
+// Brings a terminal up to date and looks at standard input; gives whether a
+// key is waiting, and leaves due raised when one is.
+bool service();
 }  // namespace detail
 
 // Cheap call for the search loops: does the paced work (bringing a terminal up
 // to date, looking at standard input) when the timer says it is time.
 inline void tick() {
-  if (detail::due) detail::service();
+  if (detail::due) [[unlikely]] detail::service();
 }
 
 // True when a key is waiting; never waits.
 inline bool key_waiting() {
-  tick();
-  return detail::key_ready;
+  if (!detail::due) [[likely]] return false;
+  return detail::service();
 }
 
-// True when key_waiting has anything to do: the timer has ticked, a key has
-// just been read, or a key is waiting. When it is false, key_waiting() gives
-// false and does nothing, so a search can test this first and keep the call
-// out of its common path.
-inline bool key_check_due() { return detail::due != 0 || detail::key_ready; }
+// True when key_waiting has anything to do (one flag test, no call): when it
+// is false, key_waiting() gives false and does nothing, so a search can test
+// this first and keep the call out of its common path.
+inline bool key_check_due() { return detail::due != 0; }
 
 // Reads one key without echo, waiting for it when none is waiting. Gives -1 at
 // the end of input.
