@@ -85,3 +85,20 @@ awk -v n="$stores" -v s="$solutions" -v tk="$best_keys" -v tp="$best_plain" \
   printf "stores/s, without the test:     %.1f million\n", n / tp / 1e6
   printf "polling overhead (ratio - 1):   %+.1f %%\n", (tk / tp - 1) * 100
 }'
+
+# Times on a shared machine move by several per cent from run to run, more
+# than the test costs; instruction counts do not. With valgrind at hand, both
+# builds run under callgrind on the same graph cut to its first five nodes.
+if command -v valgrind > /dev/null; then
+  awk 'NR == 1 { print 5; next } NR <= 5 { print; next } NR == 6 { print -4; next }
+       NR > 7 && $1 < "F" && $2 < "F"' grafo.txt > five.txt
+  count_instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" five.txt < /dev/null 2>&1 > /dev/null |
+      awk '/Collected/ { print $NF }'
+  }
+  ik=$(count_instructions "$exe")
+  ip=$(count_instructions "$plain")
+  awk -v a="$ik" -v b="$ip" 'BEGIN {
+    printf "instructions, five nodes:       %d with the test, %d without: %+.2f %%\n", a, b, (a / b - 1) * 100
+  }'
+fi
