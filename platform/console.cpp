@@ -380,37 +380,37 @@ void print(const char* fmt, ...) {
       run = p;
       continue;
     }
-    // Copy one conversion specification: flags, width, precision, length.
-    char spec[32];
+    // Copy one conversion: flags, width, precision, length.
+    char conversion[32];
     std::size_t n = 0;
-    spec[n++] = *p++;
+    conversion[n++] = *p++;
     while (*p != '\0' && std::strchr("-+ #0123456789.*hlLqjzt", *p) != nullptr && n < 28) {
-      spec[n++] = *p++;
+      conversion[n++] = *p++;
     }
     char conv = *p;
     if (conv == '\0') break;
-    spec[n++] = *p++;
-    spec[n] = '\0';
+    conversion[n++] = *p++;
+    conversion[n] = '\0';
     run = p;
     // Arguments for '*' come first.
     int stars[2] = {0, 0};
     int star_count = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      if (spec[i] == '*' && star_count < 2) stars[star_count++] = va_arg(args, int);
+      if (conversion[i] == '*' && star_count < 2) stars[star_count++] = va_arg(args, int);
     }
-    bool is_long = std::strstr(spec, "l") != nullptr && std::strstr(spec, "ll") == nullptr;
-    bool is_long_long = std::strstr(spec, "ll") != nullptr;
-    bool is_long_double = std::strchr(spec, 'L') != nullptr;
+    bool is_long = std::strstr(conversion, "l") != nullptr && std::strstr(conversion, "ll") == nullptr;
+    bool is_long_long = std::strstr(conversion, "ll") != nullptr;
+    bool is_long_double = std::strchr(conversion, 'L') != nullptr;
     std::string text;
     auto format = [&](auto value) {
       char small[128];
       int len;
       if (star_count == 2) {
-        len = std::snprintf(small, sizeof small, spec, stars[0], stars[1], value);
+        len = std::snprintf(small, sizeof small, conversion, stars[0], stars[1], value);
       } else if (star_count == 1) {
-        len = std::snprintf(small, sizeof small, spec, stars[0], value);
+        len = std::snprintf(small, sizeof small, conversion, stars[0], value);
       } else {
-        len = std::snprintf(small, sizeof small, spec, value);
+        len = std::snprintf(small, sizeof small, conversion, value);
       }
       if (len < 0) return;
       if (static_cast<std::size_t>(len) < sizeof small) {
@@ -419,11 +419,11 @@ void print(const char* fmt, ...) {
       }
       text.resize(static_cast<std::size_t>(len) + 1);
       if (star_count == 2) {
-        std::snprintf(text.data(), text.size(), spec, stars[0], stars[1], value);
+        std::snprintf(text.data(), text.size(), conversion, stars[0], stars[1], value);
       } else if (star_count == 1) {
-        std::snprintf(text.data(), text.size(), spec, stars[0], value);
+        std::snprintf(text.data(), text.size(), conversion, stars[0], value);
       } else {
-        std::snprintf(text.data(), text.size(), spec, value);
+        std::snprintf(text.data(), text.size(), conversion, value);
       }
       text.resize(static_cast<std::size_t>(len));
     };
@@ -461,7 +461,7 @@ void print(const char* fmt, ...) {
         break;
       default:
         // Not a conversion the programs use: written as it stands.
-        text.assign(spec, n);
+        text.assign(conversion, n);
         break;
     }
     // Converted values are ASCII, and %s inserts outside text as it is.

@@ -20,48 +20,37 @@ cleanup_screen() {
 # start_program DIR COMMAND...: runs COMMAND in DIR on the terminal, in a UTF-8
 # locale. The terminal's mode is saved (stty -g) before and after the run, and
 # the exit status is kept, for wait_program.
-start_program() {
-  local dir=$1
-  shift
-  screen_work=$(mktemp -d)
-  trap cleanup_screen EXIT
-  {
-    # A trap, not an ignored signal, so that the program still gets Ctrl-C
-    # with its default action while this script lives on to keep the status.
-    echo "trap 'true' INT"
-    echo 'cd "$1"; shift'
-    echo 'stty -g > "$W/mode.before"'
-    echo '"$@"'
-    echo 'echo $? > "$W/status.part"'
-    echo 'stty -g > "$W/mode.after"'
-    echo 'mv "$W/status.part" "$W/status"'
-    echo 'exec sleep 600'
-  } > "$screen_work/run.sh"
-  local quoted
-  quoted=$(printf ' %q' "$@")
-  tm new-session -d -x 80 -y 25 \
-    "env LC_ALL=C.UTF-8 W=$screen_work bash $screen_work/run.sh $(printf %q "$dir")$quoted"
-}
+start_program() { launch plain "$@"; }
 
 # start_stoppable DIR COMMAND...: as start_program, under a shell that
 # controls jobs, so that Ctrl-Z stops the program. Once it has stopped, the
 # terminal's mode is saved in mode.stopped and the file "stopped" appears;
 # resume_program then brings it back to the foreground.
-start_stoppable() {
-  local dir=$1
-  shift
+start_stoppable() { launch jobs "$@"; }
+
+launch() {
+  local kind=$1 dir=$2
+  shift 2
   screen_work=$(mktemp -d)
   trap cleanup_screen EXIT
-  mkfifo "$screen_work/go"
   {
-    echo 'set -m'
+    if [ "$kind" = jobs ]; then
+      echo 'set -m'
+    else
+      # A trap, not an ignored signal, so that the program still gets Ctrl-C
+      # with its default action while this script lives on to keep the status.
+      echo "trap 'true' INT"
+    fi
     echo 'cd "$1"; shift'
     echo 'stty -g > "$W/mode.before"'
     echo '"$@"'
-    echo 'stty -g > "$W/mode.stopped"'
-    echo 'touch "$W/stopped"'
-    echo 'read -r go < "$W/go"'
-    echo 'fg > /dev/null'
+    if [ "$kind" = jobs ]; then
+      mkfifo "$screen_work/go"
+      echo 'stty -g > "$W/mode.stopped"'
+      echo 'touch "$W/stopped"'
+      echo 'read -r go < "$W/go"'
+      echo 'fg > /dev/null'
+    fi
     echo 'echo $? > "$W/status.part"'
     echo 'stty -g > "$W/mode.after"'
     echo 'mv "$W/status.part" "$W/status"'
