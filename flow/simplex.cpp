@@ -16,14 +16,6 @@
 
 namespace {
 
-// The format in which cell arithmetic is evaluated: x87 extended where long
-// double has a 64-bit mantissa, double elsewhere.
-#if LDBL_MANT_DIG == 64
-using wide = long double;
-#else
-using wide = double;
-#endif
-
 // --- the update of the rows of one pivot
 
 // The rows below the pivot row change only where the pivot row and the

@@ -16,7 +16,16 @@
 // A cell is taken as zero only where it passes through round_z.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
+
+// The format in which cell arithmetic is evaluated: x87 extended where long
+// double has a 64-bit mantissa, double elsewhere.
+#if LDBL_MANT_DIG == 64
+using wide = long double;
+#else
+using wide = double;
+#endif
 
 // Outcomes of simplex and check.
 enum esito : int {

@@ -14,12 +14,6 @@
 
 namespace {
 
-#if LDBL_MANT_DIG == 64
-using wide = long double;
-#else
-using wide = double;
-#endif
-
 // A tableau as a vector of rows, with the row pointers the engine takes.
 struct table {
   std::vector<std::vector<double>> cells;
