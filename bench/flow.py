@@ -116,7 +116,7 @@ def timed(cmd, cwd):
 
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    build = args[0] if args else os.path.join(TOP, "build", "release")
+    build = os.path.abspath(args[0]) if args else os.path.join(TOP, "build", "release")
     flow = os.path.join(build, "flow", "flow")
     if not os.access(flow, os.X_OK):
         sys.exit("build flow first: %s not found" % flow)
