@@ -157,26 +157,28 @@ std::vector<bad_input> counted_cases() {
   return cases;
 }
 
+// Runs program on graph, given as the file named by its first argument.
+test_process::result run_on_graph(const char* program, const std::string& graph,
+                                  input in = input::empty_file, const std::string& keys = "") {
+  run_options options;
+  options.files["g.txt"] = graph;
+  options.args = {"g.txt"};
+  options.in = in;
+  options.stdin_bytes = keys;
+  return test_process::run(program, options);
+}
+
 // Standard input closed, empty or a pipe that closes at once: the search runs
 // to its end; a pipe holding ESC stops it at the first store.
 void check_key_streams(const char* program, const std::string& graph, const std::string& last_block,
                        const std::string& start_line) {
   for (input in : {input::closed, input::empty_file, input::bytes, input::open_pipe}) {
     SCOPED_TRACE(static_cast<int>(in));
-    run_options options;
-    options.files["g.txt"] = graph;
-    options.args = {"g.txt"};
-    options.in = in;
-    test_process::result r = test_process::run(program, options);
+    test_process::result r = run_on_graph(program, graph, in);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(last_block), std::string::npos) << r.out;
   }
-  run_options options;
-  options.files["g.txt"] = graph;
-  options.args = {"g.txt"};
-  options.in = input::bytes;
-  options.stdin_bytes = "\x1b";
-  test_process::result r = test_process::run(program, options);
+  test_process::result r = run_on_graph(program, graph, input::bytes, "\x1b");
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.out, start_line + "\nInterrotto dall'utente.\n");
 }
@@ -202,10 +204,7 @@ TEST(Hostile, Marbin2DeepestRecursion) {
   for (int i = 1; i < 14; ++i) graph += "0\n";
   graph += "-7\n";
   for (char i = 'A'; i < 'O'; ++i) graph += std::string{i, ' ', static_cast<char>(i + 1)} + " 1 0 8\n";
-  run_options options;
-  options.files["g.txt"] = graph;
-  options.args = {"g.txt"};
-  test_process::result r = test_process::run(MARBIN2_PATH, options);
+  test_process::result r = run_on_graph(MARBIN2_PATH, graph);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Spanning tree N. 1\n"), std::string::npos);
   EXPECT_EQ(r.out.find("Spanning tree N. 2\n"), std::string::npos);
@@ -232,10 +231,7 @@ TEST(Hostile, Velda3DeepestRecursion) {
   std::string graph = "15\n";
   for (int i = 0; i < 15; ++i) graph += "0\n";
   graph += "A B 1 0 2\n";
-  run_options options;
-  options.files["g.txt"] = graph;
-  options.args = {"g.txt"};
-  test_process::result r = test_process::run(VELDA3_PATH, options);
+  test_process::result r = run_on_graph(VELDA3_PATH, graph);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   // The all-zero flow is listed: the walk reached the last node.
