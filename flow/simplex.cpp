@@ -12,56 +12,54 @@
 #include <thread>
 #include <vector>
 
+#include "flow/row_update.h"
 #include "flow/tolerance.h"
 
 namespace {
 
-// --- the update of the rows of one pivot
+// --- one pass over the rows for a pivot
 
-// The rows below the pivot row change only where the pivot row and the
-// pivot column are both nonzero: x - 0 * y / d is x again (up to the sign of
-// a zero), so the other cells are left alone.
-struct pivot_job {
+// A pivot on cell (r, c) changes a row other than r only where the pivot row
+// and the pivot column are both nonzero: x - 0 * y / d is x again (up to the
+// sign of a zero), so the other cells are left alone. Inside simplex the same
+// pass also prepares the next ratio test: it flushes each row's cell in the
+// next entering column and works out the row's ratio, while the row is at
+// hand.
+struct row_pass {
   double** tableau;
-  const int* rows;          // rows other than the pivot row with a nonzero cell in column c
-  std::size_t row_count;
-  const int* cols;          // columns other than c with a nonzero cell in the pivot row
-  const double* values;     // the pivot row's cells in those columns
-  std::size_t col_count;
-  int c;                    // pivot column
-  wide divisor;             // the pivot cell
-  wide scale;               // 1 / divisor when that is exact (a power of two)
-  bool exact_scale;
+  int r, c;          // the pivot cell
+  pivot_data pivot;  // row r before the pivot, off column c
+  int entering;      // column of the next ratio test, or -1 for none
+  int rhs;           // column of the right-hand sides
+  wide* ratios;      // per row: its ratio, when it is a candidate
+  unsigned char* candidate;
 };
 
-// Rows [begin, end) of the job's row list.
-void update_rows(const pivot_job& job, std::size_t begin, std::size_t end) {
-  const int* cols = job.cols;
-  const double* values = job.values;
-  const std::size_t count = job.col_count;
+// The ratio-test view of one row: its cell in column e passes through
+// round_z, and a positive one makes the row a candidate with ratio
+// T[i][rhs] / T[i][e] (the right-hand side as it stands, unflushed).
+inline void valuta_riga(double* row, int e, int rhs, wide& ratio, unsigned char& candidate) {
+  candidate = round_z(&row[e]) > 0;
+  if (candidate) ratio = static_cast<wide>(row[rhs]) / row[e];
+}
+
+// Rows [begin, end).
+void pass_rows(const row_pass& job, std::size_t begin, std::size_t end) {
+  const int c = job.c;
   for (std::size_t k = begin; k < end; ++k) {
-    double* row = job.tableau[job.rows[k]];
-    const wide factor = row[job.c];
-    if (job.exact_scale && job.scale == 1) {
-      for (std::size_t x = 0; x < count; ++x) {
-        double& cell = row[cols[x]];
-        cell = static_cast<double>(cell - values[x] * factor);
+    double* row = job.tableau[k];
+    if (static_cast<int>(k) == job.r) {
+      // The pivot row is divided by the pivot cell, which becomes 1.
+      const wide divisor = job.pivot.divisor;
+      for (std::size_t x = 0; x < job.pivot.count; ++x) {
+        row[job.pivot.cols[x]] = static_cast<double>(job.pivot.values[x] / divisor);
       }
-    } else if (job.exact_scale) {
-      // Dividing by a power of two is exact, so multiplying by its inverse
-      // gives the same result bit for bit.
-      const wide scale = job.scale;
-      for (std::size_t x = 0; x < count; ++x) {
-        double& cell = row[cols[x]];
-        cell = static_cast<double>(cell - values[x] * factor * scale);
-      }
-    } else {
-      const wide divisor = job.divisor;
-      for (std::size_t x = 0; x < count; ++x) {
-        double& cell = row[cols[x]];
-        cell = static_cast<double>(cell - values[x] * factor / divisor);
-      }
+      row[c] = 1.0;
+    } else if (row[c] != 0) {
+      aggiorna_riga(row, row[c], job.pivot);
+      row[c] = 0.0;
     }
+    if (job.entering >= 0) valuta_riga(row, job.entering, job.rhs, job.ratios[k], job.candidate[k]);
   }
 }
 
@@ -93,12 +91,12 @@ class row_pool {
   row_pool(const row_pool&) = delete;
   row_pool& operator=(const row_pool&) = delete;
 
-  void run(const pivot_job& job) {
-    const std::size_t rows = job.row_count;
+  void run(const row_pass& job, std::size_t rows) {
     const auto parts = static_cast<std::size_t>(parts_);
-    const std::size_t chunk = std::max<std::size_t>(1, (rows + 4 * parts - 1) / (4 * parts));
-    const auto chunks = static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 4 x parts
+    const std::size_t chunk = std::max<std::size_t>(1, (rows + 16 * parts - 1) / (16 * parts));
+    const auto chunks = static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 16 x parts
     job_ = &job;
+    job_rows_ = rows;
     chunk_rows_ = chunk;
     done_.store(0, std::memory_order_relaxed);
     // A new job number, its chunk count, no chunk claimed yet.
@@ -123,7 +121,7 @@ class row_pool {
                                        std::memory_order_acquire)) {
         // The job cannot change before this chunk is reported done.
         const std::size_t begin = index * chunk_rows_;
-        update_rows(*job_, begin, std::min(begin + chunk_rows_, job_->row_count));
+        pass_rows(*job_, begin, std::min(begin + chunk_rows_, job_rows_));
         done_.fetch_add(1, std::memory_order_release);
         return true;
       }
@@ -157,7 +155,8 @@ class row_pool {
   std::vector<std::thread> workers_;
   // Written by the caller before a job is published, read by the threads
   // only while they hold a chunk of it.
-  const pivot_job* job_ = nullptr;
+  const row_pass* job_ = nullptr;
+  std::size_t job_rows_ = 0;
   std::size_t chunk_rows_ = 1;
   // Job number in the high 32 bits, its chunk count in the next 16, the next
   // chunk to claim in the low 16.
@@ -185,15 +184,73 @@ row_pool* shared_pool() {
   return pool.get();
 }
 
-// Work lists of pivot, grown to the tableau's size once.
-std::vector<int> pivot_rows;
+// Work lists of the pivots, grown to the tableau's size once.
 std::vector<int> pivot_cols;
 std::vector<double> pivot_values;
+std::vector<wide> row_ratios;
+std::vector<unsigned char> row_candidates;
 
-bool is_power_of_two(wide value) {
-  int exponent;
-  wide mantissa = std::frexp(std::fabs(value), &exponent);
-  return mantissa == 0.5L;
+// The pivot data of row r off column c, over columns 0 to cols - 1.
+pivot_data leggi_riga_pivot(const double* row, int c, int cols) {
+  const auto col_limit = static_cast<std::size_t>(cols);
+  if (pivot_cols.size() < col_limit) {
+    pivot_cols.resize(col_limit);
+    pivot_values.resize(col_limit);
+  }
+  std::size_t count = 0;
+  for (int j = 0; j < cols; ++j) {
+    if (j != c && row[j] != 0) {
+      pivot_cols[count] = j;
+      pivot_values[count] = row[j];
+      ++count;
+    }
+  }
+  pivot_data data{};
+  data.cols = pivot_cols.data();
+  data.values = pivot_values.data();
+  data.count = count;
+  prepara_pivot_row(data, row[c]);
+  return data;
+}
+
+// Runs the pass over rows 0 to rows - 1, shared among the threads when the
+// pivot is large: rows x nonzero cells of the pivot row bounds the cells
+// that change.
+void esegui(const row_pass& job, int rows) {
+  const auto count = static_cast<std::size_t>(rows);
+  const auto cells = static_cast<long>(count) * static_cast<long>(job.pivot.count);
+  const bool shared = cells >= shared_min_cells && count >= 2 &&
+                      (pool_threads == 0 || pool_threads > 1);
+  if (shared) {
+    shared_pool()->run(job, count);
+  } else {
+    pass_rows(job, 0, count);
+  }
+  // Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
+  pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
+}
+
+// Entering column: the first negative reduced cost, v when there is none.
+int entrante(double* cost, int v) {
+  int e = 0;
+  while (e < v && !(round_z(&cost[e]) < 0)) ++e;
+  return e;
+}
+
+// Leaving row from the rows' ratio-test views: the first candidate, then the
+// minimum ratio, the lower row on a tie; m when no row is a candidate.
+int uscente(const wide* ratios, const unsigned char* candidate, int m) {
+  int i = 0;
+  while (i < m && !candidate[i]) ++i;
+  if (i == m) return m;
+  wide best = ratios[i];
+  for (int k = i + 1; k < m; ++k) {
+    if (candidate[k] && best > ratios[k]) {
+      best = ratios[k];
+      i = k;
+    }
+  }
+  return i;
 }
 
 }  // namespace
@@ -204,58 +261,13 @@ void imposta_parallelismo(long min_cells, int threads) {
 }
 
 void pivot(double** tableau, int r, int c, int rows, int cols) {
-  double* pivot_row = tableau[r];
-  const auto row_limit = static_cast<std::size_t>(rows);
-  const auto col_limit = static_cast<std::size_t>(cols);
-  if (pivot_rows.size() < row_limit) pivot_rows.resize(row_limit);
-  if (pivot_cols.size() < col_limit) {
-    pivot_cols.resize(col_limit);
-    pivot_values.resize(col_limit);
-  }
-
-  std::size_t col_count = 0;
-  for (int j = 0; j < cols; ++j) {
-    if (j != c && pivot_row[j] != 0) {
-      pivot_cols[col_count] = j;
-      pivot_values[col_count] = pivot_row[j];
-      ++col_count;
-    }
-  }
-  std::size_t row_count = 0;
-  for (int i = 0; i < rows; ++i) {
-    if (i != r && tableau[i][c] != 0) pivot_rows[row_count++] = i;
-  }
-
-  pivot_job job{};
+  row_pass job{};
   job.tableau = tableau;
-  job.rows = pivot_rows.data();
-  job.row_count = row_count;
-  job.cols = pivot_cols.data();
-  job.values = pivot_values.data();
-  job.col_count = col_count;
+  job.r = r;
   job.c = c;
-  job.divisor = pivot_row[c];
-  job.exact_scale = is_power_of_two(job.divisor);
-  job.scale = job.exact_scale ? 1 / job.divisor : 1;
-
-  // 1. T[i][j] - T[r][j] * T[i][c] / T[r][c] off the pivot row and column.
-  const auto cells = static_cast<long>(row_count) * static_cast<long>(col_count);
-  bool shared = cells >= shared_min_cells && row_count >= 2 &&
-                (pool_threads == 0 || pool_threads > 1);
-  if (shared) {
-    shared_pool()->run(job);
-  } else {
-    update_rows(job, 0, row_count);
-  }
-  // 2. The pivot column becomes zero off the pivot row.
-  for (std::size_t k = 0; k < row_count; ++k) tableau[pivot_rows[k]][c] = 0.0;
-  // 3. The pivot row is divided by the pivot cell; 4. which becomes 1.
-  for (std::size_t x = 0; x < col_count; ++x) {
-    pivot_row[pivot_cols[x]] = static_cast<double>(pivot_values[x] / job.divisor);
-  }
-  pivot_row[c] = 1.0;
-  // Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
-  pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
+  job.pivot = leggi_riga_pivot(tableau[r], c, cols);
+  job.entering = -1;
+  esegui(job, rows);
 }
 
 esito simplex(double** tableau, std::int32_t* base, int m, int v) {
@@ -274,30 +286,51 @@ esito simplex(double** tableau, std::int32_t* base, int m, int v) {
     const double* row = tableau[i];
     for (int j = 0; j <= v; ++j) cost[j] = static_cast<double>(cost[j] - c * row[j]);
   }
+
+  const auto rows = static_cast<std::size_t>(m);
+  if (row_ratios.size() < rows) {
+    row_ratios.resize(rows);
+    row_candidates.resize(rows);
+  }
+  wide* ratios = row_ratios.data();
+  unsigned char* candidate = row_candidates.data();
+
+  // Each step: the entering column (the first negative reduced cost), the
+  // ratio test on it over every row, the pivot. The pass that makes a pivot
+  // also does the next ratio test's work on each row, so a row is visited
+  // once per step.
+  int e = entrante(cost, v);
+  if (e < v) {
+    for (int i = 0; i < m; ++i) valuta_riga(tableau[i], e, v, ratios[i], candidate[i]);
+  }
   for (;;) {
-    // Entering column: the first negative reduced cost.
-    int e = 0;
-    while (e < v && !(round_z(&cost[e]) < 0)) ++e;
-    // First candidate row; at the optimum the scan passes over the
-    // right-hand sides.
-    int i = 0;
-    while (i < m && !(round_z(&tableau[i][e]) > 0)) ++i;
-    if (e == v) return ottimo;
-    if (i == m) return illimitato;
-    // Ratio test: the minimum ratio, the lower row on a tie.
-    wide best = static_cast<wide>(tableau[i][v]) / tableau[i][e];
-    for (int k = i + 1; k < m; ++k) {
-      double* row = tableau[k];
-      if (round_z(&row[e]) > 0) {
-        wide ratio = static_cast<wide>(row[v]) / row[e];
-        if (best > ratio) {
-          best = ratio;
-          i = k;
-        }
-      }
+    if (e == v) {
+      // At the optimum the scan for a first candidate passes over the
+      // right-hand sides, flushing them up to the first positive one.
+      int i = 0;
+      while (i < m && !(round_z(&tableau[i][v]) > 0)) ++i;
+      return ottimo;
     }
-    pivot(tableau, i, e, m + 1, v + 1);
-    base[i] = e;
+    const int r = uscente(ratios, candidate, m);
+    if (r == m) return illimitato;
+
+    row_pass job{};
+    job.tableau = tableau;
+    job.r = r;
+    job.c = e;
+    job.pivot = leggi_riga_pivot(tableau[r], e, v + 1);
+    // The cost row first: its reduced costs give the next entering column.
+    if (cost[e] != 0) {
+      aggiorna_riga(cost, cost[e], job.pivot);
+      cost[e] = 0.0;
+    }
+    base[r] = e;
+    e = entrante(cost, v);
+    job.entering = e < v ? e : -1;
+    job.rhs = v;
+    job.ratios = ratios;
+    job.candidate = candidate;
+    esegui(job, m);
   }
 }
 

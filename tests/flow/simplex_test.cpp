@@ -221,3 +221,154 @@ TEST(FlowSimplex, ExampleRunsThroughBothPhases) {
   EXPECT_EQ(pivot_count - before, 3);
   EXPECT_EQ(t[3][4], -9.0);
 }
+
+namespace {
+
+// The rules step by step, as plainly as they read, on a dense copy.
+using dense = std::vector<std::vector<double>>;
+
+esito reference_simplex(dense& t, std::vector<std::int32_t>& base, int m, int v, int& pivots) {
+  for (int i = 0; i < m; ++i) {
+    if (round_z(&t[i][v]) < 0) {
+      for (int j = 0; j <= v; ++j) t[i][j] = -t[i][j];
+    }
+  }
+  for (int i = 0; i < m; ++i) {
+    const wide c = t[m][base[i]];
+    for (int j = 0; j <= v; ++j) t[m][j] = static_cast<double>(t[m][j] - c * t[i][j]);
+  }
+  for (;;) {
+    int e = 0;
+    while (e < v && !(round_z(&t[m][e]) < 0)) ++e;
+    int i = 0;
+    while (i < m && !(round_z(&t[i][e]) > 0)) ++i;
+    if (e == v) return ottimo;
+    if (i == m) return illimitato;
+    wide best = static_cast<wide>(t[i][v]) / t[i][e];
+    for (int k = i + 1; k < m; ++k) {
+      if (round_z(&t[k][e]) > 0) {
+        const wide ratio = static_cast<wide>(t[k][v]) / t[k][e];
+        if (best > ratio) {
+          best = ratio;
+          i = k;
+        }
+      }
+    }
+    // The pivot over rows 0 to m and columns 0 to v only.
+    dense part(static_cast<std::size_t>(m + 1));
+    for (int k = 0; k <= m; ++k) part[k].assign(t[k].begin(), t[k].begin() + v + 1);
+    dense_pivot(part, i, e);
+    for (int k = 0; k <= m; ++k) std::copy(part[k].begin(), part[k].end(), t[k].begin());
+    ++pivots;
+    base[i] = e;
+  }
+}
+
+esito reference_check(dense& t, std::vector<std::int32_t>& base, int m, int N, int& pivots) {
+  if (round_z(&t[m][N]) != 0) return illimitato;
+  const int a = N - m;
+  for (;;) {
+    int i = 0;
+    while (i < m && base[i] < a) ++i;
+    int j = 0;
+    while (j < a && round_z(&t[i][j]) == 0) ++j;
+    if (i == m) return ottimo;
+    if (j == a) return illimitato;
+    dense_pivot(t, i, j);
+    ++pivots;
+    base[i] = j;
+  }
+}
+
+// A random graph file: supplies that balance, arcs with costs and, on some,
+// capacities that bind.
+std::string random_flow_graph(std::mt19937& gen, int nodes, int arcs) {
+  std::uniform_int_distribution<int> node(1, nodes), amount(1, 9), cost(0, 20), cap(0, 12);
+  std::vector<int> supply(static_cast<std::size_t>(nodes));
+  for (int k = 0; k < nodes / 2; ++k) {
+    const int amount_k = amount(gen);
+    supply[static_cast<std::size_t>(node(gen) - 1)] += amount_k;
+    supply[static_cast<std::size_t>(node(gen) - 1)] -= amount_k;
+  }
+  std::string text = std::to_string(nodes) + "\n";
+  for (int s : supply) text += std::to_string(s) + "\n";
+  for (int k = 0; k < arcs; ++k) {
+    const int from = k < nodes ? k + 1 : node(gen);
+    const int to = k < nodes ? k % nodes + 1 + (k + 1 == nodes ? 1 - nodes : 0) : node(gen);
+    const int capacity = gen() % 3 == 0 ? cap(gen) : 1000;
+    text += std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(cost(gen)) + " " +
+            std::to_string(capacity) + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
+  parallel_guard guard;
+  std::mt19937 gen(23);
+  for (int threads : {1, 3}) {
+    imposta_parallelismo(threads > 1 ? 0 : 1L << 40, threads);
+    for (int round = 0; round < 60; ++round) {
+      const int nodes = 3 + round % 13;
+      loaded_model model = load_model(random_flow_graph(gen, nodes, nodes + 3 * (round % 11)));
+      ASSERT_EQ(model.result.code, 0);
+      const int m = model.m, N = model.N;
+      dense ref(static_cast<std::size_t>(m + 1));
+      for (int i = 0; i <= m; ++i) ref[i].assign(model.blocks.tableau[i], model.blocks.tableau[i] + N + 1);
+      std::vector<std::int32_t> ref_base(model.blocks.base, model.blocks.base + m);
+      double** t = model.blocks.tableau;
+      std::int32_t* base = model.blocks.base;
+      const std::string where = "threads " + std::to_string(threads) + " round " + std::to_string(round);
+
+      auto expect_same = [&](const char* stage) {
+        for (int i = 0; i <= m; ++i) {
+          EXPECT_EQ(base[i < m ? i : 0], ref_base[i < m ? i : 0]) << where << " " << stage;
+          for (int j = 0; j <= N; ++j) {
+            ASSERT_EQ(t[i][j], ref[i][j]) << where << " " << stage << " cell " << i << "," << j;
+          }
+        }
+      };
+      int ref_pivots = 0;
+      std::int32_t before = pivot_count;
+      esito outcome = simplex(t, base, m, N);
+      ASSERT_EQ(outcome, reference_simplex(ref, ref_base, m, N, ref_pivots)) << where;
+      expect_same("phase I");
+      outcome = check(t, base, m, N);
+      ASSERT_EQ(outcome, reference_check(ref, ref_base, m, N, ref_pivots)) << where;
+      expect_same("check");
+      if (outcome == ottimo) {
+        prepara_fase2(t, model.blocks.costi, m, model.p, model.a, N);
+        std::vector<double*> rows;
+        for (auto& row : ref) rows.push_back(row.data());
+        prepara_fase2(rows.data(), model.blocks.costi, m, model.p, model.a, N);
+        ASSERT_EQ(simplex(t, base, m, model.a), reference_simplex(ref, ref_base, m, model.a, ref_pivots))
+            << where;
+        expect_same("phase II");
+      }
+      EXPECT_EQ(pivot_count - before, ref_pivots) << where;
+    }
+    // Tableaus of no graph: random columns beside a slack basis, where any
+    // column, the first included, can enter at any step.
+    for (int round = 0; round < 200; ++round) {
+      const int m = 2 + round % 11, n = 2 + round % 7, v = n + m;
+      dense ref(static_cast<std::size_t>(m + 1), std::vector<double>(static_cast<std::size_t>(v + 1)));
+      std::vector<std::int32_t> ref_base(static_cast<std::size_t>(m));
+      for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < n; ++j) ref[i][j] = random_cell(gen);
+        ref[i][n + i] = 1;
+        ref[i][v] = static_cast<double>(gen() % 10);
+        ref_base[i] = n + i;
+      }
+      for (int j = 0; j < n; ++j) ref[m][j] = static_cast<double>(static_cast<int>(gen() % 11) - 5);
+      table fast(ref);
+      std::vector<std::int32_t> base = ref_base;
+      int ref_pivots = 0;
+      const std::int32_t before = pivot_count;
+      ASSERT_EQ(simplex(fast.data(), base.data(), m, v), reference_simplex(ref, ref_base, m, v, ref_pivots));
+      EXPECT_EQ(base, ref_base) << "round " << round;
+      EXPECT_EQ(fast.cells, ref) << "round " << round;
+      EXPECT_EQ(pivot_count - before, ref_pivots) << "round " << round;
+    }
+  }
+}

@@ -1,0 +1,202 @@
+// One row of a pivot: the wide form cell by cell, and the AVX2 form that
+// finds the same doubles four at a time.
+#include "flow/row_update.h"
+
+#include <cmath>
+#include <cstdint>
+
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+#include <immintrin.h>
+#define FLOW_VECTOR_PATH 1
+#else
+#define FLOW_VECTOR_PATH 0
+#endif
+
+namespace {
+
+// The fast path needs every product, quotient and error term to be a normal
+// double: the pivot cell, the pivot row's values and the row's factor within
+// 2^-300 .. 2^300 in magnitude keep them between about 2^-960 and 2^900.
+constexpr double safe_low = 0x1p-300;
+constexpr double safe_high = 0x1p300;
+
+bool in_safe_range(double value) {
+  const double size = std::fabs(value);
+  return size >= safe_low && size <= safe_high;  // false for NaN
+}
+
+// The reference expression for one cell.
+inline double wide_cell(double cell, double value, wide factor, wide divisor) {
+  return static_cast<double>(cell - value * factor / divisor);
+}
+
+#if FLOW_VECTOR_PATH
+
+// Eight cells at a time: four in the vector unit, four in wide. For each
+// vector cell x with pivot-row value b, factor a, pivot cell p and
+// r = RN(1/p):
+//   a*b       = t_hi + t_lo exactly (FMA)
+//   a*b / p  ~= q_hi + q_lo, q_hi = RN(t_hi * r) and q_lo from the remainder
+//               t_hi - q_hi*p (FMA), error below 2^-98 |q|
+//   x - q_hi  = s_hi + s_lo exactly (TwoSum)
+//   y = RN(s_hi + (s_lo - q_lo)), d = the rest (exact when it matters)
+// The wide expression's value W differs from the exact one by at most
+// 2^-62.9 |q| (product and quotient rounded to 64 bits) plus 2^-64 |W| (the
+// difference), so |W - (y + d)| < 2^-62 |q_hi| + 2^-63 |y|. When |d| plus
+// that bound stays below the distance from y to the midpoints beside it,
+// W rounds to y. When the product, the quotient and the difference are all
+// exact, y is exact as well. Any other lane is left to wide_cell.
+__attribute__((target("avx2,fma"))) void update_vector(double* row, double factor,
+                                                       const pivot_data& pivot) {
+  const int* cols = pivot.cols;
+  const double* values = pivot.values;
+  const std::size_t count = pivot.count;
+  const wide wide_factor = factor;
+  const wide wide_divisor = pivot.divisor;
+
+  const __m256d a = _mm256_set1_pd(factor);
+  const __m256d p = _mm256_set1_pd(pivot.divisor);
+  const __m256d r = _mm256_set1_pd(1.0 / pivot.divisor);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d all_lanes = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+  const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7ff0000000000000));
+  const __m256i fraction = _mm256_set1_epi64x(0x000fffffffffffff);
+  const __m256d half_ulp = _mm256_set1_pd(0x1p-53);
+  const __m256d quarter_ulp = _mm256_set1_pd(0x1p-54);
+  // The bound above, with room for the roundings of its own evaluation.
+  const __m256d q_weight = _mm256_set1_pd(0x1p-61);
+  const __m256d y_weight = _mm256_set1_pd(0x1p-62);
+
+  std::size_t x = 0;
+  for (; x + 8 <= count; x += 8) {
+    const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + x));
+    const __m256d cell = _mm256_mask_i32gather_pd(zero, row, index, all_lanes, 8);
+    const __m256d b = _mm256_loadu_pd(values + x);
+
+    const __m256d t_hi = _mm256_mul_pd(a, b);
+    const __m256d t_lo = _mm256_fmsub_pd(a, b, t_hi);
+    const __m256d q_hi = _mm256_mul_pd(t_hi, r);
+    const __m256d rest = _mm256_fnmadd_pd(q_hi, p, t_hi);
+    const __m256d q_lo = _mm256_mul_pd(_mm256_add_pd(rest, t_lo), r);
+
+    const __m256d s_hi = _mm256_sub_pd(cell, q_hi);
+    const __m256d back = _mm256_sub_pd(s_hi, cell);
+    const __m256d s_lo = _mm256_sub_pd(_mm256_sub_pd(cell, _mm256_sub_pd(s_hi, back)),
+                                       _mm256_add_pd(q_hi, back));
+    const __m256d low = _mm256_sub_pd(s_lo, q_lo);
+    const __m256d y = _mm256_add_pd(s_hi, low);
+    const __m256d d = _mm256_add_pd(_mm256_sub_pd(s_hi, y), low);
+
+    // Half the gap to the next double on either side: ulp(y) / 2, or a
+    // quarter when y is a power of two (the gap below it is half as wide).
+    const __m256d scale = _mm256_and_pd(y, exponent);
+    const __m256i fraction_bits = _mm256_and_si256(_mm256_castpd_si256(y), fraction);
+    const __m256d at_power = _mm256_castsi256_pd(_mm256_cmpeq_epi64(fraction_bits, _mm256_setzero_si256()));
+    const __m256d half_gap = _mm256_mul_pd(scale, _mm256_blendv_pd(half_ulp, quarter_ulp, at_power));
+
+    const __m256d bound = _mm256_fmadd_pd(_mm256_and_pd(q_hi, magnitude), q_weight,
+                                          _mm256_fmadd_pd(_mm256_and_pd(y, magnitude), y_weight,
+                                                          _mm256_and_pd(d, magnitude)));
+    const __m256d inside = _mm256_cmp_pd(bound, half_gap, _CMP_LT_OQ);
+    const __m256d exact = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(t_lo, zero, _CMP_EQ_OQ), _mm256_cmp_pd(rest, zero, _CMP_EQ_OQ)),
+        _mm256_cmp_pd(s_lo, zero, _CMP_EQ_OQ));
+    const int good = _mm256_movemask_pd(_mm256_or_pd(inside, exact));
+
+    // Lane by lane into the row, straight from the registers.
+    const __m128d low_pair = _mm256_castpd256_pd128(y);
+    const __m128d high_pair = _mm256_extractf128_pd(y, 1);
+    _mm_storel_pd(row + cols[x], low_pair);
+    _mm_storeh_pd(row + cols[x + 1], low_pair);
+    _mm_storel_pd(row + cols[x + 2], high_pair);
+    _mm_storeh_pd(row + cols[x + 3], high_pair);
+    if (good != 0xf) [[unlikely]] {
+      alignas(32) double before[4];
+      _mm256_store_pd(before, cell);
+      for (int lane = 0; lane < 4; ++lane) {
+        if (!(good >> lane & 1)) {
+          row[cols[x + lane]] = wide_cell(before[lane], values[x + lane], wide_factor, wide_divisor);
+        }
+      }
+    }
+    // The next four in wide: the x87 divider works beside the vector units.
+    for (int lane = 4; lane < 8; ++lane) {
+      double& wide_target = row[cols[x + lane]];
+      wide_target = wide_cell(wide_target, values[x + lane], wide_factor, wide_divisor);
+    }
+  }
+  for (; x < count; ++x) {
+    double& cell = row[cols[x]];
+    cell = wide_cell(cell, values[x], wide_factor, wide_divisor);
+  }
+}
+
+bool detect_vector_path() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+const bool vector_path = detect_vector_path();
+
+#else
+
+constexpr bool vector_path = false;
+
+#endif
+
+bool is_power_of_two(double value) {
+  int exponent;
+  return std::frexp(std::fabs(value), &exponent) == 0.5;
+}
+
+}  // namespace
+
+bool riga_vettoriale() { return vector_path; }
+
+void prepara_pivot_row(pivot_data& row, double divisor) {
+  row.divisor = divisor;
+  row.power_of_two = is_power_of_two(divisor);
+  bool safe = vector_path && in_safe_range(divisor);
+  for (std::size_t x = 0; safe && x < row.count; ++x) safe = in_safe_range(row.values[x]);
+  row.vector_safe = safe;
+}
+
+void aggiorna_riga_wide(double* row, double factor, const pivot_data& pivot) {
+  const int* cols = pivot.cols;
+  const double* values = pivot.values;
+  const std::size_t count = pivot.count;
+  const wide wide_factor = factor;
+  if (pivot.power_of_two) {
+    // Dividing by a power of two is exact, so multiplying by its inverse
+    // gives the same result bit for bit (1 and -1 need no multiplication).
+    const wide scale = 1 / static_cast<wide>(pivot.divisor);
+    if (scale == 1) {
+      for (std::size_t x = 0; x < count; ++x) {
+        double& cell = row[cols[x]];
+        cell = static_cast<double>(cell - values[x] * wide_factor);
+      }
+    } else {
+      for (std::size_t x = 0; x < count; ++x) {
+        double& cell = row[cols[x]];
+        cell = static_cast<double>(cell - values[x] * wide_factor * scale);
+      }
+    }
+    return;
+  }
+  const wide divisor = pivot.divisor;
+  for (std::size_t x = 0; x < count; ++x) {
+    double& cell = row[cols[x]];
+    cell = wide_cell(cell, values[x], wide_factor, divisor);
+  }
+}
+
+void aggiorna_riga(double* row, double factor, const pivot_data& pivot) {
+#if FLOW_VECTOR_PATH
+  if (pivot.vector_safe && in_safe_range(factor)) {
+    update_vector(row, factor, pivot);
+    return;
+  }
+#endif
+  aggiorna_riga_wide(row, factor, pivot);
+}

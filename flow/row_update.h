@@ -1,0 +1,46 @@
+// The update of one tableau row by a pivot:
+//
+//   T[i][j] = T[i][j] - T[r][j] * T[i][c] / T[r][c]
+//
+// evaluated in wide (product, division, subtraction, each rounded to wide)
+// and rounded to double once, at the store. Only the columns where the pivot
+// row is nonzero are visited.
+//
+// On x86-64 processors with AVX2 and FMA, half of the cells are computed
+// four at a time in double-double arithmetic while the x87 unit works on the
+// other half beside the vector units. The vector form carries the quotient
+// and the difference with about 100 bits, and keeps the double so found only
+// when the exact value lies far enough inside its rounding interval that the
+// three roundings to 64 bits (each off by at most 2^-64 of its result)
+// cannot move it out. The other cells -- ties and near-ties, results that
+// cancel to nearly nothing, values outside a safe range -- are computed in
+// wide, one by one. Either way the stored double is the one the wide
+// expression gives, bit for bit.
+#pragma once
+
+#include <cstddef>
+
+#include "flow/simplex.h"
+
+// The pivot row as the rows below it need it.
+struct pivot_data {
+  const int* cols;       // columns other than c where the pivot row is nonzero
+  const double* values;  // the pivot row's cells in those columns
+  std::size_t count;
+  double divisor;        // the pivot cell
+  bool power_of_two;     // the divisor is +-2^k: dividing is exact scaling
+  bool vector_safe;      // divisor and values in the range of the fast path
+};
+
+// Fills in divisor, power_of_two and vector_safe from the other fields.
+void prepara_pivot_row(pivot_data& row, double divisor);
+
+// Updates row[cols[x]] for every x; factor is the row's cell in the pivot
+// column.
+void aggiorna_riga(double* row, double factor, const pivot_data& pivot);
+
+// The same, every cell in wide one by one (the reference for the fast path).
+void aggiorna_riga_wide(double* row, double factor, const pivot_data& pivot);
+
+// Whether aggiorna_riga takes the vector path on this processor.
+bool riga_vettoriale();

@@ -1,0 +1,164 @@
+// The vector form of a row update against the wide expression, bit for bit.
+#include "flow/row_update.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::uint64_t bits(double value) {
+  std::uint64_t b;
+  std::memcpy(&b, &value, sizeof b);
+  return b;
+}
+
+// A double with a random 53-bit mantissa and an exponent in [-span, span].
+double any_double(std::mt19937_64& gen, int span) {
+  std::uniform_int_distribution<int> exponent(-span, span);
+  const double mantissa = 1.0 + static_cast<double>(gen() >> 12) * 0x1p-52;
+  return std::ldexp(gen() & 1 ? mantissa : -mantissa, exponent(gen));
+}
+
+// Cells of the kinds a flow tableau holds: small integers, tenths and the
+// noise that pivots leave.
+double tableau_like(std::mt19937_64& gen) {
+  switch (gen() % 6) {
+    case 0: return static_cast<double>(static_cast<int>(gen() % 21) - 10);
+    case 1: return static_cast<double>(static_cast<int>(gen() % 21) - 10) * 0.1;
+    case 2: return 1.0 / static_cast<double>(gen() % 9 + 1);
+    case 3: return any_double(gen, 60) * 1e-9;
+    case 4: return 0.0;
+    default: return any_double(gen, 8);
+  }
+}
+
+// The double nearest x - b a / p as the vector form estimates it, before it
+// decides whether the estimate can be trusted.
+double double_double_nearest(double x, double b, double a, double p) {
+  const double r = 1.0 / p;
+  const double t_hi = a * b;
+  const double t_lo = std::fma(a, b, -t_hi);
+  const double q_hi = t_hi * r;
+  const double q_lo = (std::fma(-q_hi, p, t_hi) + t_lo) * r;
+  const double s_hi = x - q_hi;
+  const double back = s_hi - x;
+  const double s_lo = (x - (s_hi - back)) - (q_hi + back);
+  return s_hi + (s_lo - q_lo);
+}
+
+struct row_case {
+  std::vector<int> cols;
+  std::vector<double> values;
+  std::vector<double> cells;
+  double factor = 0;
+  double divisor = 0;
+};
+
+// A row of `width` cells and a pivot row nonzero in about half of them.
+row_case make_case(std::mt19937_64& gen, int width, const std::function<double()>& value) {
+  row_case c;
+  c.cells.resize(static_cast<std::size_t>(width));
+  for (double& cell : c.cells) cell = value();
+  for (int j = 0; j < width; ++j) {
+    if (gen() % 2) {
+      double v = value();
+      if (v == 0) v = 1;
+      c.cols.push_back(j);
+      c.values.push_back(v);
+    }
+  }
+  do c.factor = value(); while (c.factor == 0);
+  do c.divisor = value(); while (c.divisor == 0);
+  return c;
+}
+
+void expect_same_as_wide(row_case c, const std::string& what) {
+  pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
+  prepara_pivot_row(pivot, c.divisor);
+  std::vector<double> reference = c.cells;
+  aggiorna_riga_wide(reference.data(), c.factor, pivot);
+  aggiorna_riga(c.cells.data(), c.factor, pivot);
+  for (std::size_t j = 0; j < c.cells.size(); ++j) {
+    ASSERT_EQ(bits(c.cells[j]), bits(reference[j]))
+        << what << ": cell " << j << " got " << c.cells[j] << " expected " << reference[j];
+  }
+}
+
+}  // namespace
+
+TEST(FlowRowUpdate, VectorFormGivesTheWideResultBitForBit) {
+  if (!riga_vettoriale()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  std::mt19937_64 gen(11);
+  const std::function<double()> kinds[] = {
+      [&] { return any_double(gen, 4); },    // random mantissas, nearby sizes
+      [&] { return any_double(gen, 40); },   // and far apart ones
+      [&] { return tableau_like(gen); },
+      [&] { return any_double(gen, 330); },  // partly outside the vector range
+  };
+  for (int kind = 0; kind < 4; ++kind) {
+    for (int round = 0; round < 2000; ++round) {
+      expect_same_as_wide(make_case(gen, 1 + round % 67, kinds[kind]),
+                          "kind " + std::to_string(kind) + " round " + std::to_string(round));
+    }
+  }
+}
+
+TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
+  if (!riga_vettoriale()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  std::mt19937_64 gen(5);
+  for (int round = 0; round < 3000; ++round) {
+    row_case c = make_case(gen, 40, [&] { return tableau_like(gen); });
+    // Cells equal, or a few units away from, the quotient they lose: the
+    // difference cancels to zero or to rounding noise.
+    for (std::size_t x = 0; x < c.cols.size(); ++x) {
+      const double quotient = c.values[x] * c.factor / c.divisor;
+      const int shift = static_cast<int>(gen() % 7) - 3;
+      double cell = quotient;
+      for (int k = 0; k < std::abs(shift); ++k) cell = std::nextafter(cell, shift > 0 ? INFINITY : -INFINITY);
+      c.cells[static_cast<std::size_t>(c.cols[x])] = cell;
+    }
+    expect_same_as_wide(c, "round " + std::to_string(round));
+  }
+  // The hard cells: those where the double nearest a double-double
+  // estimate of the exact value is not the wide result, because the exact
+  // value lies next to a midpoint between two doubles. Half of the rows
+  // look for them among results next to the midpoint below a power of two,
+  // where the gap to the next double down is half the gap up.
+  for (int round = 0; round < 40; ++round) {
+    const bool near_power = round % 2 == 1;
+    row_case c;
+    c.factor = any_double(gen, 4);
+    c.divisor = any_double(gen, 4);
+    for (int tries = 0; tries < 100000 && c.cols.size() < 100; ++tries) {
+      const double value = any_double(gen, 4);
+      const double quotient = static_cast<double>(value * static_cast<wide>(c.factor) / c.divisor);
+      int exponent;
+      std::frexp(quotient, &exponent);
+      const double cell = near_power ? quotient + std::copysign(std::ldexp(1.0 - 0x1p-54, exponent - 2), quotient)
+                                     : quotient * any_double(gen, 2);
+      if (double_double_nearest(cell, value, c.factor, c.divisor) ==
+          static_cast<double>(cell - value * static_cast<wide>(c.factor) / c.divisor)) {
+        continue;
+      }
+      c.cols.push_back(static_cast<int>(c.cells.size()));
+      c.values.push_back(value);
+      c.cells.push_back(cell);
+    }
+    ASSERT_GE(c.cols.size(), 3u) << "round " << round;
+    expect_same_as_wide(c, "hard round " + std::to_string(round));
+  }
+  // Powers of two as pivot cells, signed zeros as cells.
+  for (double divisor : {1.0, -1.0, 0.5, -8.0, 0x1p-40}) {
+    row_case c = make_case(gen, 64, [&] { return tableau_like(gen); });
+    c.divisor = divisor;
+    for (std::size_t j = 0; j < c.cells.size(); j += 3) c.cells[j] = -0.0;
+    expect_same_as_wide(c, "divisor " + std::to_string(divisor));
+  }
+}
