@@ -8,7 +8,7 @@ capacity below the total supply. The same linear program goes to glpsol as a
 CPLEX LP file. For every size the script prints the time of flow on one
 processor, on two and on all of them (at most the eight flow uses), the time
 of glpsol, the ratios flow/glpsol, flow's pivots per second, and whether the
-two optimal costs agree. Best of three runs below a second.
+two optimal costs agree. Best of five runs below a second.
 
     bench/flow.py [build-dir] [--quick]
 
@@ -98,13 +98,19 @@ def write_lp(path, supply, records, total):
         f.write("End\n")
 
 
-def timed(cmd, cwd):
-    """Best wall time of up to three runs (one when a run takes a second)."""
+def timed(cmd, cwd, cpus=None):
+    """Best wall time of up to five runs (one when a run takes a second),
+    on the given processors when cpus is set (no extra program is started,
+    so the times of flow and glpsol start alike)."""
     best, out = None, None
-    for _ in range(3):
+    every = os.sched_getaffinity(0)
+    for _ in range(5):
+        if cpus:
+            os.sched_setaffinity(0, cpus)  # inherited by the child
         start = time.perf_counter()
         res = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         took = time.perf_counter() - start
+        os.sched_setaffinity(0, every)
         out = res.stdout.decode("latin-1")
         if res.returncode != 0:
             sys.exit("%s failed (%d):\n%s" % (" ".join(cmd), res.returncode, out[-2000:]))
@@ -122,7 +128,7 @@ def main():
         sys.exit("build flow first: %s not found" % flow)
     ensure_glpsol()
     cpus = sorted(os.sched_getaffinity(0))
-    one, two = [str(cpus[0])], [str(c) for c in cpus[:2]]
+    one, two = cpus[:1], cpus[:2]
     sizes = QUICK if "--quick" in sys.argv else SIZES
     work = tempfile.mkdtemp()
     print("%-5s %5s %4s %6s %6s %7s %8s %8s %8s %8s %8s %8s %9s %s" % (
@@ -133,8 +139,8 @@ def main():
             supply, records, total = make_graph(nodes, arcs, capacitated, 1000 + seed)
             write_flow(os.path.join(work, "g.txt"), supply, records)
             write_lp(os.path.join(work, "g.lp"), supply, records, total)
-            t1, out = timed(["taskset", "-c", ",".join(one), flow, "g.txt"], work)
-            t2, _ = timed(["taskset", "-c", ",".join(two), flow, "g.txt"], work)
+            t1, out = timed([flow, "g.txt"], work, one)
+            t2, _ = timed([flow, "g.txt"], work, two)
             tn, outn = timed([flow, "g.txt"], work)
             tg, _ = timed(["glpsol", "--lp", "g.lp", "-o", "g.out"], work)
             with open(os.path.join(work, "g.out")) as f:
