@@ -33,19 +33,26 @@ struct row_pass {
   int rhs;           // column of the right-hand sides
   wide* ratios;      // per row: its ratio, when it is a candidate
   unsigned char* candidate;
+  // Rows whose cell in the entering column is nonzero once flushed: the
+  // rows that the next pivot changes, plus its pivot row.
+  std::atomic<std::size_t>* next_rows;
 };
 
 // The ratio-test view of one row: its cell in column e passes through
 // round_z, and a positive one makes the row a candidate with ratio
-// T[i][rhs] / T[i][e] (the right-hand side as it stands, unflushed).
-inline void valuta_riga(double* row, int e, int rhs, wide& ratio, unsigned char& candidate) {
-  candidate = round_z(&row[e]) > 0;
+// T[i][rhs] / T[i][e] (the right-hand side as it stands, unflushed). Gives
+// whether the cell is nonzero.
+inline bool valuta_riga(double* row, int e, int rhs, wide& ratio, unsigned char& candidate) {
+  const double cell = round_z(&row[e]);
+  candidate = cell > 0;
   if (candidate) ratio = static_cast<wide>(row[rhs]) / row[e];
+  return cell != 0;
 }
 
 // Rows [begin, end).
 void pass_rows(const row_pass& job, std::size_t begin, std::size_t end) {
   const int c = job.c;
+  std::size_t nonzero = 0;
   for (std::size_t k = begin; k < end; ++k) {
     double* row = job.tableau[k];
     if (static_cast<int>(k) == job.r) {
@@ -59,8 +66,11 @@ void pass_rows(const row_pass& job, std::size_t begin, std::size_t end) {
       aggiorna_riga(row, row[c], job.pivot);
       row[c] = 0.0;
     }
-    if (job.entering >= 0) valuta_riga(row, job.entering, job.rhs, job.ratios[k], job.candidate[k]);
+    if (job.entering >= 0) {
+      nonzero += valuta_riga(row, job.entering, job.rhs, job.ratios[k], job.candidate[k]);
+    }
   }
+  if (job.next_rows != nullptr) job.next_rows->fetch_add(nonzero, std::memory_order_relaxed);
 }
 
 // --- pool of threads sharing the rows of a large pivot
@@ -71,20 +81,22 @@ void cpu_relax() {
 #endif
 }
 
-// Threads started once. A pivot is cut into chunks of rows that the caller
-// and the threads claim one at a time, so a thread that the system has not
-// scheduled holds nobody up: the others take its share. Between pivots the
-// threads spin for a while, then sleep on the job counter.
+// Threads started once. A pass is cut into chunks of rows, and each
+// participant (the caller is part 0) has a share of them: the same rows at
+// every pivot, so that a row stays in the cache of the processor that
+// updates it. A participant runs its own share, then takes what is left of
+// the others', so a thread that the system has not scheduled holds nobody up.
+// Between passes the threads spin for a while, then sleep on the job number.
 class row_pool {
  public:
-  explicit row_pool(int threads) : parts_(threads) {
-    for (int i = 0; i + 1 < threads; ++i) workers_.emplace_back([this] { work(); });
+  explicit row_pool(int threads) : parts_(threads), shares_(static_cast<std::size_t>(threads)) {
+    for (int part = 1; part < threads; ++part) workers_.emplace_back([this, part] { work(part); });
   }
 
   ~row_pool() {
     stop_.store(true, std::memory_order_relaxed);
-    state_.fetch_add(std::uint64_t{1} << 32, std::memory_order_release);
-    state_.notify_all();
+    current_.fetch_add(1, std::memory_order_release);
+    current_.notify_all();
     for (auto& worker : workers_) worker.join();
   }
 
@@ -92,75 +104,86 @@ class row_pool {
   row_pool& operator=(const row_pool&) = delete;
 
   void run(const row_pass& job, std::size_t rows) {
-    const auto parts = static_cast<std::size_t>(parts_);
-    const std::size_t chunk = std::max<std::size_t>(1, (rows + 16 * parts - 1) / (16 * parts));
-    const auto chunks = static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 16 x parts
+    const auto parts = static_cast<std::uint64_t>(parts_);
+    const std::size_t chunk = std::max<std::size_t>(1, (rows + chunks_per_part * parts - 1) /
+                                                           (chunks_per_part * parts));
+    const auto chunks = static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 8 x parts
     job_ = &job;
     job_rows_ = rows;
     chunk_rows_ = chunk;
     done_.store(0, std::memory_order_relaxed);
-    // A new job number, its chunk count, no chunk claimed yet.
-    const std::uint64_t job_number = (state_.load(std::memory_order_relaxed) >> 32) + 1;
-    state_.store(job_number << 32 | chunks << 16, std::memory_order_release);
-    state_.notify_all();
-    while (claim_and_run(static_cast<std::uint32_t>(job_number))) {
+    const std::uint32_t number = current_.load(std::memory_order_relaxed) + 1;
+    for (std::uint64_t part = 0; part < parts; ++part) {
+      const std::uint64_t first = part * chunks / parts, end = (part + 1) * chunks / parts;
+      shares_[part].next.store(std::uint64_t{number} << 32 | end << 16 | first,
+                               std::memory_order_release);
     }
+    current_.store(number, std::memory_order_release);
+    current_.notify_all();
+    take(0, number);
     while (done_.load(std::memory_order_acquire) != chunks) cpu_relax();
   }
 
  private:
-  // Claims the next chunk of job number job_number and updates its rows;
-  // false when that job has no chunk left (or is no longer the current one).
-  bool claim_and_run(std::uint32_t job_number) {
-    std::uint64_t seen = state_.load(std::memory_order_acquire);
-    for (;;) {
-      if (static_cast<std::uint32_t>(seen >> 32) != job_number) return false;
-      const auto index = static_cast<std::size_t>(seen & 0xffff);
-      if (index >= ((seen >> 16) & 0xffff)) return false;
-      if (state_.compare_exchange_weak(seen, seen + 1, std::memory_order_acquire,
-                                       std::memory_order_acquire)) {
-        // The job cannot change before this chunk is reported done.
-        const std::size_t begin = index * chunk_rows_;
-        pass_rows(*job_, begin, std::min(begin + chunk_rows_, job_rows_));
-        done_.fetch_add(1, std::memory_order_release);
-        return true;
+  // One participant's chunks: job number in the high 32 bits, the end of the
+  // share in the next 16, the next chunk to claim in the low 16.
+  struct alignas(64) share {
+    std::atomic<std::uint64_t> next{0};
+  };
+
+  // Runs chunks of job `number` for participant `part` until none is left.
+  void take(int part, std::uint32_t number) {
+    for (int k = 0; k < parts_; ++k) {
+      share& from = shares_[static_cast<std::size_t>((part + k) % parts_)];
+      std::uint64_t seen = from.next.load(std::memory_order_acquire);
+      for (;;) {
+        if (static_cast<std::uint32_t>(seen >> 32) != number) break;
+        const auto index = static_cast<std::size_t>(seen & 0xffff);
+        if (index >= ((seen >> 16) & 0xffff)) break;
+        if (from.next.compare_exchange_weak(seen, seen + 1, std::memory_order_acquire,
+                                            std::memory_order_acquire)) {
+          // The job cannot change before this chunk is reported done.
+          const std::size_t begin = index * chunk_rows_;
+          pass_rows(*job_, begin, std::min(begin + chunk_rows_, job_rows_));
+          done_.fetch_add(1, std::memory_order_release);
+          seen = from.next.load(std::memory_order_acquire);
+        }
       }
     }
   }
 
-  void work() {
+  void work(int part) {
     std::uint32_t last_job = 0;
     for (;;) {
-      std::uint64_t now = state_.load(std::memory_order_acquire);
+      std::uint32_t now = current_.load(std::memory_order_acquire);
       int spins = 0;
-      while (static_cast<std::uint32_t>(now >> 32) == last_job) {
+      while (now == last_job) {
         if (++spins < spin_limit) {
           cpu_relax();
         } else {
-          state_.wait(now, std::memory_order_acquire);
+          current_.wait(now, std::memory_order_acquire);
           spins = 0;
         }
-        now = state_.load(std::memory_order_acquire);
+        now = current_.load(std::memory_order_acquire);
       }
       if (stop_.load(std::memory_order_relaxed)) return;
-      last_job = static_cast<std::uint32_t>(now >> 32);
-      while (claim_and_run(last_job)) {
-      }
+      last_job = now;
+      take(part, now);
     }
   }
 
   static constexpr int spin_limit = 1 << 14;
+  static constexpr std::uint64_t chunks_per_part = 8;
 
   const int parts_;
+  std::vector<share> shares_;
   std::vector<std::thread> workers_;
   // Written by the caller before a job is published, read by the threads
   // only while they hold a chunk of it.
   const row_pass* job_ = nullptr;
   std::size_t job_rows_ = 0;
   std::size_t chunk_rows_ = 1;
-  // Job number in the high 32 bits, its chunk count in the next 16, the next
-  // chunk to claim in the low 16.
-  std::atomic<std::uint64_t> state_{0};
+  std::atomic<std::uint32_t> current_{0};  // number of the latest job
   std::atomic<std::uint64_t> done_{0};
   std::atomic<bool> stop_{false};
 };
@@ -197,6 +220,9 @@ pivot_data leggi_riga_pivot(const double* row, int c, int cols) {
     pivot_cols.resize(col_limit);
     pivot_values.resize(col_limit);
   }
+  // The row was last written by whichever thread updated it: ask for all of
+  // its cache lines at once rather than one after the other.
+  for (int j = 0; j < cols; j += 8) __builtin_prefetch(row + j);
   std::size_t count = 0;
   for (int j = 0; j < cols; ++j) {
     if (j != c && row[j] != 0) {
@@ -214,11 +240,11 @@ pivot_data leggi_riga_pivot(const double* row, int c, int cols) {
 }
 
 // Runs the pass over rows 0 to rows - 1, shared among the threads when the
-// pivot is large: rows x nonzero cells of the pivot row bounds the cells
-// that change.
-void esegui(const row_pass& job, int rows) {
+// pivot is large: about changed_rows x the nonzero cells of the pivot row
+// change.
+void esegui(const row_pass& job, int rows, std::size_t changed_rows) {
   const auto count = static_cast<std::size_t>(rows);
-  const auto cells = static_cast<long>(count) * static_cast<long>(job.pivot.count);
+  const auto cells = static_cast<long>(changed_rows) * static_cast<long>(job.pivot.count);
   const bool shared = cells >= shared_min_cells && count >= 2 &&
                       (pool_threads == 0 || pool_threads > 1);
   if (shared) {
@@ -267,7 +293,7 @@ void pivot(double** tableau, int r, int c, int rows, int cols) {
   job.c = c;
   job.pivot = leggi_riga_pivot(tableau[r], c, cols);
   job.entering = -1;
-  esegui(job, rows);
+  esegui(job, rows, static_cast<std::size_t>(rows));
 }
 
 esito simplex(double** tableau, std::int32_t* base, int m, int v) {
@@ -300,8 +326,11 @@ esito simplex(double** tableau, std::int32_t* base, int m, int v) {
   // also does the next ratio test's work on each row, so a row is visited
   // once per step.
   int e = entrante(cost, v);
+  std::atomic<std::size_t> changed_rows{0};
   if (e < v) {
-    for (int i = 0; i < m; ++i) valuta_riga(tableau[i], e, v, ratios[i], candidate[i]);
+    std::size_t nonzero = 0;
+    for (int i = 0; i < m; ++i) nonzero += valuta_riga(tableau[i], e, v, ratios[i], candidate[i]);
+    changed_rows.store(nonzero, std::memory_order_relaxed);
   }
   for (;;) {
     if (e == v) {
@@ -330,7 +359,9 @@ esito simplex(double** tableau, std::int32_t* base, int m, int v) {
     job.rhs = v;
     job.ratios = ratios;
     job.candidate = candidate;
-    esegui(job, m);
+    job.next_rows = &changed_rows;
+    const std::size_t changing = changed_rows.exchange(0, std::memory_order_relaxed);
+    esegui(job, m, changing);
   }
 }
 
