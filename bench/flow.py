@@ -8,7 +8,7 @@ capacity below the total supply. The same linear program goes to glpsol as a
 CPLEX LP file. For every size the script prints the time of flow on one
 processor, on two and on all of them (at most the eight flow uses), the time
 of glpsol, the ratios flow/glpsol, flow's pivots per second, and whether the
-two optimal costs agree. Best of five runs below a second.
+two optimal costs agree.
 
     bench/flow.py [build-dir] [--quick]
 
@@ -99,11 +99,13 @@ def write_lp(path, supply, records, total):
 
 
 def timed(cmd, cwd, cpus=None):
-    """Best wall time of up to five runs (one when a run takes a second),
-    on the given processors when cpus is set (no extra program is started,
-    so the times of flow and glpsol start alike)."""
+    """Best wall time of up to five runs, fewer once the runs have taken 20
+    seconds, on the given processors when cpus is set (no extra program is
+    started, so the times of flow and glpsol start alike). The machine may be
+    shared: the best run is the one least disturbed."""
     best, out = None, None
     every = os.sched_getaffinity(0)
+    spent = 0.0
     for _ in range(5):
         if cpus:
             os.sched_setaffinity(0, cpus)  # inherited by the child
@@ -115,7 +117,8 @@ def timed(cmd, cwd, cpus=None):
         if res.returncode != 0:
             sys.exit("%s failed (%d):\n%s" % (" ".join(cmd), res.returncode, out[-2000:]))
         best = took if best is None else min(best, took)
-        if took > 1.0:
+        spent += took
+        if spent > 20.0:
             break
     return best, out
 

@@ -36,13 +36,14 @@ enum esito : int {
 // One pivot step on cell (r, c) over rows 0 to rows - 1 and columns 0 to
 // cols - 1, and one more in pivot_count. Only the rows with a nonzero cell in
 // column c and the columns with a nonzero cell in row r change; on a large
-// tableau the rows are shared among a pool of threads. The result is the same
-// cell for cell.
+// tableau the rows are shared among a pool of threads, each keeping the same
+// rows from pivot to pivot. The result is the same cell for cell.
 void pivot(double** tableau, int r, int c, int rows, int cols);
 
 // Simplex iterations from the basis in base: first negative reduced cost
 // enters, the minimum ratio leaves (the lower row on a tie). Gives ottimo or
-// illimitato; tableau and base are updated in place.
+// illimitato; tableau and base are updated in place. Each pivot and the
+// next ratio test's flushes and ratios are one pass over the rows.
 esito simplex(double** tableau, std::int32_t* base, int m, int v);
 
 // After phase I (N phase-I columns): illimitato when the phase-I objective is
