@@ -58,7 +58,6 @@ __attribute__((target("avx2,fma"))) void update_vector(double* row, double facto
   const __m256d p = _mm256_set1_pd(pivot.divisor);
   const __m256d r = _mm256_set1_pd(1.0 / pivot.divisor);
   const __m256d zero = _mm256_setzero_pd();
-  const __m256d all_lanes = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
   const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
   const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7ff0000000000000));
   const __m256i fraction = _mm256_set1_epi64x(0x000fffffffffffff);
@@ -70,8 +69,9 @@ __attribute__((target("avx2,fma"))) void update_vector(double* row, double facto
 
   std::size_t x = 0;
   for (; x + 8 <= count; x += 8) {
-    const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + x));
-    const __m256d cell = _mm256_mask_i32gather_pd(zero, row, index, all_lanes, 8);
+    const __m128d pair0 = _mm_loadh_pd(_mm_load_sd(row + cols[x]), row + cols[x + 1]);
+    const __m128d pair1 = _mm_loadh_pd(_mm_load_sd(row + cols[x + 2]), row + cols[x + 3]);
+    const __m256d cell = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair0), pair1, 1);
     const __m256d b = _mm256_loadu_pd(values + x);
 
     const __m256d t_hi = _mm256_mul_pd(a, b);
