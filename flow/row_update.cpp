@@ -57,20 +57,21 @@ __attribute__((target("avx2,fma"))) void update_vector(double* row, double facto
   const __m256d a = _mm256_set1_pd(factor);
   const __m256d p = _mm256_set1_pd(pivot.divisor);
   const __m256d r = _mm256_set1_pd(1.0 / pivot.divisor);
-  const __m256d zero = _mm256_setzero_pd();
+  const __m256i zero = _mm256_setzero_si256();
   const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
-  const __m256d exponent = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7ff0000000000000));
+  const __m256i exponent = _mm256_set1_epi64x(0x7ff0000000000000);
   const __m256i fraction = _mm256_set1_epi64x(0x000fffffffffffff);
-  const __m256d half_ulp = _mm256_set1_pd(0x1p-53);
-  const __m256d quarter_ulp = _mm256_set1_pd(0x1p-54);
+  const __m256i ulp_53 = _mm256_set1_epi64x(std::int64_t{53} << 52);  // 2^-53 as an exponent step
   // The bound above, with room for the roundings of its own evaluation.
   const __m256d q_weight = _mm256_set1_pd(0x1p-61);
   const __m256d y_weight = _mm256_set1_pd(0x1p-62);
 
   std::size_t x = 0;
   for (; x + 8 <= count; x += 8) {
-    const __m128d pair0 = _mm_loadh_pd(_mm_load_sd(row + cols[x]), row + cols[x + 1]);
-    const __m128d pair1 = _mm_loadh_pd(_mm_load_sd(row + cols[x + 2]), row + cols[x + 3]);
+    const int* at = cols + x;
+    const int c0 = at[0], c1 = at[1], c2 = at[2], c3 = at[3];
+    const __m128d pair0 = _mm_loadh_pd(_mm_load_sd(row + c0), row + c1);
+    const __m128d pair1 = _mm_loadh_pd(_mm_load_sd(row + c2), row + c3);
     const __m256d cell = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair0), pair1, 1);
     const __m256d b = _mm256_loadu_pd(values + x);
 
@@ -89,42 +90,49 @@ __attribute__((target("avx2,fma"))) void update_vector(double* row, double facto
     const __m256d d = _mm256_add_pd(_mm256_sub_pd(s_hi, y), low);
 
     // Half the gap to the next double on either side: ulp(y) / 2, or a
-    // quarter when y is a power of two (the gap below it is half as wide).
-    const __m256d scale = _mm256_and_pd(y, exponent);
-    const __m256i fraction_bits = _mm256_and_si256(_mm256_castpd_si256(y), fraction);
-    const __m256d at_power = _mm256_castsi256_pd(_mm256_cmpeq_epi64(fraction_bits, _mm256_setzero_si256()));
-    const __m256d half_gap = _mm256_mul_pd(scale, _mm256_blendv_pd(half_ulp, quarter_ulp, at_power));
+    // quarter when y is a power of two (the gap below it is half as wide),
+    // made by lowering y's exponent. For |y| below 2^-969 the exponent
+    // wraps, the gap comes out negative and the lane is left to wide_cell.
+    const __m256i y_bits = _mm256_castpd_si256(y);
+    const __m256i at_power = _mm256_cmpeq_epi64(_mm256_and_si256(y_bits, fraction), zero);
+    const __m256d half_gap = _mm256_castsi256_pd(_mm256_add_epi64(
+        _mm256_sub_epi64(_mm256_and_si256(y_bits, exponent), ulp_53), _mm256_slli_epi64(at_power, 52)));
 
     const __m256d bound = _mm256_fmadd_pd(_mm256_and_pd(q_hi, magnitude), q_weight,
                                           _mm256_fmadd_pd(_mm256_and_pd(y, magnitude), y_weight,
                                                           _mm256_and_pd(d, magnitude)));
     const __m256d inside = _mm256_cmp_pd(bound, half_gap, _CMP_LT_OQ);
-    const __m256d exact = _mm256_and_pd(
-        _mm256_and_pd(_mm256_cmp_pd(t_lo, zero, _CMP_EQ_OQ), _mm256_cmp_pd(rest, zero, _CMP_EQ_OQ)),
-        _mm256_cmp_pd(s_lo, zero, _CMP_EQ_OQ));
+    // Exact: t_lo, rest and s_lo all zero (of either sign).
+    const __m256i leftovers = _mm256_castpd_si256(
+        _mm256_and_pd(_mm256_or_pd(_mm256_or_pd(t_lo, rest), s_lo), magnitude));
+    const __m256d exact = _mm256_castsi256_pd(_mm256_cmpeq_epi64(leftovers, zero));
     const int good = _mm256_movemask_pd(_mm256_or_pd(inside, exact));
 
     // Lane by lane into the row, straight from the registers.
     const __m128d low_pair = _mm256_castpd256_pd128(y);
     const __m128d high_pair = _mm256_extractf128_pd(y, 1);
-    _mm_storel_pd(row + cols[x], low_pair);
-    _mm_storeh_pd(row + cols[x + 1], low_pair);
-    _mm_storel_pd(row + cols[x + 2], high_pair);
-    _mm_storeh_pd(row + cols[x + 3], high_pair);
+    _mm_storel_pd(row + c0, low_pair);
+    _mm_storeh_pd(row + c1, low_pair);
+    _mm_storel_pd(row + c2, high_pair);
+    _mm_storeh_pd(row + c3, high_pair);
     if (good != 0xf) [[unlikely]] {
       alignas(32) double before[4];
       _mm256_store_pd(before, cell);
       for (int lane = 0; lane < 4; ++lane) {
         if (!(good >> lane & 1)) {
-          row[cols[x + lane]] = wide_cell(before[lane], values[x + lane], wide_factor, wide_divisor);
+          row[at[lane]] = wide_cell(before[lane], values[x + lane], wide_factor, wide_divisor);
         }
       }
     }
     // The next four in wide: the x87 divider works beside the vector units.
-    for (int lane = 4; lane < 8; ++lane) {
-      double& wide_target = row[cols[x + lane]];
-      wide_target = wide_cell(wide_target, values[x + lane], wide_factor, wide_divisor);
-    }
+    double& w0 = row[at[4]];
+    w0 = wide_cell(w0, values[x + 4], wide_factor, wide_divisor);
+    double& w1 = row[at[5]];
+    w1 = wide_cell(w1, values[x + 5], wide_factor, wide_divisor);
+    double& w2 = row[at[6]];
+    w2 = wide_cell(w2, values[x + 6], wide_factor, wide_divisor);
+    double& w3 = row[at[7]];
+    w3 = wide_cell(w3, values[x + 7], wide_factor, wide_divisor);
   }
   for (; x < count; ++x) {
     double& cell = row[cols[x]];
