@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -101,8 +102,12 @@ TEST(FlowRowUpdate, VectorFormGivesTheWideResultBitForBit) {
       [&] { return any_double(gen, 40); },   // and far apart ones
       [&] { return tableau_like(gen); },
       [&] { return any_double(gen, 330); },  // partly outside the vector range
+      [&] {  // now and then a value no cell of a sound tableau holds
+        static const double odd[] = {INFINITY, -INFINITY, NAN, DBL_MAX, -DBL_MIN, 0x1p-1070, -0.0};
+        return gen() % 8 == 0 ? odd[gen() % 7] : any_double(gen, 6);
+      },
   };
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < 5; ++kind) {
     for (int round = 0; round < 2000; ++round) {
       expect_same_as_wide(make_case(gen, 1 + round % 67, kinds[kind]),
                           "kind " + std::to_string(kind) + " round " + std::to_string(round));
