@@ -61,10 +61,10 @@ __attribute__((target("avx2,fma"))) void update_vector(double* row, double facto
   const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
   const __m256i exponent = _mm256_set1_epi64x(0x7ff0000000000000);
   const __m256i fraction = _mm256_set1_epi64x(0x000fffffffffffff);
-  const __m256i ulp_53 = _mm256_set1_epi64x(std::int64_t{53} << 52);  // 2^-53 as an exponent step
+  const __m256i ulp_54 = _mm256_set1_epi64x(std::int64_t{54} << 52);  // 2^-54 as an exponent step
+  const __m256i almost_two = _mm256_set1_epi64x(std::int64_t{0x7f} << 45);  // 1.9921875
   // The bound above, with room for the roundings of its own evaluation.
   const __m256d q_weight = _mm256_set1_pd(0x1p-61);
-  const __m256d y_weight = _mm256_set1_pd(0x1p-62);
 
   std::size_t x = 0;
   for (; x + 8 <= count; x += 8) {
@@ -89,18 +89,22 @@ __attribute__((target("avx2,fma"))) void update_vector(double* row, double facto
     const __m256d y = _mm256_add_pd(s_hi, low);
     const __m256d d = _mm256_add_pd(_mm256_sub_pd(s_hi, y), low);
 
-    // Half the gap to the next double on either side: ulp(y) / 2, or a
-    // quarter when y is a power of two (the gap below it is half as wide),
-    // made by lowering y's exponent. For |y| below 2^-969 the exponent
-    // wraps, the gap comes out negative and the lane is left to wide_cell.
+    // Half the gap to the next double on either side, less 1/256 of it,
+    // which is more than the 2^-63 |y| of the bound: ulp(y)/2 x (1 - 2^-8),
+    // and half that
+    // when y is a power of two (the gap below it is half as wide). Made on
+    // y's bits: exponent lowered by 54, the top 7 fraction bits set. For
+    // |y| below 2^-969 the exponent wraps, the gap comes out negative and the
+    // lane is left to wide_cell.
     const __m256i y_bits = _mm256_castpd_si256(y);
     const __m256i at_power = _mm256_cmpeq_epi64(_mm256_and_si256(y_bits, fraction), zero);
-    const __m256d half_gap = _mm256_castsi256_pd(_mm256_add_epi64(
-        _mm256_sub_epi64(_mm256_and_si256(y_bits, exponent), ulp_53), _mm256_slli_epi64(at_power, 52)));
+    const __m256d half_gap = _mm256_castsi256_pd(_mm256_or_si256(
+        _mm256_add_epi64(_mm256_sub_epi64(_mm256_and_si256(y_bits, exponent), ulp_54),
+                         _mm256_slli_epi64(at_power, 52)),
+        almost_two));
 
     const __m256d bound = _mm256_fmadd_pd(_mm256_and_pd(q_hi, magnitude), q_weight,
-                                          _mm256_fmadd_pd(_mm256_and_pd(y, magnitude), y_weight,
-                                                          _mm256_and_pd(d, magnitude)));
+                                          _mm256_and_pd(d, magnitude));
     const __m256d inside = _mm256_cmp_pd(bound, half_gap, _CMP_LT_OQ);
     // Exact: t_lo, rest and s_lo all zero (of either sign).
     const __m256i leftovers = _mm256_castpd_si256(
