@@ -32,8 +32,18 @@ inline double wide_cell(double cell, double value, wide factor, wide divisor) {
 
 #if FLOW_VECTOR_PATH
 
-// Eight cells at a time: four in the vector unit, four in wide. For each
-// vector cell x with pivot-row value b, factor a, pivot cell p and
+// What the vector cells of one row share.
+struct vector_constants {
+  __m256d a, p, r;         // factor, pivot cell, RN(1 / pivot cell)
+  __m256d magnitude;       // all bits but the sign
+  __m256d q_weight;        // 2^-61, the bound's weight of |q_hi|
+  __m256i zero, exponent, fraction;
+  __m256i ulp_54;          // 54 steps of the exponent field
+  __m256i almost_two;      // the top 7 fraction bits: 1.9921875
+  wide factor, divisor;    // for the lanes left to wide_cell
+};
+
+// For each vector cell x with pivot-row value b, factor a, pivot cell p and
 // r = RN(1/p):
 //   a*b       = t_hi + t_lo exactly (FMA)
 //   a*b / p  ~= q_hi + q_lo, q_hi = RN(t_hi * r) and q_lo from the remainder
@@ -46,101 +56,114 @@ inline double wide_cell(double cell, double value, wide factor, wide divisor) {
 // that bound stays below the distance from y to the midpoints beside it,
 // W rounds to y. When the product, the quotient and the difference are all
 // exact, y is exact as well. Any other lane is left to wide_cell.
+//
+// Four cells: row[at[i]] for i < 4, with pivot-row values values[i].
+__attribute__((target("avx2,fma"), always_inline)) inline void four_cells(double* row, const int* at,
+                                                                        const double* values,
+                                                                        const vector_constants& k) {
+  const int c0 = at[0], c1 = at[1], c2 = at[2], c3 = at[3];
+  const __m128d pair0 = _mm_loadh_pd(_mm_load_sd(row + c0), row + c1);
+  const __m128d pair1 = _mm_loadh_pd(_mm_load_sd(row + c2), row + c3);
+  const __m256d cell = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair0), pair1, 1);
+  const __m256d b = _mm256_loadu_pd(values);
+
+  const __m256d t_hi = _mm256_mul_pd(k.a, b);
+  const __m256d t_lo = _mm256_fmsub_pd(k.a, b, t_hi);
+  const __m256d q_hi = _mm256_mul_pd(t_hi, k.r);
+  const __m256d rest = _mm256_fnmadd_pd(q_hi, k.p, t_hi);
+  const __m256d q_lo = _mm256_mul_pd(_mm256_add_pd(rest, t_lo), k.r);
+
+  const __m256d s_hi = _mm256_sub_pd(cell, q_hi);
+  const __m256d back = _mm256_sub_pd(s_hi, cell);
+  const __m256d s_lo = _mm256_sub_pd(_mm256_sub_pd(cell, _mm256_sub_pd(s_hi, back)),
+                                     _mm256_add_pd(q_hi, back));
+  const __m256d low = _mm256_sub_pd(s_lo, q_lo);
+  const __m256d y = _mm256_add_pd(s_hi, low);
+  const __m256d d = _mm256_add_pd(_mm256_sub_pd(s_hi, y), low);
+
+  // Half the gap to the next double on either side, less 1/256 of it,
+  // which is more than the 2^-63 |y| of the bound: ulp(y)/2 x (1 - 2^-8),
+  // and half that when y is a power of two (the gap below it is half as
+  // wide). Made on y's bits: exponent lowered by 54, the top 7 fraction bits
+  // set. For |y| below 2^-969 the exponent wraps, the gap comes out negative
+  // and the lane is left to wide_cell.
+  const __m256i y_bits = _mm256_castpd_si256(y);
+  const __m256i at_power = _mm256_cmpeq_epi64(_mm256_and_si256(y_bits, k.fraction), k.zero);
+  const __m256d half_gap = _mm256_castsi256_pd(_mm256_or_si256(
+      _mm256_add_epi64(_mm256_sub_epi64(_mm256_and_si256(y_bits, k.exponent), k.ulp_54),
+                       _mm256_slli_epi64(at_power, 52)),
+      k.almost_two));
+
+  const __m256d bound = _mm256_fmadd_pd(_mm256_and_pd(q_hi, k.magnitude), k.q_weight,
+                                        _mm256_and_pd(d, k.magnitude));
+  const __m256d inside = _mm256_cmp_pd(bound, half_gap, _CMP_LT_OQ);
+  // Exact: t_lo, rest and s_lo all zero (of either sign).
+  const __m256i leftovers = _mm256_castpd_si256(
+      _mm256_and_pd(_mm256_or_pd(_mm256_or_pd(t_lo, rest), s_lo), k.magnitude));
+  const __m256d exact = _mm256_castsi256_pd(_mm256_cmpeq_epi64(leftovers, k.zero));
+  const int good = _mm256_movemask_pd(_mm256_or_pd(inside, exact));
+
+  // Lane by lane into the row, straight from the registers.
+  const __m128d low_pair = _mm256_castpd256_pd128(y);
+  const __m128d high_pair = _mm256_extractf128_pd(y, 1);
+  _mm_storel_pd(row + c0, low_pair);
+  _mm_storeh_pd(row + c1, low_pair);
+  _mm_storel_pd(row + c2, high_pair);
+  _mm_storeh_pd(row + c3, high_pair);
+  if (good != 0xf) [[unlikely]] {
+    alignas(32) double before[4];
+    _mm256_store_pd(before, cell);
+    for (int lane = 0; lane < 4; ++lane) {
+      if (!(good >> lane & 1)) {
+        row[at[lane]] = wide_cell(before[lane], values[lane], k.factor, k.divisor);
+      }
+    }
+  }
+}
+
+// Four cells in wide, one by one (written out: a loop of four is not
+// unrolled at -O2).
+inline void four_wide(double* row, const int* at, const double* values, wide factor, wide divisor) {
+  double& w0 = row[at[0]];
+  w0 = wide_cell(w0, values[0], factor, divisor);
+  double& w1 = row[at[1]];
+  w1 = wide_cell(w1, values[1], factor, divisor);
+  double& w2 = row[at[2]];
+  w2 = wide_cell(w2, values[2], factor, divisor);
+  double& w3 = row[at[3]];
+  w3 = wide_cell(w3, values[3], factor, divisor);
+}
+
+// Eight cells at a time: four in the vector unit, four in wide, so that the
+// x87 divider works beside the vector units.
 __attribute__((target("avx2,fma"))) void update_vector(double* row, double factor,
                                                        const pivot_data& pivot) {
   const int* cols = pivot.cols;
   const double* values = pivot.values;
   const std::size_t count = pivot.count;
-  const wide wide_factor = factor;
-  const wide wide_divisor = pivot.divisor;
-
-  const __m256d a = _mm256_set1_pd(factor);
-  const __m256d p = _mm256_set1_pd(pivot.divisor);
-  const __m256d r = _mm256_set1_pd(1.0 / pivot.divisor);
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
-  const __m256i exponent = _mm256_set1_epi64x(0x7ff0000000000000);
-  const __m256i fraction = _mm256_set1_epi64x(0x000fffffffffffff);
-  const __m256i ulp_54 = _mm256_set1_epi64x(std::int64_t{54} << 52);  // 2^-54 as an exponent step
-  const __m256i almost_two = _mm256_set1_epi64x(std::int64_t{0x7f} << 45);  // 1.9921875
+  vector_constants k;
+  k.a = _mm256_set1_pd(factor);
+  k.p = _mm256_set1_pd(pivot.divisor);
+  k.r = _mm256_set1_pd(1.0 / pivot.divisor);
+  k.magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
   // The bound above, with room for the roundings of its own evaluation.
-  const __m256d q_weight = _mm256_set1_pd(0x1p-61);
+  k.q_weight = _mm256_set1_pd(0x1p-61);
+  k.zero = _mm256_setzero_si256();
+  k.exponent = _mm256_set1_epi64x(0x7ff0000000000000);
+  k.fraction = _mm256_set1_epi64x(0x000fffffffffffff);
+  k.ulp_54 = _mm256_set1_epi64x(std::int64_t{54} << 52);
+  k.almost_two = _mm256_set1_epi64x(std::int64_t{0x7f} << 45);
+  k.factor = factor;
+  k.divisor = pivot.divisor;
 
   std::size_t x = 0;
   for (; x + 8 <= count; x += 8) {
-    const int* at = cols + x;
-    const int c0 = at[0], c1 = at[1], c2 = at[2], c3 = at[3];
-    const __m128d pair0 = _mm_loadh_pd(_mm_load_sd(row + c0), row + c1);
-    const __m128d pair1 = _mm_loadh_pd(_mm_load_sd(row + c2), row + c3);
-    const __m256d cell = _mm256_insertf128_pd(_mm256_castpd128_pd256(pair0), pair1, 1);
-    const __m256d b = _mm256_loadu_pd(values + x);
-
-    const __m256d t_hi = _mm256_mul_pd(a, b);
-    const __m256d t_lo = _mm256_fmsub_pd(a, b, t_hi);
-    const __m256d q_hi = _mm256_mul_pd(t_hi, r);
-    const __m256d rest = _mm256_fnmadd_pd(q_hi, p, t_hi);
-    const __m256d q_lo = _mm256_mul_pd(_mm256_add_pd(rest, t_lo), r);
-
-    const __m256d s_hi = _mm256_sub_pd(cell, q_hi);
-    const __m256d back = _mm256_sub_pd(s_hi, cell);
-    const __m256d s_lo = _mm256_sub_pd(_mm256_sub_pd(cell, _mm256_sub_pd(s_hi, back)),
-                                       _mm256_add_pd(q_hi, back));
-    const __m256d low = _mm256_sub_pd(s_lo, q_lo);
-    const __m256d y = _mm256_add_pd(s_hi, low);
-    const __m256d d = _mm256_add_pd(_mm256_sub_pd(s_hi, y), low);
-
-    // Half the gap to the next double on either side, less 1/256 of it,
-    // which is more than the 2^-63 |y| of the bound: ulp(y)/2 x (1 - 2^-8),
-    // and half that
-    // when y is a power of two (the gap below it is half as wide). Made on
-    // y's bits: exponent lowered by 54, the top 7 fraction bits set. For
-    // |y| below 2^-969 the exponent wraps, the gap comes out negative and the
-    // lane is left to wide_cell.
-    const __m256i y_bits = _mm256_castpd_si256(y);
-    const __m256i at_power = _mm256_cmpeq_epi64(_mm256_and_si256(y_bits, fraction), zero);
-    const __m256d half_gap = _mm256_castsi256_pd(_mm256_or_si256(
-        _mm256_add_epi64(_mm256_sub_epi64(_mm256_and_si256(y_bits, exponent), ulp_54),
-                         _mm256_slli_epi64(at_power, 52)),
-        almost_two));
-
-    const __m256d bound = _mm256_fmadd_pd(_mm256_and_pd(q_hi, magnitude), q_weight,
-                                          _mm256_and_pd(d, magnitude));
-    const __m256d inside = _mm256_cmp_pd(bound, half_gap, _CMP_LT_OQ);
-    // Exact: t_lo, rest and s_lo all zero (of either sign).
-    const __m256i leftovers = _mm256_castpd_si256(
-        _mm256_and_pd(_mm256_or_pd(_mm256_or_pd(t_lo, rest), s_lo), magnitude));
-    const __m256d exact = _mm256_castsi256_pd(_mm256_cmpeq_epi64(leftovers, zero));
-    const int good = _mm256_movemask_pd(_mm256_or_pd(inside, exact));
-
-    // Lane by lane into the row, straight from the registers.
-    const __m128d low_pair = _mm256_castpd256_pd128(y);
-    const __m128d high_pair = _mm256_extractf128_pd(y, 1);
-    _mm_storel_pd(row + c0, low_pair);
-    _mm_storeh_pd(row + c1, low_pair);
-    _mm_storel_pd(row + c2, high_pair);
-    _mm_storeh_pd(row + c3, high_pair);
-    if (good != 0xf) [[unlikely]] {
-      alignas(32) double before[4];
-      _mm256_store_pd(before, cell);
-      for (int lane = 0; lane < 4; ++lane) {
-        if (!(good >> lane & 1)) {
-          row[at[lane]] = wide_cell(before[lane], values[x + lane], wide_factor, wide_divisor);
-        }
-      }
-    }
-    // The next four in wide: the x87 divider works beside the vector units.
-    double& w0 = row[at[4]];
-    w0 = wide_cell(w0, values[x + 4], wide_factor, wide_divisor);
-    double& w1 = row[at[5]];
-    w1 = wide_cell(w1, values[x + 5], wide_factor, wide_divisor);
-    double& w2 = row[at[6]];
-    w2 = wide_cell(w2, values[x + 6], wide_factor, wide_divisor);
-    double& w3 = row[at[7]];
-    w3 = wide_cell(w3, values[x + 7], wide_factor, wide_divisor);
+    four_cells(row, cols + x, values + x, k);
+    four_wide(row, cols + x + 4, values + x + 4, k.factor, k.divisor);
   }
   for (; x < count; ++x) {
     double& cell = row[cols[x]];
-    cell = wide_cell(cell, values[x], wide_factor, wide_divisor);
+    cell = wide_cell(cell, values[x], k.factor, k.divisor);
   }
 }
 
