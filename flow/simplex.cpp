@@ -55,6 +55,13 @@ void pass_rows(const row_pass& job, std::size_t begin, std::size_t end) {
   std::size_t nonzero = 0;
   for (std::size_t k = begin; k < end; ++k) {
     double* row = job.tableau[k];
+    // The cells this pass reads first in the rows ahead: their lines come
+    // in while this row is worked on.
+    if (k + 2 < end) {
+      const double* ahead = job.tableau[k + 2];
+      __builtin_prefetch(ahead + c);
+      if (job.entering >= 0) __builtin_prefetch(ahead + job.entering);
+    }
     if (static_cast<int>(k) == job.r) {
       // The pivot row is divided by the pivot cell, which becomes 1.
       const wide divisor = job.pivot.divisor;
