@@ -6,7 +6,7 @@ binds, so every supply can reach every demand) plus random arcs between
 distinct nodes; on the capacitated graphs half of the random arcs get a
 capacity below the total supply. The same linear program goes to glpsol as a
 CPLEX LP file. For every size the script prints the time of flow on one
-processor, on two and on all of them (at most the eight flow uses), the time
+processor, on two and on all of them (at most the 16 flow uses), the time
 of glpsol, the ratios flow/glpsol, flow's pivots per second, and whether the
 two optimal costs agree.
 

@@ -203,12 +203,15 @@ int usable_cpus() {
 }
 
 long shared_min_cells = soglia_parallela;
-int pool_threads = 0;  // 0: one per usable processor, at most 8
+// Threads of the pool at most: on a 104-node graph every thread up to 15
+// (the most measured) still shortened the run.
+constexpr int most_threads = 16;
+int pool_threads = 0;  // 0: one per usable processor, at most most_threads
 
 row_pool* shared_pool() {
   static std::unique_ptr<row_pool> pool;
   if (!pool) {
-    int threads = pool_threads > 0 ? pool_threads : std::min(usable_cpus(), 8);
+    int threads = pool_threads > 0 ? pool_threads : std::min(usable_cpus(), most_threads);
     pool = std::make_unique<row_pool>(threads);
   }
   return pool.get();

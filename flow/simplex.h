@@ -63,6 +63,6 @@ constexpr long soglia_parallela = 16 * 1024;
 
 // Tuning of the pivot's threads (tests): the number of updated cells from
 // which a pivot is shared, and the number of threads taking part (1: the
-// caller alone; 0: one per usable processor, at most 8). The pool is started
+// caller alone; 0: one per usable processor, at most 16). The pool is started
 // at the first shared pivot.
 void imposta_parallelismo(long min_cells, int threads);
