@@ -249,14 +249,21 @@ pivot_data leggi_riga_pivot(const double* row, int c, int cols) {
   return data;
 }
 
-// Runs the pass over rows 0 to rows - 1, shared among the threads when the
-// pivot is large: about changed_rows x the nonzero cells of the pivot row
-// change.
-void esegui(const row_pass& job, int rows, std::size_t changed_rows) {
+// A tableau of at least this many cells (2 MB) is larger than a processor's
+// own cache: a pass that one thread runs alone drags the other threads' rows
+// into its cache, and they must fetch them back at the next shared pass. On
+// such a tableau a pass is shared from a sixteenth of shared_min_cells.
+constexpr long cache_sized_cells = 256 * 1024;
+
+// Runs the pass over rows 0 to rows - 1 of a tableau `width` cells wide,
+// shared among the threads when the pivot is large: about changed_rows x the
+// nonzero cells of the pivot row change.
+void esegui(const row_pass& job, int rows, int width, std::size_t changed_rows) {
   const auto count = static_cast<std::size_t>(rows);
   const auto cells = static_cast<long>(changed_rows) * static_cast<long>(job.pivot.count);
-  const bool shared = cells >= shared_min_cells && count >= 2 &&
-                      (pool_threads == 0 || pool_threads > 1);
+  const bool large_tableau = static_cast<long>(rows) * width >= cache_sized_cells;
+  const bool shared = (cells >= shared_min_cells || (large_tableau && cells >= shared_min_cells / 16)) &&
+                      count >= 2 && (pool_threads == 0 || pool_threads > 1);
   if (shared) {
     shared_pool()->run(job, count);
   } else {
@@ -303,7 +310,7 @@ void pivot(double** tableau, int r, int c, int rows, int cols) {
   job.c = c;
   job.pivot = leggi_riga_pivot(tableau[r], c, cols);
   job.entering = -1;
-  esegui(job, rows, static_cast<std::size_t>(rows));
+  esegui(job, rows, cols, static_cast<std::size_t>(rows));
 }
 
 esito simplex(double** tableau, std::int32_t* base, int m, int v) {
@@ -371,7 +378,7 @@ esito simplex(double** tableau, std::int32_t* base, int m, int v) {
     job.candidate = candidate;
     job.next_rows = &changed_rows;
     const std::size_t changing = changed_rows.exchange(0, std::memory_order_relaxed);
-    esegui(job, m, changing);
+    esegui(job, m, v + 1, changing);
   }
 }
 
