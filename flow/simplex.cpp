@@ -233,14 +233,20 @@ pivot_data leggi_riga_pivot(const double* row, int c, int cols) {
   // The row was last written by whichever thread updated it: ask for all of
   // its cache lines at once rather than one after the other.
   for (int j = 0; j < cols; j += 8) __builtin_prefetch(row + j);
+  // Every cell is written at the end of the list, which grows only by the
+  // nonzero ones: no branch for the processor to mispredict at each of them.
+  int* list_cols = pivot_cols.data();
+  double* list_values = pivot_values.data();
   std::size_t count = 0;
-  for (int j = 0; j < cols; ++j) {
-    if (j != c && row[j] != 0) {
-      pivot_cols[count] = j;
-      pivot_values[count] = row[j];
-      ++count;
+  auto take = [&](int from, int to) {
+    for (int j = from; j < to; ++j) {
+      list_cols[count] = j;
+      list_values[count] = row[j];
+      count += row[j] != 0;
     }
-  }
+  };
+  take(0, c);
+  take(c + 1, cols);
   pivot_data data{};
   data.cols = pivot_cols.data();
   data.values = pivot_values.data();
