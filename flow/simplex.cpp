@@ -23,13 +23,17 @@ namespace {
 // and the pivot column are both nonzero: x - 0 * y / d is x again (up to the
 // sign of a zero), so the other cells are left alone. Inside simplex the same
 // pass also prepares the next ratio test: it flushes each row's cell in the
-// next entering column and works out the row's ratio, while the row is at
-// hand.
+// next entering column and works out the row's ratio, while the rows are at
+// hand. The entering column comes from the cost row, which the caller
+// updates while the threads start on the rows: until it is known, entering
+// holds entering_unknown.
+constexpr int entering_unknown = -2;
+
 struct row_pass {
   double** tableau;
   int r, c;          // the pivot cell
   pivot_data pivot;  // row r before the pivot, off column c
-  int entering;      // column of the next ratio test, or -1 for none
+  std::atomic<int> entering;  // column of the next ratio test, -1 for none
   int rhs;           // column of the right-hand sides
   wide* ratios;      // per row: its ratio, when it is a candidate
   unsigned char* candidate;
@@ -49,19 +53,20 @@ inline bool valuta_riga(double* row, int e, int rhs, wide& ratio, unsigned char&
   return cell != 0;
 }
 
-// Rows [begin, end).
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Rows [begin, end): first the pivot, then the ratio-test views.
 void pass_rows(const row_pass& job, std::size_t begin, std::size_t end) {
   const int c = job.c;
-  std::size_t nonzero = 0;
   for (std::size_t k = begin; k < end; ++k) {
     double* row = job.tableau[k];
-    // The cells this pass reads first in the rows ahead: their lines come
-    // in while this row is worked on.
-    if (k + 2 < end) {
-      const double* ahead = job.tableau[k + 2];
-      __builtin_prefetch(ahead + c);
-      if (job.entering >= 0) __builtin_prefetch(ahead + job.entering);
-    }
+    // The cell this pass reads first in a row ahead: its line comes in
+    // while this row is worked on.
+    if (k + 2 < end) __builtin_prefetch(job.tableau[k + 2] + c);
     if (static_cast<int>(k) == job.r) {
       // The pivot row is divided by the pivot cell, which becomes 1.
       const wide divisor = job.pivot.divisor;
@@ -73,20 +78,22 @@ void pass_rows(const row_pass& job, std::size_t begin, std::size_t end) {
       aggiorna_riga(row, row[c], job.pivot);
       row[c] = 0.0;
     }
-    if (job.entering >= 0) {
-      nonzero += valuta_riga(row, job.entering, job.rhs, job.ratios[k], job.candidate[k]);
-    }
+  }
+  int e = job.entering.load(std::memory_order_acquire);
+  while (e == entering_unknown) {
+    cpu_relax();
+    e = job.entering.load(std::memory_order_acquire);
+  }
+  if (e < 0) return;
+  std::size_t nonzero = 0;
+  for (std::size_t k = begin; k < end; ++k) {
+    if (k + 2 < end) __builtin_prefetch(job.tableau[k + 2] + e);
+    nonzero += valuta_riga(job.tableau[k], e, job.rhs, job.ratios[k], job.candidate[k]);
   }
   if (job.next_rows != nullptr) job.next_rows->fetch_add(nonzero, std::memory_order_relaxed);
 }
 
 // --- pool of threads sharing the rows of a large pivot
-
-void cpu_relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 // Threads started once. A pass is cut into chunks of rows, and each
 // participant (the caller is part 0) has a share of them: the same rows at
@@ -110,7 +117,10 @@ class row_pool {
   row_pool(const row_pool&) = delete;
   row_pool& operator=(const row_pool&) = delete;
 
-  void run(const row_pass& job, std::size_t rows) {
+  // Runs the pass over `rows` rows; the caller runs `meanwhile` once the
+  // threads have started, then takes chunks too.
+  template <class Work>
+  void run(const row_pass& job, std::size_t rows, Work&& meanwhile) {
     const auto parts = static_cast<std::uint64_t>(parts_);
     const std::size_t chunk = std::max<std::size_t>(1, (rows + chunks_per_part * parts - 1) /
                                                            (chunks_per_part * parts));
@@ -127,6 +137,7 @@ class row_pool {
     }
     current_.store(number, std::memory_order_release);
     current_.notify_all();
+    meanwhile();
     take(0, number);
     while (done_.load(std::memory_order_acquire) != chunks) cpu_relax();
   }
@@ -263,16 +274,19 @@ constexpr long cache_sized_cells = 256 * 1024;
 
 // Runs the pass over rows 0 to rows - 1 of a tableau `width` cells wide,
 // shared among the threads when the pivot is large: about changed_rows x the
-// nonzero cells of the pivot row change.
-void esegui(const row_pass& job, int rows, int width, std::size_t changed_rows) {
+// nonzero cells of the pivot row change. `meanwhile` runs on the calling
+// thread before it takes rows.
+template <class Work>
+void esegui(const row_pass& job, int rows, int width, std::size_t changed_rows, Work&& meanwhile) {
   const auto count = static_cast<std::size_t>(rows);
   const auto cells = static_cast<long>(changed_rows) * static_cast<long>(job.pivot.count);
   const bool large_tableau = static_cast<long>(rows) * width >= cache_sized_cells;
   const bool shared = (cells >= shared_min_cells || (large_tableau && cells >= shared_min_cells / 16)) &&
                       count >= 2 && (pool_threads == 0 || pool_threads > 1);
   if (shared) {
-    shared_pool()->run(job, count);
+    shared_pool()->run(job, count, meanwhile);
   } else {
+    meanwhile();
     pass_rows(job, 0, count);
   }
   // Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
@@ -315,8 +329,8 @@ void pivot(double** tableau, int r, int c, int rows, int cols) {
   job.r = r;
   job.c = c;
   job.pivot = leggi_riga_pivot(tableau[r], c, cols);
-  job.entering = -1;
-  esegui(job, rows, cols, static_cast<std::size_t>(rows));
+  job.entering.store(-1, std::memory_order_relaxed);
+  esegui(job, rows, cols, static_cast<std::size_t>(rows), [] {});
 }
 
 esito simplex(double** tableau, std::int32_t* base, int m, int v) {
@@ -371,20 +385,23 @@ esito simplex(double** tableau, std::int32_t* base, int m, int v) {
     job.r = r;
     job.c = e;
     job.pivot = leggi_riga_pivot(tableau[r], e, v + 1);
-    // The cost row first: its reduced costs give the next entering column.
-    if (cost[e] != 0) {
-      aggiorna_riga(cost, cost[e], job.pivot);
-      cost[e] = 0.0;
-    }
-    base[r] = e;
-    e = entrante(cost, v);
-    job.entering = e < v ? e : -1;
+    job.entering.store(entering_unknown, std::memory_order_relaxed);
     job.rhs = v;
     job.ratios = ratios;
     job.candidate = candidate;
     job.next_rows = &changed_rows;
+    base[r] = e;
     const std::size_t changing = changed_rows.exchange(0, std::memory_order_relaxed);
-    esegui(job, m, v + 1, changing);
+    // While the rows change, the cost row: its reduced costs give the next
+    // entering column, which the rows' ratio-test views wait for.
+    esegui(job, m, v + 1, changing, [&] {
+      if (cost[e] != 0) {
+        aggiorna_riga(cost, cost[e], job.pivot);
+        cost[e] = 0.0;
+      }
+      e = entrante(cost, v);
+      job.entering.store(e < v ? e : -1, std::memory_order_release);
+    });
   }
 }
 
