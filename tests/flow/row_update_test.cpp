@@ -167,3 +167,44 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
     expect_same_as_wide(c, "divisor " + std::to_string(divisor));
   }
 }
+
+TEST(FlowRowUpdate, ResultsJustBelowAPowerOfTwo) {
+  if (!riga_vettoriale()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  // Cells whose exact result lies nearest a power of two 2^k, while the wide
+  // result is the double just below it: between 2^k - ulp/4 and 2^k the gap
+  // below 2^k is half the gap above. Found by a search in 128-bit
+  // arithmetic. Columns: cell, pivot-row value, factor, pivot cell, result.
+  struct hard_cell {
+    double cell, value, factor, divisor, result;
+  };
+  const hard_cell cases[] = {
+      {0x1.2fb7469e7e326p-1, 0x1.fda793ed1cf47p-1, 0x1.69c8504cf6184p+0, 0x1.8096b9afe269fp+1,
+       0x1.fffffffffffffp-4},
+      {-0x1.189771a8f2fb9p-7, -0x1.5808bced07cbp-2, 0x1.15a64db3429a7p-2, 0x1.b904cce2f3962p+3,
+       -0x1.fffffffffffffp-10},
+      {0x1.03f6b81150fc3p+4, -0x1.cd4c0fdbae27ap+4, -0x1.5b7dd9629c651p-4, 0x1.98ff09e0fb0f2p-3,
+       0x1.fffffffffffffp+1},
+      {0x1.fa7d2df34b485p-6, -0x1.6fd97fc40309ep+0, 0x1.c16e2983ec0e5p-3, -0x1.b4cbf95d04de1p+3,
+       0x1.fffffffffffffp-8},
+      {0x1.3bbda9d969465p+5, -0x1.90b7eb4af2967p+4, -0x1.b4445e4cca12dp+3, 0x1.5b38fe1c6148p+3,
+       0x1.fffffffffffffp+2},
+      {-0x1.30c5c981f65e6p+12, -0x1.44a1bf1fa62d9p+4, -0x1.bb00e378e1331p+4, -0x1.2aa628b1f8b63p-3,
+       -0x1.fffffffffffffp+9},
+  };
+  for (const hard_cell& h : cases) {
+    // Eight of the same cell: four go to the vector unit, four to wide.
+    row_case c;
+    for (int j = 0; j < 8; ++j) {
+      c.cols.push_back(j);
+      c.values.push_back(h.value);
+      c.cells.push_back(h.cell);
+    }
+    c.factor = h.factor;
+    c.divisor = h.divisor;
+    pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
+    prepara_pivot_row(pivot, c.divisor);
+    aggiorna_riga(c.cells.data(), c.factor, pivot);
+    for (double result : c.cells) EXPECT_EQ(bits(result), bits(h.result)) << std::hexfloat << h.cell;
+  }
+}
+
