@@ -2,6 +2,7 @@
 // finds the same doubles four at a time.
 #include "flow/row_update.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 

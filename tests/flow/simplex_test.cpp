@@ -294,7 +294,7 @@ std::string random_flow_graph(std::mt19937& gen, int nodes, int arcs) {
   for (int s : supply) text += std::to_string(s) + "\n";
   for (int k = 0; k < arcs; ++k) {
     const int from = k < nodes ? k + 1 : node(gen);
-    const int to = k < nodes ? k % nodes + 1 + (k + 1 == nodes ? 1 - nodes : 0) : node(gen);
+    const int to = k < nodes ? (k + 1) % nodes + 1 : node(gen);  // a ring first
     const int capacity = gen() % 3 == 0 ? cap(gen) : 1000;
     text += std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(cost(gen)) + " " +
             std::to_string(capacity) + "\n";
