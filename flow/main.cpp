@@ -17,6 +17,7 @@
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
+#include "platform/program_info.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -59,6 +60,7 @@ auto dimensiona(const char* label, std::size_t need, std::size_t room, bool fits
 
 int main(int argc, char** argv) {
   console::init();
+  platform::answer_info_request(argc, argv, "flow");
   if (argc < 2) errore(1);
   auto fp = platform::text_file::open(argv[1]);
   if (!fp) errore(2);

@@ -5,9 +5,11 @@
 #include "common/solution.h"
 #include "marbin2/search.h"
 #include "platform/console.h"
+#include "platform/program_info.h"
 
 int main(int argc, char** argv) {
   console::init();
+  platform::answer_info_request(argc, argv, "marbin2");
   carica_grafo_da_comando(argc, argv);
   prepara_candidati();
   console::clear_screen();

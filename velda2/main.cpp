@@ -5,6 +5,7 @@
 #include "common/graph.h"
 #include "common/graph_reader.h"
 #include "platform/console.h"
+#include "platform/program_info.h"
 #include "platform/text_file.h"
 #include "velda2/search.h"
 
@@ -29,8 +30,9 @@ load_result controlla_limiti() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   console::init();
+  platform::answer_info_request(argc, argv, "velda2", true);
   console::clear_screen();
   auto fp = platform::text_file::open("GRAFO.DAT");
   if (!fp) {

@@ -14,6 +14,7 @@
 #include "common/graph_reader.h"
 #include "common/solution.h"
 #include "platform/console.h"
+#include "platform/program_info.h"
 #include "platform/text_file.h"
 #include "velda3/search.h"
 
@@ -88,6 +89,7 @@ std::int16_t prima_passata(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   console::init();
+  platform::answer_info_request(argc, argv, "velda3");
   if (argc < 2) errore(1);
   auto fp = platform::text_file::open(argv[1]);
   if (!fp) errore(2);

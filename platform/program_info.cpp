@@ -1,0 +1,74 @@
+// --help and --version: the usage texts of the four programs and the version.
+#include "platform/program_info.h"
+
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/version.h"
+
+namespace platform {
+
+namespace {
+
+struct usage {
+  std::string_view program;
+  const char* text;  // what follows the line "Sintassi: ..."
+};
+
+// The texts stay in plain ASCII: they read the same on every terminal and in
+// every file, whatever the character set.
+constexpr const char* common_words =
+    "  --help      mostra questo aiuto ed esce\n"
+    "  --version   mostra la versione ed esce\n";
+
+constexpr usage usages[] = {
+    {"velda2",
+     "Sintassi: velda2\n"
+     "Legge il grafo di cinque nodi (da A a E) dal file GRAFO.DAT della cartella\n"
+     "corrente, ne stampa la matrice dei costi unitari ed elenca ogni flusso intero\n"
+     "che rispetta i limiti degli archi e bilancia ogni nodo.\n\n"},
+    {"velda3",
+     "Sintassi: velda3 <nomefile> [#passata]\n"
+     "Elenca le soluzioni base candidate del grafo descritto in <nomefile> (al\n"
+     "massimo 15 nodi), una passata dopo l'altra con un passo via via minore;\n"
+     "l'ultima passata prova ogni valore intero. ESC ferma la ricerca.\n\n"
+     "  #passata    la passata da cui cominciare (senza: la passata 1)\n"},
+    {"marbin2",
+     "Sintassi: marbin2 <nomefile>\n"
+     "Elenca gli alberi ricoprenti del grafo descritto in <nomefile> (al massimo\n"
+     "15 nodi) sui quali ogni arco porta un flusso strettamente compreso tra 0 e\n"
+     "il suo limite superiore. ESC ferma la ricerca.\n\n"},
+    {"flow",
+     "Sintassi: flow <nomefile> [-d] [-e<eps>]\n"
+     "Risolve il problema di flusso di costo minimo del grafo descritto in\n"
+     "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi.\n\n"
+     "  -d          mostra il tableau in quattro momenti dell'elaborazione\n"
+     "  -e<eps>     tolleranza dello zero, senza spazio: -e0.001 (default 1e-07)\n"},
+};
+
+[[noreturn]] void print_usage(std::string_view program) {
+  for (const usage& u : usages) {
+    if (u.program == program) console::put_text(u.text);
+  }
+  console::put_text(common_words);
+  console::print("\nPer i dettagli: man %.*s\n", static_cast<int>(program.size()), program.data());
+  console::exit_program(0);
+}
+
+[[noreturn]] void print_version(std::string_view program) {
+  console::print("%.*s %s\n", static_cast<int>(program.size()), program.data(), MINFLOW_VERSION);
+  console::exit_program(0);
+}
+
+}  // namespace
+
+void answer_info_request(int argc, char** argv, const char* program, bool any_position) {
+  const int last = any_position ? argc - 1 : (argc > 1 ? 1 : 0);
+  for (int k = 1; k <= last; ++k) {
+    const std::string_view word = argv[k];
+    if (word == "--help") print_usage(program);
+    if (word == "--version") print_version(program);
+  }
+}
+
+}  // namespace platform
