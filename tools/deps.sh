@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when it is missing: the compiler,
 # CMake, Ninja, GoogleTest, tmux (the terminal in which the screen tests run),
-# and for the tests of the installed tree and the Debian package groff and man
-# (the manual pages), dpkg-dev (dpkg-shlibdeps, which cpack runs) and lintian.
+# groff, man and mandoc (the manual pages' lint), dpkg-dev (dpkg-shlibdeps,
+# which cpack runs) and lintian (the Debian package's).
 set -eu
-needed=(cmake g++ ninja-build libgtest-dev tmux groff-base man-db dpkg-dev lintian)
+needed=(cmake g++ ninja-build libgtest-dev tmux groff-base man-db mandoc dpkg-dev lintian)
 missing=()
 for package in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
