@@ -253,6 +253,14 @@ inline void emit(const char* text, std::size_t size, bool literal) {
   }
 }
 
+// A caller that asks for, or writes, more direct room than reserve_limit: a
+// fault of the program, stopped before any byte is written out of place.
+[[noreturn, gnu::cold]] void reserve_refused(std::size_t size) {
+  std::fprintf(stderr, "console: %zu byte di spazio diretto, oltre il limite di %zu.\n", size,
+               reserve_limit);
+  std::abort();
+}
+
 void at_exit() {
   flush();
   leave_raw();
@@ -321,8 +329,6 @@ void force_mode(mode m, bool utf8) {
   to_utf8 = utf8;
 }
 
-mode current_mode() { return out_mode; }
-
 void clear_screen() {
   if (out_mode != mode::terminal) return;
   append("\x1b[2J\x1b[H", 7);
@@ -381,6 +387,7 @@ void print(const char* fmt, ...) {
       continue;
     }
     // Copy one conversion: flags, width, precision, length.
+    const char* start = p;
     char conversion[32];
     std::size_t n = 0;
     conversion[n++] = *p++;
@@ -388,7 +395,11 @@ void print(const char* fmt, ...) {
       conversion[n++] = *p++;
     }
     char conv = *p;
-    if (conv == '\0') break;
+    if (conv == '\0') {
+      // The format ends inside the conversion: written as it stands.
+      run = start;
+      break;
+    }
     conversion[n++] = *p++;
     conversion[n] = '\0';
     run = p;
@@ -472,6 +483,7 @@ void print(const char* fmt, ...) {
 }
 
 char* reserve(std::size_t size) {
+  if (size > reserve_limit) [[unlikely]] reserve_refused(size);
   if (buffered + size > buffer_size) flush();
   return buffer + buffered;
 }
@@ -479,12 +491,13 @@ char* reserve(std::size_t size) {
 void commit(char* end) {
   if (output_dead) return;
   auto size = static_cast<std::size_t>(end - (buffer + buffered));
+  if (size > reserve_limit) [[unlikely]] reserve_refused(size);
   if (out_mode == mode::stream) {
     buffered += size;
     return;
   }
   // On a terminal the raw bytes still need their tabs expanded.
-  char raw[4096];
+  char raw[reserve_limit];
   std::memcpy(raw, buffer + buffered, size);
   append_terminal(raw, size, false);
 }

@@ -53,8 +53,6 @@ void init();
 // Forces a mode and the UTF-8 conversion (tests only). Call after init.
 void force_mode(mode m, bool utf8);
 
-mode current_mode();
-
 void clear_screen();
 // Puts the cursor at column col and row row, both counted from 1.
 void goto_xy(int col, int row);
@@ -73,8 +71,11 @@ void put_char(char ch);
 void put_int(long value);
 
 // Direct room in the output buffer for a formatter of the caller's: gives a
-// pointer to at least size free bytes (size at most 4096); the caller writes
-// raw bytes there and hands the end of what it wrote to commit.
+// pointer to at least size free bytes; the caller writes raw bytes there and
+// hands the end of what it wrote to commit. A size, or a commit, beyond
+// reserve_limit is a fault of the program: it ends at once (abort) with a
+// line on standard error.
+constexpr std::size_t reserve_limit = 4096;
 char* reserve(std::size_t size);
 void commit(char* end);
 

@@ -10,32 +10,12 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "tests/capture.h"
 
-// Runs body with standard output sent to a file and gives what it wrote.
-template <typename Body>
-std::string captured(Body body) {
-  std::string path = std::string(::testing::TempDir()) + "/console-out-XXXXXX";
-  int file = mkstemp(path.data());
-  unlink(path.c_str());
-  int saved = dup(STDOUT_FILENO);
-  dup2(file, STDOUT_FILENO);
-  body();
-  console::flush();
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::string text;
-  lseek(file, 0, SEEK_SET);
-  char block[4096];
-  for (ssize_t n; (n = read(file, block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(n));
-  close(file);
-  return text;
-}
-
-}  // namespace
+using test_capture::captured_stdout;
 
 TEST(Console, StreamModeWritesTextAsItIsAndNoScreenControl) {
-  std::string out = captured([] {
+  std::string out = captured_stdout([] {
     console::force_mode(console::mode::stream, false);
     console::clear_screen();
     console::goto_xy(1, 3);
@@ -47,7 +27,7 @@ TEST(Console, StreamModeWritesTextAsItIsAndNoScreenControl) {
 }
 
 TEST(Console, TerminalModeUsesAnsiAndConvertsOnlyLiteralText) {
-  std::string out = captured([] {
+  std::string out = captured_stdout([] {
     console::force_mode(console::mode::terminal, true);
     console::clear_screen();
     console::goto_xy(1, 3);
@@ -59,7 +39,7 @@ TEST(Console, TerminalModeUsesAnsiAndConvertsOnlyLiteralText) {
   EXPECT_EQ(out, "\x1b[2J\x1b[H\x1b[3;1Hunit\xc3\xa0\n\xc3\xa8 raw\x85\n\xc3\xa0\x85");
   console::force_mode(console::mode::stream, false);
 
-  out = captured([] {
+  out = captured_stdout([] {
     console::force_mode(console::mode::terminal, false);
     console::goto_xy(12, 25);
     console::put_text("unit\x85");
@@ -69,7 +49,7 @@ TEST(Console, TerminalModeUsesAnsiAndConvertsOnlyLiteralText) {
 }
 
 TEST(Console, TerminalTabsWriteBlanksSoNarrowerValuesCoverWiderOnes) {
-  std::string out = captured([] {
+  std::string out = captured_stdout([] {
     console::force_mode(console::mode::terminal, true);
     console::goto_xy(1, 5);
     console::put_text("10\t");
@@ -85,7 +65,7 @@ TEST(Console, TerminalTabsWriteBlanksSoNarrowerValuesCoverWiderOnes) {
   EXPECT_EQ(out, "\x1b[5;1H10      -5      123456789       \n        |"
                  "\x1b[2;3H7     8       ");
   // A file or pipe gets the tabs as they are.
-  out = captured([] {
+  out = captured_stdout([] {
     console::force_mode(console::mode::stream, false);
     console::put_text("10\t");
     char* p = console::reserve(4);
@@ -95,8 +75,29 @@ TEST(Console, TerminalTabsWriteBlanksSoNarrowerValuesCoverWiderOnes) {
   EXPECT_EQ(out, "10\t\t");
 }
 
+TEST(Console, FormatEndingInsideAConversionIsWrittenAsItStands) {
+  std::string out = captured_stdout([] {
+    console::force_mode(console::mode::stream, false);
+    const char* formats[] = {"abc%5", "abc%", "%-", "x%ly"};
+    // Through a variable, as a format the compiler cannot check; the 0 is
+    // never taken.
+    for (const char* format : formats) {
+      console::print(format, 0);
+      console::put_char('|');
+    }
+  });
+  EXPECT_EQ(out, "abc%5|abc%|%-|x%ly|");
+}
+
+TEST(ConsoleDeathTest, DirectRoomAboveItsLimitIsRefused) {
+  console::force_mode(console::mode::stream, false);
+  char* p = console::reserve(console::reserve_limit);
+  console::commit(p);
+  EXPECT_DEATH(console::reserve(console::reserve_limit + 1), "4096");
+}
+
 TEST(Console, IntegersAndLongOutput) {
-  std::string out = captured([] {
+  std::string out = captured_stdout([] {
     console::force_mode(console::mode::stream, false);
     for (long v : {0L, 7L, -7L, 32767L, -32768L, LONG_MAX, LONG_MIN}) {
       console::put_int(v);
@@ -108,7 +109,7 @@ TEST(Console, IntegersAndLongOutput) {
   // More than the buffer holds, in order.
   std::string big;
   for (int i = 0; i < 30000; ++i) big += std::to_string(i) + "\t";
-  out = captured([&] {
+  out = captured_stdout([&] {
     console::put_text(big.substr(0, 1000));
     console::put_raw(big.substr(1000));
   });
