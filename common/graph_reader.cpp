@@ -2,26 +2,17 @@
 #include "common/graph_reader.h"
 
 #include <cstring>
+#include <string>
 
-#include "platform/console.h"
-
+using platform::fail;
+using platform::fail_read;
 using platform::quota;
+using platform::skip_blanks;
 using platform::text_file;
 
 namespace {
 
 int record_line[MAX_NODI][MAX_NODI];  // line of the last record of each pair
-
-[[noreturn]] void fail(text_file& fp, std::string reason) {
-  throw graph_file_error{fp.line(), std::move(reason)};
-}
-
-[[noreturn]] void fail_read(text_file& fp) { fail(fp, "errore di lettura del file"); }
-
-// The skip of blanks that follows every token.
-void skip_blanks(text_file& fp) {
-  if (!fp.skip_blanks()) fail_read(fp);
-}
 
 }  // namespace
 
@@ -91,7 +82,7 @@ load_result carica_grafo(text_file& fp, graph_layout layout) {
     int nodes;
     if (layout == graph_layout::with_count) {
       nnodi = input_num(fp);
-      if (nnodi > MAX_NODI) return {3, {}};
+      if (nnodi > MAX_NODI) return {exit_too_many_nodes, {}};
       nodes = nnodi;
     } else {
       nnodi = MAX_NODI;
@@ -109,48 +100,16 @@ load_result carica_grafo(text_file& fp, graph_layout layout) {
       if (positive > INT16_MAX && positive_line == 0) positive_line = line;
     }
     if (layout == graph_layout::with_count) {
-      if (total != 0) return {4, {}};
+      if (total != 0) return {exit_supply_not_zero, {}};
       if (positive_line != 0) {
-        return {codice_file_errato,
+        return {exit_bad_file,
                 {positive_line, "la somma dei flussi positivi dei nodi (" +
                                     std::to_string(positive) + ") supera 32767"}};
       }
     }
     while (!fp.eof()) input_arco(fp);
-  } catch (graph_file_error& error) {
-    return {codice_file_errato, std::move(error)};
+  } catch (platform::file_error& error) {
+    return {exit_bad_file, std::move(error)};
   }
   return {};
-}
-
-load_result calcola_f_out(long max_upper_sum) {
-  for (int i = 0; i < nnodi; ++i) {
-    long lower = 0;
-    long upper = 0;
-    int line = 0;
-    for (int j = 0; j < nnodi; ++j) {
-      lower += k[i][j][0];
-      upper += k[i][j][1];
-      if (record_line[i][j] > line) line = record_line[i][j];
-    }
-    std::string node(1, static_cast<char>('A' + i));
-    if (upper > max_upper_sum) {
-      return {codice_file_errato,
-              {line, "la somma dei limiti superiori degli archi uscenti da " + node + " (" +
-                         std::to_string(upper) + ") supera " + std::to_string(max_upper_sum)}};
-    }
-    if (lower < INT16_MIN) {
-      return {codice_file_errato,
-              {line, "la somma dei limiti inferiori degli archi uscenti da " + node + " (" +
-                         std::to_string(lower) + ") scende sotto -32768"}};
-    }
-    f_out[i][0] = static_cast<std::int16_t>(lower);
-    f_out[i][1] = static_cast<std::int16_t>(upper);
-  }
-  return {};
-}
-
-void errore_grafo(const graph_file_error& error) {
-  console::print("\nErrore nel file del grafo, riga %d: %s.\n", error.line, error.reason.c_str());
-  console::exit_program(codice_file_errato);
 }

@@ -9,23 +9,16 @@
 //
 // Text the model cannot hold (no number where one belongs, a letter outside
 // the tables, a number beyond 16 bits, a read error) is reported as a
-// graph_file_error with the line it stands on, instead of being read as an
+// platform::file_error with the line it stands on, instead of being read as an
 // undefined value.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "common/exit_codes.h"
 #include "common/graph.h"
+#include "platform/file_error.h"
 #include "platform/text_file.h"
-
-// Exit status and message of a graph file that the model cannot hold.
-constexpr int codice_file_errato = 6;
-
-struct graph_file_error {
-  int line;
-  std::string reason;  // Italian, quoting the offending text
-};
 
 // Reads one number and the blanks after it.
 std::int16_t input_num(platform::text_file& fp);
@@ -43,10 +36,11 @@ enum class graph_layout {
   five_nodes,  // five supplies, arcs (velda2): no count, no zero-sum test
 };
 
-// Outcome of carica_grafo: 0, or the error code with, for code 6, the error.
+// Outcome of loading and of the checks after it: 0, or the exit code with, for
+// exit_bad_file, the error.
 struct load_result {
   int code = 0;
-  graph_file_error error{};
+  platform::file_error error{};
 };
 
 // Loads the graph from fp into the tables, which it first sets to zero. With a node count: code 3
@@ -54,11 +48,3 @@ struct load_result {
 // not sum exactly to zero (before any record), code 6 when the positive
 // supplies sum above 32767 or the text is malformed.
 load_result carica_grafo(platform::text_file& fp, graph_layout layout);
-
-// Sets f_out from k over the first nnodi nodes, summed exactly; gives code 6
-// with the error when a sum of upper bounds is above max_upper_sum or a sum of
-// lower bounds below -32768.
-load_result calcola_f_out(long max_upper_sum);
-
-// Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends with code 6.
-[[noreturn]] void errore_grafo(const graph_file_error& error);

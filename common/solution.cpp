@@ -2,8 +2,6 @@
 // every solution of a dense graph is mostly printing.
 #include "common/solution.h"
 
-#include <string_view>
-
 #include "platform/console.h"
 
 std::int32_t count;
@@ -30,23 +28,21 @@ inline char* format_entry(char* p, std::int16_t v) {
 
 // Room for the largest block: "-32768\t" per entry and a line feed per row.
 constexpr std::size_t largest_matrix = MAX_NODI * (MAX_NODI * 7 + 1) + 1;
+static_assert(largest_matrix <= console::reserve_limit);
 
 }  // namespace
 
-void stampa_risultato() {
+void stampa_risultato(const solution_block& block) {
   // 32 bits that wrap, as the counter always has, past 2147483647.
   count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
-  console::goto_xy(1, blocco_soluzione.row);
-  // The header holds one %ld, for count.
-  static const std::string_view header = blocco_soluzione.header;
-  static const std::size_t at = header.find("%ld");
-  console::put_text(header.substr(0, at));
+  console::goto_xy(1, block.row);
+  console::put_text(block.before_count);
   console::put_int(count);
-  console::put_text(header.substr(at + 3));
+  console::put_text(block.after_count);
   char* p = console::reserve(largest_matrix);
   for (int i = 0; i < nnodi; ++i) {
     for (int j = 0; j < nnodi; ++j) {
-      p = format_entry(p, blocco_soluzione.matrix[i][j]);
+      p = format_entry(p, block.matrix[i][j]);
       *p++ = '\t';
     }
     *p++ = '\n';

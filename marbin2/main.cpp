@@ -1,21 +1,45 @@
 // marbin2: lists the spanning trees of a graph of at most 15 nodes on which
 // the supplies give every tree arc a flow strictly between 0 and its upper
 // bound.
-#include "common/graph.h"
-#include "common/solution.h"
+//
+//   marbin2 <file>
+#include <string_view>
+
+#include "common/errore.h"
 #include "marbin2/search.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
 
+#ifdef MARBIN2_COUNT_SETS
+#include <cstdio>
+
+#include "common/solution.h"
+#include "marbin2/tree.h"
+#endif
+
+namespace {
+
+constexpr std::string_view sintassi =
+    "\nSintassi: MARBIN2 <nomefile>\n"
+    "Il file <nomefile> deve contenere la descrizione del grafo.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   console::init();
   platform::answer_info_request(argc, argv, "marbin2");
-  carica_grafo_da_comando(argc, argv);
+  carica_grafo_da_comando(argc, argv, sintassi);
   prepara_candidati();
   console::clear_screen();
   console::goto_xy(1, 1);
   console::print("Inizio ricerca. ESC per fermare.\n");
   console::begin_keys();
   calcola(0);
+#ifdef MARBIN2_COUNT_SETS
+  // For the benchmark: the sets handed to the tree test and the trees listed.
+  console::flush();
+  std::fprintf(stderr, "%llu %ld\n", static_cast<unsigned long long>(insiemi),
+               static_cast<long>(count));
+#endif
   console::exit_program(0);
 }

@@ -1,22 +1,16 @@
-// marbin2's walk. Entries of x above the diagonal are decided depth first in
-// row-major order: (0,1), (0,2), ..., (0,n-1), (1,2), ..., (n-2,n-1). Every
-// store goes through imposta, which polls the stop key.
+// marbin2's walk with the cuts that skip the branches reaching no set.
+// Entries of x above the diagonal are decided depth first in row-major order:
+// (0,1), (0,2), ..., (0,n-1), (1,2), ..., (n-2,n-1). Every store goes through
+// imposta, which polls the stop key.
 #include "marbin2/search.h"
 
 #include <cstring>
 
-#include "common/solution.h"
+#include "common/errore.h"
 #include "marbin2/tree.h"
+#include "marbin2/vicini.h"
 #include "platform/console.h"
 
-std::int16_t a[MAX_NODI][MAX_NODI];
-std::int16_t base_arc;
-
-const char* const messaggio_sintassi =
-    "\nSintassi: MARBIN2 <nomefile>\n"
-    "Il file <nomefile> deve contenere la descrizione del grafo.\n";
-
-#if !MARBIN2_LITERAL_SEARCH
 namespace {
 
 // What the cuts know of the candidate pairs, worked out once before the walk.
@@ -28,23 +22,17 @@ bool ricerca_vana;                      // no set can reach verifica at all
 
 std::int16_t scoperti;  // nodes below nnodi that no chosen pair touches
 
+// The stop-key test after a store.
+inline void controlla_tasto_dopo_imposta() {
+  if (console::key_check_due()) [[unlikely]] controlla_tasto();
+}
+
 }  // namespace
 
 std::uint16_t vicini[MAX_NODI];
-#endif
 
 void prepara_candidati() {
-  std::memset(a, 0, sizeof a);
-  for (int i = 0; i < nnodi; ++i) {
-    for (int j = 0; j < nnodi; ++j) {
-      if (k[i][j][1] > 0) {
-        a[i][j] = 1;
-        a[j][i] = 1;
-      }
-    }
-  }
-  base_arc = 0;
-#if !MARBIN2_LITERAL_SEARCH
+  costruisci_candidati();
   std::memset(dopo, 0, sizeof dopo);
   std::memset(ultima_di_i, 0, sizeof ultima_di_i);
   std::memset(ultima_di_j, 0, sizeof ultima_di_j);
@@ -75,29 +63,15 @@ void prepara_candidati() {
   for (int n = 0; n < nnodi; ++n) {
     if (!vista[n]) ricerca_vana = true;
   }
-#endif
 }
-
-namespace {
-
-// ESC ends the program with code 5; other keys are dropped.
-void controlla_tasto() {
-  if (console::key_waiting()) {
-    if (console::read_key() == console::key_esc) errore(5);
-  }
-}
-
-}  // namespace
 
 void calcola(std::int16_t n) {
-#if !MARBIN2_LITERAL_SEARCH
   if (n == 0 && ricerca_vana) {
     // The plain walk would still store at least once with two nodes or
     // more, and so answer a key already waiting.
-    if (nnodi >= 2) controlla_tasto();
+    if (nnodi >= 2) controlla_tasto_dopo_imposta();
     return;
   }
-#endif
   if (n == nnodi - 1) {
     if (base_arc == nnodi - 1 && is_isolato(n) == 0) verifica();
     return;
@@ -106,18 +80,13 @@ void calcola(std::int16_t n) {
 }
 
 void distrib_row(std::int16_t row, std::int16_t h) {
-#if !MARBIN2_LITERAL_SEARCH
   h = salta[row][h];
-#endif
   if (h == nnodi) {
     if (is_isolato(row) == 0) calcola(static_cast<std::int16_t>(row + 1));
     return;
   }
   for (std::int16_t val = 0; val <= a[row][h]; ++val) {
     imposta(row, h, val);
-#if MARBIN2_LITERAL_SEARCH
-    if (base_arc < nnodi) distrib_row(row, static_cast<std::int16_t>(h + 1));
-#else
     int manca = nnodi - 1 - base_arc;  // pairs still to choose
     if (manca < 0) continue;
     if (manca == 0) {
@@ -131,7 +100,6 @@ void distrib_row(std::int16_t row, std::int16_t h) {
       continue;
     }
     distrib_row(row, static_cast<std::int16_t>(h + 1));
-#endif
   }
   imposta(row, h, 0);
 }
@@ -139,31 +107,17 @@ void distrib_row(std::int16_t row, std::int16_t h) {
 void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
   if (x[i][j] == 0 && val == 1) {
     ++base_arc;
-#if !MARBIN2_LITERAL_SEARCH
     if (vicini[i] == 0) --scoperti;
     if (vicini[j] == 0) --scoperti;
     vicini[i] = static_cast<std::uint16_t>(vicini[i] | 1u << j);
     vicini[j] = static_cast<std::uint16_t>(vicini[j] | 1u << i);
-#endif
   } else if (x[i][j] == 1 && val == 0) {
     --base_arc;
-#if !MARBIN2_LITERAL_SEARCH
     vicini[i] = static_cast<std::uint16_t>(vicini[i] & ~(1u << j));
     vicini[j] = static_cast<std::uint16_t>(vicini[j] & ~(1u << i));
     if (vicini[i] == 0) ++scoperti;
     if (vicini[j] == 0) ++scoperti;
-#endif
   }
   x[i][j] = val;
-  controlla_tasto();
-}
-
-std::int16_t is_isolato(std::int16_t n) {
-  for (int i = 0; i < n; ++i) {
-    if (x[i][n] != 0) return 0;
-  }
-  for (int i = n + 1; i < nnodi; ++i) {
-    if (x[n][i] != 0) return 0;
-  }
-  return 1;
+  controlla_tasto_dopo_imposta();
 }

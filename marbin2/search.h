@@ -8,13 +8,15 @@
 // verifica (tree.h) tells the spanning trees among them apart and lists those
 // whose flows respect the bounds.
 //
-// The walk comes in two builds that hand the same sets to verifica in the
-// same order. The plain one (MARBIN2_LITERAL_SEARCH defined to 1) cuts only a
-// branch that holds nnodi pairs and a finished row whose node no pair touches.
-// The default one also cuts, right after each store, every branch that can no
-// longer reach such a set: too few candidate pairs left, a node whose last
-// candidate pair has been left out untouched, more untouched nodes than the
-// pairs still to choose can cover. It passes over the pairs that are no
+// The walk comes in two libraries that hand the same sets to verifica in the
+// same order, each with its own tree test. The plain walk (marbin2_plain:
+// plain_search.cpp, plain_tree.cpp) cuts only a branch that holds nnodi pairs
+// and a finished row whose node no pair touches; it is the reference of the
+// tests and the baseline of the benchmark. The program's walk (marbin2_search:
+// search.cpp, tree.cpp) also cuts, right after each store, every branch that
+// can no longer reach such a set: too few candidate pairs left, a node whose
+// last candidate pair has been left out untouched, more untouched nodes than
+// the pairs still to choose can cover. It passes over the pairs that are no
 // candidates, which stay 0, and a branch whose set is already complete goes
 // to verifica at once instead of storing its trailing zeros. Both poll the
 // stop key on every store they make.
@@ -24,19 +26,8 @@
 
 #include "common/graph.h"
 
-#ifndef MARBIN2_LITERAL_SEARCH
-#define MARBIN2_LITERAL_SEARCH 0
-#endif
-
-// --- the walk
-
 extern std::int16_t a[MAX_NODI][MAX_NODI];  // candidate matrix, symmetric, 0 or 1
 extern std::int16_t base_arc;               // number of pairs chosen in x
-#if !MARBIN2_LITERAL_SEARCH
-// The chosen pairs of each node as a bit set of the other ends, kept by
-// imposta together with x.
-extern std::uint16_t vicini[MAX_NODI];
-#endif
 
 // Builds a from the upper bounds of the first nnodi nodes (and the tables of
 // the cuts), and sets the walk's bookkeeping for an all-zero x.
@@ -56,3 +47,8 @@ void imposta(std::int16_t i, std::int16_t j, std::int16_t val);
 
 // 1 when node n belongs to no chosen pair, else 0.
 std::int16_t is_isolato(std::int16_t n);
+
+// --- shared by both walks (walk.cpp)
+
+// Sets a from the upper bounds of the first nnodi nodes and base_arc to 0.
+void costruisci_candidati();

@@ -9,17 +9,15 @@
 // part). A set with a cycle comes to a point where pairs remain but no node
 // has exactly one, and is rejected there.
 //
-// The plain build (MARBIN2_LITERAL_SEARCH) solves over tmp, a copy of x, with
-// trova_nodo_testa. The default build takes the same leaves in the same order
-// over bit sets copied from vicini, the pairs that imposta keeps beside x: it
-// relies on every pair having been chosen through imposta.
+// The plain walk's test (plain_tree.cpp) solves over tmp, a copy of x, with
+// trova_nodo_testa (plain_tree.h). The program's (tree.cpp) takes the same
+// leaves in the same order over bit sets copied from vicini (vicini.h).
 #pragma once
 
 #include <cstdint>
 
 #include "common/graph.h"
 
-extern std::int16_t tmp[MAX_NODI][MAX_NODI];  // pairs of the set not yet solved
 extern std::int16_t sol[MAX_NODI][MAX_NODI];  // flows of the set under test
 
 // Number of sets handed to verifica since the program started.
@@ -30,6 +28,26 @@ extern std::uint64_t insiemi;
 // base_arc as they are.
 void verifica();
 
-// Gives 1 when some node has exactly one pair left in tmp, with *testa the
-// lowest-numbered such node and *vicino the other end of its pair; else 0.
-int trova_nodo_testa(std::int16_t* testa, std::int16_t* vicino);
+// Lists sol as the next numbered block.
+void stampa_albero();
+
+// The flow of a leaf's edge: from the leaf to its neighbour for a positive
+// residual r, the other way for a negative one.
+struct flusso {
+  std::int16_t da, a, valore;
+};
+
+// The flow that carries residual r of leaf foglia to vicino, in *out; false
+// when it is 0 or reaches the upper bound of the arc in its direction.
+inline bool flusso_foglia(int foglia, int vicino, std::int16_t r, flusso* out) {
+  if (r > 0 && k[foglia][vicino][1] > r) {
+    *out = {static_cast<std::int16_t>(foglia), static_cast<std::int16_t>(vicino), r};
+    return true;
+  }
+  if (r < 0 && k[vicino][foglia][1] > -r) {
+    *out = {static_cast<std::int16_t>(vicino), static_cast<std::int16_t>(foglia),
+            static_cast<std::int16_t>(-r)};
+    return true;
+  }
+  return false;
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/graph.h"
+#include "common/limits.h"
 
 using platform::text_file;
 
@@ -119,6 +120,7 @@ TEST(GraphReader, CodesOfTheLoadingChecks) {
       {"3\n4\n0\n-4\nA\n", 6, 5, "nodo atteso, il file finisce prima"},
       {"3\n4\n0\n-4\nA F 2 0 3\n", 6, 5, "nodo \"F\" non valido, i nodi vanno da A a E"},
       {"3\n4\n0\n-4\na b 2 0 3\n", 6, 5, "nodo \"a\" non valido, i nodi vanno da A a E"},
+      {"3\n4\n0\n-4\n1 2 2 0 3\n", 6, 5, "nodo \"1\" non valido, i nodi vanno da A a E"},
       {"3\n4\n0\n-4\nA B 2 0 3\n\x01 B 1 0 1\n", 6, 6,
        "nodo \"\\x01\" non valido, i nodi vanno da A a E"},
       {"3\n4\n0\n-4\nA B 2 0 32768\n", 6, 5,

@@ -1,9 +1,8 @@
 // velda2's search against an independent enumeration of all feasible flows.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <random>
 #include <sstream>
@@ -12,8 +11,10 @@
 
 #include "common/graph.h"
 #include "common/graph_reader.h"
+#include "common/limits.h"
 #include "common/solution.h"
 #include "platform/console.h"
+#include "tests/capture.h"
 #include "velda2/search.h"
 
 namespace {
@@ -37,19 +38,11 @@ std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::ve
   EXPECT_EQ(calcola_f_out(limite_superiore).code, 0);
   count = 0;
 
-  std::string path = std::string(::testing::TempDir()) + "/velda2-out-XXXXXX";
-  int file = mkstemp(path.data());
-  int saved = dup(STDOUT_FILENO);
-  dup2(file, STDOUT_FILENO);
   console::force_mode(console::mode::stream, false);
-  calcola(0);
-  console::flush();
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  close(file);
+  std::string listing = test_capture::captured_stdout([] { calcola(0); });
 
   std::vector<matrix> flows;
-  std::FILE* in = std::fopen(path.c_str(), "r");
+  std::FILE* in = fmemopen(listing.data(), listing.size(), "r");
   long number;
   while (std::fscanf(in, " Soluzione N. %ld", &number) == 1) {
     EXPECT_EQ(number, static_cast<long>(flows.size()) + 1);
@@ -61,7 +54,6 @@ std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::ve
   }
   EXPECT_TRUE(std::feof(in)) << "unexpected text in the listing";
   std::fclose(in);
-  unlink(path.c_str());
   return flows;
 }
 

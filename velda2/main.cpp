@@ -1,9 +1,9 @@
 // velda2: reads the five-node graph of GRAFO.DAT, prints its cost matrix and
 // lists every feasible integer flow as a numbered block.
-#include <string>
-
+#include "common/errore.h"
 #include "common/graph.h"
 #include "common/graph_reader.h"
+#include "common/limits.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
 #include "platform/text_file.h"
@@ -11,18 +11,11 @@
 
 namespace {
 
-constexpr int codice_file_assente = 2;
-
 // Every upper bound must leave room for the loop's last step.
 load_result controlla_limiti() {
   for (int i = 0; i < MAX_NODI; ++i) {
     for (int j = 0; j < MAX_NODI; ++j) {
-      if (k[i][j][1] > limite_superiore) {
-        std::string arc{static_cast<char>('A' + i), static_cast<char>('A' + j)};
-        return {codice_file_errato,
-                {riga_arco(i, j), "il limite superiore dell'arco " + arc + " (" +
-                                      std::to_string(k[i][j][1]) + ") supera 32766"}};
-      }
+      if (k[i][j][1] > limite_superiore) return limite_superiore_oltre(i, j, "supera 32766");
     }
   }
   return calcola_f_out(limite_superiore);
@@ -37,7 +30,7 @@ int main(int argc, char** argv) {
   auto fp = platform::text_file::open("GRAFO.DAT");
   if (!fp) {
     console::print("\nImpossibile aprire il file GRAFO.DAT.\n");
-    console::exit_program(codice_file_assente);
+    console::exit_program(exit_cannot_open);
   }
   load_result loaded = carica_grafo(*fp, graph_layout::five_nodes);
   fp.reset();

@@ -11,7 +11,8 @@
 
 constexpr std::int16_t last = MAX_NODI - 1;
 
-const solution_block blocco_soluzione = {10, "Soluzione N. %ld\n\n", x};
+// "Soluzione N. %ld\n\n" from row 10.
+constexpr solution_block blocco = {10, "Soluzione N. ", "\n\n", x};
 
 void stampa_matrice() {
   console::put_text("Matrice dei dei costi per unit\x85 di flusso\n\n");
@@ -28,7 +29,7 @@ void stampa_matrice() {
 void calcola(std::int16_t n) {
   if (n == last) {
     if (static_cast<std::int16_t>(somma_row(last) - somma_col(last)) == f[last]) {
-      stampa_risultato();
+      stampa_risultato(blocco);
     }
     return;
   }

@@ -2,6 +2,7 @@
 // decided and why nothing is restored on return.
 #include "velda3/search.h"
 
+#include "common/errore.h"
 #include "common/flow_sums.h"
 #include "common/graph.h"
 #include "common/solution.h"
@@ -16,9 +17,10 @@ std::int16_t base_arc;
 unsigned long long stores;
 #endif
 
-const solution_block blocco_soluzione = {3, "Soluzione N. %ld\n\n", x};
-
 namespace {
+
+// "Soluzione N. %ld\n\n" from row 3.
+constexpr solution_block blocco = {3, "Soluzione N. ", "\n\n", x};
 
 // A sum or difference cut to 16 bits, as the tables' numbers wrap.
 inline std::int16_t w16(int value) { return static_cast<std::int16_t>(value); }
@@ -39,17 +41,8 @@ inline void memorizza(std::int16_t i, std::int16_t j, std::int16_t val) {
   in_base[i][j] = now_estremo == 1 ? 0 : 1;
 }
 
-// Step 6 of imposta, the stop-key test: a waiting key is read, ESC ends the
-// run with code 5, any other key is dropped. Out of line: it runs only when
-// there is something to look at.
-[[gnu::cold, gnu::noinline]] void controlla_tasto() {
-  if (console::key_waiting()) {
-    if (console::read_key() == console::key_esc) errore(5);
-  }
-}
-
-// Whether the stop-key test after a store has anything to do; when not, the
-// test gives no key and changes nothing. The benchmark build without the test
+// Whether the stop-key test after a store (step 6 of imposta, controlla_tasto)
+// has anything to do; when not, the test gives no key and changes nothing. The benchmark build without the test
 // makes it false.
 inline bool tasto_da_controllare() {
 #ifdef VELDA3_NO_STOP_KEY
@@ -63,7 +56,7 @@ inline bool tasto_da_controllare() {
 
 void calcola(std::int16_t n) {
   if (n == nnodi - 1) {
-    if (w16(somma_row(n) - somma_col(n)) == f[n] && is_isolato(n) == 0) stampa_risultato();
+    if (w16(somma_row(n) - somma_col(n)) == f[n] && is_isolato(n) == 0) stampa_risultato(blocco);
     return;
   }
   for (std::int16_t fl = f_out[n][0]; fl <= f_out[n][1]; fl = w16(fl + 1)) {

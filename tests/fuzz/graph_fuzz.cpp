@@ -7,6 +7,7 @@
 
 #include "common/graph.h"
 #include "common/graph_reader.h"
+#include "common/limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
@@ -23,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 0:
       if (nnodi > MAX_NODI) std::abort();
       break;
-    case 3:
-    case 4:
+    case exit_too_many_nodes:
+    case exit_supply_not_zero:
       if (layout == graph_layout::five_nodes) std::abort();
       break;
-    case codice_file_errato:
+    case exit_bad_file:
       if (result.error.line < 1 || result.error.line > lines || result.error.reason.empty()) {
         std::abort();
       }

@@ -3,12 +3,9 @@
 // with the flows of the spanning trees among them worked out from the cuts of
 // the tree rather than leaf by leaf.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -22,6 +19,7 @@
 #include "marbin2/search.h"
 #include "marbin2/tree.h"
 #include "platform/console.h"
+#include "tests/capture.h"
 
 namespace {
 
@@ -54,30 +52,10 @@ void load(const graph& g) {
   prepara_candidati();
   count = 0;
   insiemi = 0;
+  console::force_mode(console::mode::stream, false);
 }
 
-// Runs body with standard output sent to a file, and gives what it wrote.
-template <typename Body>
-std::string captured(Body body) {
-  std::string path = std::string(::testing::TempDir()) + "/marbin2-out-XXXXXX";
-  int file = mkstemp(path.data());
-  int saved = dup(STDOUT_FILENO);
-  dup2(file, STDOUT_FILENO);
-  console::force_mode(console::mode::stream, false);
-  body();
-  console::flush();
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  close(file);
-  std::string text;
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  char block[4096];
-  std::size_t n;
-  while ((n = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, n);
-  std::fclose(in);
-  unlink(path.c_str());
-  return text;
-}
+using test_capture::captured_stdout;
 
 // Steps over the line feed that must stand at offset at.
 bool line_feed_at(const std::string& text, std::size_t& at) {
@@ -127,7 +105,7 @@ struct search_result {
 
 search_result run_search(const graph& g) {
   load(g);
-  std::string text = captured([] { calcola(0); });
+  std::string text = captured_stdout([] { calcola(0); });
   // The walk leaves x empty again.
   for (int i = 0; i < MAX_NODI; ++i) {
     for (int j = 0; j < MAX_NODI; ++j) EXPECT_EQ(x[i][j], 0) << i << "," << j;
@@ -318,7 +296,7 @@ TEST(Marbin2Search, CostsAndLowerBoundsChangeNothing) {
 std::pair<bool, matrix> test_set(const graph& g, const std::vector<std::pair<int, int>>& set) {
   load(g);
   for (auto [i, j] : set) imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 1);
-  std::string text = captured([] { verifica(); });
+  std::string text = captured_stdout([] { verifica(); });
   for (auto [i, j] : set) imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 0);
   matrix flows(g.nodes, std::vector<int>(g.nodes));
   for (int i = 0; i < g.nodes; ++i) {
@@ -367,35 +345,6 @@ TEST(Marbin2Tree, FlowsMustLieStrictlyInsideTheBoundInTheirDirection) {
     EXPECT_EQ(listed, t.listed);
     if (t.listed) {
       EXPECT_EQ(flows, t.flows);
-    }
-  }
-}
-
-TEST(Marbin2Tree, LeafFinderTakesTheLowestNodeWithOnePair) {
-  struct test_case {
-    const char* name;
-    std::vector<std::pair<int, int>> pairs;  // pairs i < j left in tmp
-    int found, testa, vicino;
-  };
-  test_case cases[] = {
-      {"path", {{0, 1}, {1, 2}}, 1, 0, 1},
-      {"pair found in the column", {{1, 2}, {0, 2}}, 1, 0, 2},
-      {"node 0 with two pairs is passed over", {{0, 1}, {0, 2}}, 1, 1, 0},
-      {"only a higher node is a leaf", {{0, 1}, {0, 2}, {1, 2}, {2, 3}}, 1, 3, 2},
-      {"cycle", {{0, 1}, {1, 2}, {0, 2}}, 0, 0, 0},
-      {"nothing left", {}, 0, 0, 0},
-  };
-  nnodi = 4;
-  for (const test_case& t : cases) {
-    SCOPED_TRACE(t.name);
-    for (auto& row : tmp) std::fill(std::begin(row), std::end(row), 0);
-    for (auto [i, j] : t.pairs) tmp[i][j] = 1;
-    std::int16_t testa = -1, vicino = -1;
-    int found = trova_nodo_testa(&testa, &vicino);
-    EXPECT_EQ(found, t.found);
-    if (found) {
-      EXPECT_EQ(testa, t.testa);
-      EXPECT_EQ(vicino, t.vicino);
     }
   }
 }

@@ -1,6 +1,6 @@
 # Runs marbin2 and its plain build on one graph; the standard outputs must be
 # equal byte for byte, the exit statuses equal, and the listing not empty.
-#   -DPROGRAM=<marbin2> -DPLAIN=<marbin2_literal> -DGRAPH=<file> -DWORK=<folder>
+#   -DPROGRAM=<marbin2> -DPLAIN=<marbin2_plain> -DGRAPH=<file> -DWORK=<folder>
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(run PROGRAM PLAIN)

@@ -17,10 +17,9 @@
 #include "common/graph_reader.h"
 #include "common/solution.h"
 #include "platform/console.h"
+#include "tests/capture.h"
+#include "velda3/passes.h"
 #include "velda3/search.h"
-
-// errore, which the stop key reaches, needs the usage text of the program.
-const char* const messaggio_sintassi = "usage\n";
 
 namespace {
 
@@ -54,17 +53,19 @@ std::string file_text(const graph& g) {
   return text.str();
 }
 
-// The state of a program that has just started, with g loaded.
+// The state of a program that has just started, with g loaded and the
+// driver's quantities worked out as the driver does.
 void load(const graph& g) {
   platform::text_file fp(file_text(g));
   ASSERT_EQ(carica_grafo(fp, graph_layout::with_count).code, 0);
-  ASSERT_EQ(calcola_f_out(32766).code, 0);
+  load_result checked = controlla_limiti();
+  ASSERT_EQ(checked.code, 0) << checked.error.reason;
   std::memset(in_base, 0, sizeof in_base);
   base_arc = 0;
   count = 0;
-  int positive = 0;
-  for (int s : g.supply) positive += s > 0 ? s : 0;
-  f_tot_max = static_cast<std::int16_t>(positive);
+  f_tot_max = somma_offerte();
+  d_k_max = ampiezza_massima();
+  console::force_mode(console::mode::stream, false);
 }
 
 // The bounds of every pair below the node count; the later record holds.
@@ -79,34 +80,21 @@ std::vector<std::vector<arc>> bounds_of(const graph& g) {
   return b;
 }
 
-int widest_range(const graph& g) {
-  int widest = 0;
-  for (const auto& row : bounds_of(g)) {
-    for (const arc& a : row) widest = std::max(widest, a.upper - a.lower);
-  }
-  return widest;
-}
-
-// Runs passes first to last as the driver does and reads the blocks back.
-std::vector<listing> run_passes(const graph& g, int first, int last) {
+// Runs passes first to last (last: the driver's, d_k_max, when below 0) as
+// the driver does and reads the blocks back.
+std::vector<listing> run_passes(const graph& g, int first, int last = -1) {
   load(g);
-  std::string path = std::string(::testing::TempDir()) + "/velda3-out-XXXXXX";
-  int file = mkstemp(path.data());
-  int saved = dup(STDOUT_FILENO);
-  dup2(file, STDOUT_FILENO);
-  console::force_mode(console::mode::stream, false);
-  for (int p = first; p <= last; ++p) {
-    pass = static_cast<std::int16_t>(p);
-    console::print("Passata %d\n", p);
-    calcola(0);
-  }
-  console::flush();
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  close(file);
+  if (last < 0) last = d_k_max;
+  std::string text = test_capture::captured_stdout([&] {
+    for (int p = first; p <= last; ++p) {
+      pass = static_cast<std::int16_t>(p);
+      console::print("Passata %d\n", p);
+      calcola(0);
+    }
+  });
 
   std::vector<listing> found;
-  std::FILE* in = std::fopen(path.c_str(), "r");
+  std::FILE* in = fmemopen(text.data(), text.size(), "r");
   int current = 0;
   char word[16];
   while (std::fscanf(in, " %15s", word) == 1) {
@@ -123,7 +111,6 @@ std::vector<listing> run_passes(const graph& g, int first, int last) {
     found.push_back(l);
   }
   std::fclose(in);
-  unlink(path.c_str());
   return found;
 }
 
@@ -206,8 +193,8 @@ std::string fault_of(const graph& g, const listing& l) {
 
 // Checks a whole run: numbering, every flow, order and distinctness within a
 // pass. Gives the number of listings.
-std::size_t check_run(const graph& g, int first, int last) {
-  std::vector<listing> found = run_passes(g, first, last);
+std::size_t check_run(const graph& g, int first) {
+  std::vector<listing> found = run_passes(g, first);
   for (std::size_t i = 0; i < found.size(); ++i) {
     SCOPED_TRACE("listing " + std::to_string(i + 1));
     EXPECT_EQ(found[i].number, static_cast<long>(i + 1));
@@ -248,6 +235,78 @@ graph random_graph(std::mt19937& random, int nodes, int round) {
     }
   }
   return g;
+}
+
+TEST(Passes, FirstPassFromTheSecondWord) {
+  struct row {
+    std::vector<std::string> words;  // after the program's name
+    int first;
+  };
+  const row table[] = {
+      {{"g.txt"}, 2},
+      {{"g.txt", "0"}, 1},
+      {{"g.txt", "4", "1"}, 5},       // a third word changes nothing
+      {{"g.txt", "#3"}, 1},           // no leading digits: 0
+      {{"g.txt", "  7x"}, 8},         // blanks skipped, digits up to the first other
+      {{"g.txt", "-1"}, 0},           // refused by the driver
+      {{"g.txt", "32767"}, -32768},   // wraps in 16 bits: refused too
+      {{"g.txt", "65537"}, 2},        // only the low 16 bits count
+      {{"g.txt", "99999999999999999999"}, 0},  // strtol's LONG_MAX, low bits 0xFFFF
+  };
+  for (const row& r : table) {
+    std::vector<std::string> words = r.words;
+    std::vector<char*> argv = {const_cast<char*>("velda3")};
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(prima_passata(static_cast<int>(argv.size()) - 1, argv.data()), r.first)
+        << (words.size() > 1 ? words[1] : "no second word");
+  }
+}
+
+TEST(Passes, WidestRangeAndPositiveSupplies) {
+  // B->C is the widest range (7); a range below 0 and the pairs on nodes at or
+  // above the count play no part.
+  graph g{3, {5, -2, -3}, {{0, 1, 1, 4}, {1, 2, -2, 5}, {2, 0, 6, 1}, {0, 3, 0, 30}}};
+  load(g);
+  EXPECT_EQ(ampiezza_massima(), 7);
+  EXPECT_EQ(somma_offerte(), 5);
+  graph none{2, {0, 0}, {{0, 1, 3, 3}}};
+  load(none);
+  EXPECT_EQ(ampiezza_massima(), 0);
+  EXPECT_EQ(somma_offerte(), 0);
+}
+
+TEST(Passes, LimitsOfTheLoops) {
+  struct row {
+    const char* text;
+    int code, line;
+    const char* reason;
+  };
+  const row table[] = {
+      // Upper bound plus the step of pass 1, the whole range or 1.
+      {"2\n0\n0\nA B 1 0 16383\n", 0, 0, ""},
+      {"2\n0\n0\nA B 1 0 16384\n", 6, 4,
+       "il limite superiore dell'arco AB (16384) sommato al passo della prima passata (16384) "
+       "supera 32767"},
+      {"2\n0\n0\nA B 1 32766 32766\n", 0, 0, ""},
+      {"2\n0\n0\nA B 1 32767 32767\n", 6, 4,
+       "il limite superiore dell'arco AB (32767) sommato al passo della prima passata (1) supera "
+       "32767"},
+      // A range below 0 still steps by 1.
+      {"2\n0\n0\n\nB A 1 32767 5\n", 0, 0, ""},
+      // Sums of upper bounds up to 32766.
+      {"3\n0\n0\n0\nA B 1 10000 16000\nA C 1 10000 16767\n", 6, 6,
+       "la somma dei limiti superiori degli archi uscenti da A (32767) supera 32766"},
+  };
+  for (const row& r : table) {
+    SCOPED_TRACE(r.text);
+    platform::text_file fp(r.text);
+    ASSERT_EQ(carica_grafo(fp, graph_layout::with_count).code, 0);
+    load_result checked = controlla_limiti();
+    EXPECT_EQ(checked.code, r.code);
+    EXPECT_EQ(checked.error.line, r.line);
+    EXPECT_EQ(checked.error.reason, r.reason);
+  }
 }
 
 TEST(Step, RoundsTheRangeOverThePassHalfUpAndNeverGivesZero) {
@@ -442,8 +501,8 @@ TEST(StopKeyDeathTest, EscapeAfterOtherKeysEndsTheClearingWithCode5) {
 
 TEST(Listing, WorkedExampleOverItsFourPasses) {
   graph g{3, {4, 0, -4}, {{0, 1, 0, 3}, {1, 2, 0, 5}, {0, 2, 1, 4}}};
-  ASSERT_EQ(widest_range(g), 5);
-  std::vector<listing> found = run_passes(g, 2, 5);
+  std::vector<listing> found = run_passes(g, 2);
+  ASSERT_EQ(d_k_max, 5);
   const matrix a = {{0, 2, 2}, {0, 0, 2}, {0, 0, 0}};
   const matrix b = {{0, 1, 3}, {0, 0, 1}, {0, 0, 0}};
   const std::vector<std::pair<int, matrix>> expected = {{2, a}, {3, b}, {3, a}, {4, b},
@@ -455,7 +514,7 @@ TEST(Listing, WorkedExampleOverItsFourPasses) {
   }
   // The same run again, straight after: each pass starts from what the
   // previous one left, and the numbering does not restart inside a run.
-  EXPECT_EQ(run_passes(g, 2, 5).size(), 7u);
+  EXPECT_EQ(run_passes(g, 2).size(), 7u);
 }
 
 TEST(Listing, EveryListedFlowPassesTheChecksOnRandomGraphs) {
@@ -465,8 +524,7 @@ TEST(Listing, EveryListedFlowPassesTheChecksOnRandomGraphs) {
     int nodes = 2 + round % 3;  // 2 to 4
     graph g = random_graph(random, nodes, round);
     SCOPED_TRACE("round " + std::to_string(round) + "\n" + file_text(g));
-    int widest = widest_range(g);
-    total += check_run(g, 1, widest);
+    total += check_run(g, 1);
   }
   // Enough listings for the checks to mean something.
   EXPECT_GT(total, 200u);
@@ -478,7 +536,7 @@ TEST(Listing, FiveNodesWithWiderRanges) {
   for (int round = 0; round < 4; ++round) {
     graph g = random_graph(random, 5, round);
     SCOPED_TRACE("round " + std::to_string(round) + "\n" + file_text(g));
-    total += check_run(g, 1, widest_range(g));
+    total += check_run(g, 1);
   }
   EXPECT_GT(total, 100u);
 }

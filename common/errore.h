@@ -1,0 +1,29 @@
+// Error exits and the stop key of the integer solvers, and the loading call of
+// velda3 and marbin2, which ends the program on any error.
+#pragma once
+
+#include <string_view>
+
+#include "common/exit_codes.h"
+#include "platform/file_error.h"
+
+// Prints the message of code err (2 to 5) and ends the program with status
+// err; any other code prints nothing (code 1 is errore_sintassi's).
+[[noreturn]] void errore(int err);
+
+// Code 1: prints the program's usage text and ends with status 1.
+[[noreturn]] void errore_sintassi(std::string_view sintassi);
+
+// Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends with code 6.
+[[noreturn]] void errore_grafo(const platform::file_error& error);
+
+// The stop-key test at the end of imposta: a waiting key is read, ESC ends the
+// run with code 5, any other key is dropped. Out of line, for the searches to
+// call only when console::key_check_due() says there is something to look at.
+[[gnu::cold, gnu::noinline]] void controlla_tasto();
+
+// Loads the graph file named by the first command-line word (with a node
+// count) and closes it, or ends the program: code 1 with the usage text
+// sintassi without a name, 2 when the file cannot be opened, 3 or 4 from the
+// loading checks, 6 for a file the model cannot hold.
+void carica_grafo_da_comando(int argc, char** argv, std::string_view sintassi);

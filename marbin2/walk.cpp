@@ -1,0 +1,45 @@
+// What both walks share: the candidate matrix, the count of chosen pairs, the
+// isolation test, and the tree test's tables and listing.
+#include <cstring>
+
+#include "common/solution.h"
+#include "marbin2/search.h"
+#include "marbin2/tree.h"
+
+std::int16_t a[MAX_NODI][MAX_NODI];
+std::int16_t base_arc;
+
+std::int16_t sol[MAX_NODI][MAX_NODI];
+std::uint64_t insiemi;
+
+namespace {
+
+// "Spanning tree N. %ld\n\n" from row 3.
+constexpr solution_block blocco = {3, "Spanning tree N. ", "\n\n", sol};
+
+}  // namespace
+
+void costruisci_candidati() {
+  std::memset(a, 0, sizeof a);
+  for (int i = 0; i < nnodi; ++i) {
+    for (int j = 0; j < nnodi; ++j) {
+      if (k[i][j][1] > 0) {
+        a[i][j] = 1;
+        a[j][i] = 1;
+      }
+    }
+  }
+  base_arc = 0;
+}
+
+std::int16_t is_isolato(std::int16_t n) {
+  for (int i = 0; i < n; ++i) {
+    if (x[i][n] != 0) return 0;
+  }
+  for (int i = n + 1; i < nnodi; ++i) {
+    if (x[n][i] != 0) return 0;
+  }
+  return 1;
+}
+
+void stampa_albero() { stampa_risultato(blocco); }

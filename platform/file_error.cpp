@@ -1,0 +1,23 @@
+// Errors in the text of an input file.
+#include "platform/file_error.h"
+
+#include "platform/console.h"
+
+namespace platform {
+
+void fail(int line, std::string reason) { throw file_error{line, std::move(reason)}; }
+
+void fail(const text_file& fp, std::string reason) { fail(fp.line(), std::move(reason)); }
+
+void fail_read(const text_file& fp) { fail(fp, "errore di lettura del file"); }
+
+void skip_blanks(text_file& fp) {
+  if (!fp.skip_blanks()) fail_read(fp);
+}
+
+void exit_file_error(const file_error& error, int status) {
+  console::print("\nErrore nel file del grafo, riga %d: %s.\n", error.line, error.reason.c_str());
+  console::exit_program(status);
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Errors in the text of an input file: where they stand and what is wrong.
+//
+// A reader that meets text its model cannot hold throws a file_error from the
+// point where it found it (fail, fail_read, skip_blanks); the loading call
+// that started the reading catches it once and hands it back as a value, and
+// the program prints it with exit_file_error. The reason is in Italian and
+// quotes the offending text through quota (text_file.h).
+#pragma once
+
+#include <string>
+
+#include "platform/text_file.h"
+
+namespace platform {
+
+struct file_error {
+  int line = 0;        // line of the offending text, from 1
+  std::string reason;  // Italian, quoting the offending text
+};
+
+// Throws the error of the given line.
+[[noreturn]] void fail(int line, std::string reason);
+// Throws the error at the line of fp's next character.
+[[noreturn]] void fail(const text_file& fp, std::string reason);
+// Throws "errore di lettura del file" at the line of fp's next character.
+[[noreturn]] void fail_read(const text_file& fp);
+
+// The skip of spaces, tabs and line feeds that follows every token of a graph
+// file; throws the read error when the file could not be read.
+void skip_blanks(text_file& fp);
+
+// Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends the program
+// with the given status.
+[[noreturn]] void exit_file_error(const file_error& error, int status);
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// What velda3's passes need, worked out after loading.
+#include "velda3/passes.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/graph.h"
+#include "common/limits.h"
+
+std::int16_t d_k_max;
+
+load_result controlla_limiti() {
+  for (int i = 0; i < nnodi; ++i) {
+    for (int j = 0; j < nnodi; ++j) {
+      // The step of pass 1 is the whole range, or 1 for a range of 0. A pair
+      // whose upper bound is below its lower one tries nothing.
+      long range = static_cast<long>(k[i][j][1]) - k[i][j][0];
+      long step = range > 0 ? range : 1;
+      if (k[i][j][1] + step > INT16_MAX) {
+        return limite_superiore_oltre(
+            i, j, "sommato al passo della prima passata (" + std::to_string(step) + ") supera 32767");
+      }
+    }
+  }
+  return calcola_f_out(INT16_MAX - 1);
+}
+
+std::int16_t somma_offerte() {
+  int sum = 0;
+  for (int i = 0; i < nnodi; ++i) {
+    if (f[i] > 0) sum += f[i];
+  }
+  return static_cast<std::int16_t>(sum);
+}
+
+std::int16_t ampiezza_massima() {
+  int widest = 0;
+  for (int i = 0; i < nnodi; ++i) {
+    for (int j = 0; j < nnodi; ++j) {
+      int range = k[i][j][1] - k[i][j][0];
+      if (range > widest) widest = range;
+    }
+  }
+  return static_cast<std::int16_t>(widest);
+}
+
+std::int16_t prima_passata(int argc, char* argv[]) {
+  if (argc < 3) return 2;
+  long value = std::strtol(argv[2], nullptr, 10);
+  return static_cast<std::int16_t>(static_cast<std::int16_t>(value) + 1);
+}
