@@ -15,17 +15,34 @@ exe=$(find "$build" -type f -name "$program" -perm -u+x | head -n 1)
 [ -n "$exe" ] || { echo "no $program under $build" >&2; exit 1; }
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=($(cd "$here/$program" && ls -d */ | tr -d /))
-for name in "${cases[@]}"; do
-  case_dir=$here/$program/$name
+# One run of the case folder $1 with the extra words $4...: the output to $2,
+# the status to standard output.
+run() {
+  local case_dir=$1 output=$2
+  shift 2
+  local work
   work=$(mktemp -d)
   for f in "$case_dir"/*; do
-    case $(basename "$f") in args|stdin|expected|status) ;; *) cp -r "$f" "$work/" ;; esac
+    case $(basename "$f") in args|stdin|expected|status|table|*.expected) ;; *) cp -r "$f" "$work/" ;; esac
   done
-  args=()
+  local args=()
   [ -f "$case_dir/args" ] && mapfile -t args < "$case_dir/args"
-  input=/dev/null
+  local input=/dev/null
   [ -f "$case_dir/stdin" ] && input=$case_dir/stdin
-  (cd "$work" && "$exe" "${args[@]}" < "$input" > "$case_dir/expected")
-  echo $? > "$case_dir/status"
+  (cd "$work" && "$exe" "${args[@]}" "$@" < "$input" > "$output")
+  echo $?
   rm -rf "$work"
+}
+for name in "${cases[@]}"; do
+  case_dir=$here/$program/$name
+  if [ -f "$case_dir/table" ]; then
+    while read -r row status output words; do
+      case $row in ''|'#'*) continue ;; esac
+      # shellcheck disable=SC2086  # the words are split on purpose
+      got=$(run "$case_dir" "$case_dir/$output.expected" $words)
+      [ "$got" = "$status" ] || echo "$name $row: status $got, the table says $status" >&2
+    done < "$case_dir/table"
+  else
+    run "$case_dir" "$case_dir/expected" > "$case_dir/status"
+  fi
 done
