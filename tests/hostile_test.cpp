@@ -17,12 +17,10 @@ namespace {
 
 struct bad_input {
   const char* name;
-  std::string text;    // the graph file; "\x01missing" for no file at all
+  std::string text;    // the graph file
   int status;          // expected exit status
   std::string message; // expected in the output (empty: output not checked)
 };
-
-const std::string missing = "\x01missing";
 
 // Runs program on each case, with the graph in file_name (and, where the
 // program takes one, the file name as its argument).
@@ -31,7 +29,7 @@ void run_table(const char* program, const std::string& file_name, bool name_argu
   for (const bad_input& c : cases) {
     SCOPED_TRACE(c.name);
     run_options options;
-    if (c.text != missing) options.files[file_name] = c.text;
+    options.files[file_name] = c.text;
     if (name_argument) options.args.push_back(file_name);
     test_process::result r = test_process::run(program, options);
     EXPECT_FALSE(r.timed_out);
@@ -42,8 +40,12 @@ void run_table(const char* program, const std::string& file_name, bool name_argu
   }
 }
 
-// The cases that every integer solver's reader meets the same way. offset is
-// the line of the first supply (1 without a node count, 2 with one).
+// The cases that every integer solver's reader meets the same way, where a
+// real process is what they test: the whole message, very long or binary
+// text, the letter after the program's own tables. The reader's reasons are
+// checked one by one in graph_reader_test.cpp, and each error code's message
+// per program in the golden runs. offset is the line of the first supply (1
+// without a node count, 2 with one).
 std::vector<bad_input> reader_cases(const std::string& count, int offset, char last_letter) {
   auto line = [&](int n) { return "riga " + std::to_string(n) + ": "; };
   std::string supplies = count + "0\n0\n0\n0\n0\n";
@@ -62,15 +64,6 @@ std::vector<bad_input> reader_cases(const std::string& count, int offset, char l
        line(offset + 5) + "nodo \"x\" " + invalid_letter},
       {"letter after the tables", supplies + "A " + std::string(1, static_cast<char>(last_letter + 1)) + " 1 0 1\n", 6,
        line(offset + 5) + "nodo \"" + std::string(1, static_cast<char>(last_letter + 1)) + "\" " + invalid_letter},
-      {"lower-case letter", supplies + "a b 1 0 1\n", 6, line(offset + 5) + "nodo \"a\" " + invalid_letter},
-      {"digit for a letter", supplies + "1 2 1 0 1\n", 6, line(offset + 5) + "nodo \"1\" " + invalid_letter},
-      {"30 digits", supplies + "A B 1 0 123456789012345678901234567890\n", 6,
-       line(offset + 5) + "numero \"123456789012345678901234567890\" " + range},
-      {"sign without digits", supplies + "A B - 0 1\n", 6, line(offset + 5) + "numero atteso al posto di \"-\""},
-      {"beyond 16 bits", supplies + "A B 1 -32769 0\n", 6, line(offset + 5) + "numero \"-32769\" " + range},
-      {"record cut short", supplies + "A B 1 0\n", 6, line(offset + 5) + "numero atteso, il file finisce prima"},
-      {"letter without its pair", supplies + "A", 6, line(offset + 5) + "nodo atteso, il file finisce prima"},
-      {"Ctrl-Z in the middle", supplies + "\x1a" "A B x x x\n", 0, ""},
   };
 }
 
@@ -80,10 +73,7 @@ TEST(Hostile, Velda2Files) {
   std::vector<bad_input> cases = reader_cases("", 1, 'E');
   std::string supplies = "0\n0\n0\n0\n0\n";
   std::vector<bad_input> own = {
-      {"missing file", missing, 2, "\nImpossibile aprire il file GRAFO.DAT.\n"},
       {"upper bound at the limit", supplies + "E A 1 0 32766\n", 0, "Soluzione N. 1\n"},
-      {"upper bound beyond the limit", supplies + "E A 1 0 32767\n", 6,
-       "riga 6: il limite superiore dell'arco EA (32767) supera 32766"},
       {"sum of upper bounds beyond the limit", supplies + "A B 1 0 20000\nA C 1 0 12767\n", 6,
        "riga 7: la somma dei limiti superiori degli archi uscenti da A (32767) supera 32766"},
       {"CR without LF joins the lines", "2\r0\r0\r-2\r0\r", 6, "numero atteso, il file finisce prima"},
@@ -92,18 +82,13 @@ TEST(Hostile, Velda2Files) {
   run_table(VELDA2_PATH, "GRAFO.DAT", false, cases);
 }
 
-TEST(Hostile, Velda2UnreadableGraphFiles) {
+// A directory in place of GRAFO.DAT is a golden run (velda2/directory).
+TEST(Hostile, Velda2UnreadableGraphFile) {
   run_options options;
-  options.directories = {"GRAFO.DAT"};
-  test_process::result r = test_process::run(VELDA2_PATH, options);
-  EXPECT_EQ(r.status, 6);
-  EXPECT_EQ(r.out, "\nErrore nel file del grafo, riga 1: errore di lettura del file.\n");
-
-  options = {};
   options.files["GRAFO.DAT"] = "0 0 0 0 0\n";
   options.unreadable = {"GRAFO.DAT"};
   options.as_nobody = true;
-  r = test_process::run(VELDA2_PATH, options);
+  test_process::result r = test_process::run(VELDA2_PATH, options);
   if (r.status == 126 || r.status == 127) GTEST_SKIP() << "user nobody cannot run the program here";
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "\nImpossibile aprire il file GRAFO.DAT.\n");
@@ -143,14 +128,6 @@ namespace {
 std::vector<bad_input> counted_cases() {
   std::vector<bad_input> cases = reader_cases("5\n", 2, 'O');
   std::vector<bad_input> own = {
-      {"missing file", missing, 2, "\nImpossibile aprire il file specificato.\n"},
-      {"16 nodes", "16\nnot read\n", 3, "\nIl grafo deve avere al massimo 15 nodi.\n"},
-      {"supplies that do not sum to zero", "3\n3\n0\n-2\nA B 1 0 5\n", 4,
-       "\nIl flusso totale sul grafo deve essere zero.\n"},
-      {"supplies whose sum wraps to zero in 16 bits", "3\n32767\n32767\n2\n", 4,
-       "\nIl flusso totale sul grafo deve essere zero.\n"},
-      {"positive supplies beyond 16 bits", "4\n20000\n20000\n-20000\n-20000\n", 6,
-       "riga 3: la somma dei flussi positivi dei nodi (40000) supera 32767"},
       {"CR without LF joins the lines", "3\r4\r0\r-4\r", 3, "\nIl grafo deve avere al massimo 15 nodi.\n"},
   };
   cases.insert(cases.end(), own.begin(), own.end());
