@@ -11,9 +11,9 @@ it checks that the two listings are the same bytes.
 
     bench/marbin2.py [build-dir] [--quick]
 
-The build folder (default build/release) must hold marbin2, marbin2_literal
-and marbin2_sets (cmake --build <dir> --target marbin2 marbin2_literal
-marbin2_sets).
+The build folder must hold marbin2, marbin2_plain and marbin2_sets, which a
+build with MINFLOW_BENCH=ON makes. Without one, the "bench" preset is
+configured and built first, in build/bench.
 """
 import hashlib
 import os
@@ -79,13 +79,21 @@ def digest(exe, path):
 
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    build = os.path.abspath(args[0]) if args else os.path.join(TOP, "build", "release")
+    names = ("marbin2", "marbin2_plain", "marbin2_sets")
+    if args:
+        build = os.path.abspath(args[0])
+    else:
+        build = os.path.join(TOP, "build", "bench")
+        subprocess.run(["cmake", "--preset", "bench"], cwd=TOP, check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", "bench", "--target",
+                        "marbin2", "marbin2_plain_program", "marbin2_sets"],
+                       cwd=TOP, check=True, stdout=subprocess.DEVNULL)
     sizes = QUICK if "--quick" in sys.argv else SIZES
-    exe = {name: os.path.join(build, "marbin2", name)
-           for name in ("marbin2", "marbin2_literal", "marbin2_sets")}
+    exe = {name: os.path.join(build, "marbin2", name) for name in names}
     for path in exe.values():
         if not os.access(path, os.X_OK):
-            sys.exit("missing %s: build the targets marbin2, marbin2_literal and marbin2_sets" % path)
+            sys.exit("missing %s: configure the build with -DMINFLOW_BENCH=ON" % path)
 
     print("%-14s %10s %6s %9s %9s %12s %12s %8s" % (
         "graph", "sets", "trees", "plain s", "fast s", "plain sets/s", "fast sets/s", "speed-up"))
@@ -95,10 +103,10 @@ def main():
             path = os.path.join(work, "g%d_%d.grf" % (nodes, pairs))
             with open(path, "w") as f:
                 f.write(graph_text(nodes, pairs, seed))
-            if digest(exe["marbin2"], path) != digest(exe["marbin2_literal"], path):
+            if digest(exe["marbin2"], path) != digest(exe["marbin2_plain"], path):
                 sys.exit("%s: the two listings differ" % path)
             sets, trees = map(int, run(exe["marbin2_sets"], path)[1].split())
-            plain = best(exe["marbin2_literal"], path)
+            plain = best(exe["marbin2_plain"], path)
             fast = best(exe["marbin2"], path)
             ratios.append(plain / fast)
             print("%-14s %10d %6d %9.3f %9.3f %12.3g %12.3g %7.2fx" % (

@@ -10,17 +10,23 @@
 # keeps its best of several runs (7 unless told); their listings must be the
 # same bytes.
 #   bench/velda3.sh [build-dir] [runs]
+# Without a build folder, the "bench" preset (the benchmark programs on) is
+# configured and built first, in build/bench.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build/release}" && pwd)
+if [ $# -eq 0 ] || [ -z "$1" ]; then
+  (cd "$top" && cmake --preset bench > /dev/null &&
+     cmake --build --preset bench --target velda3 velda3_no_stop_key velda3_count_stores > /dev/null)
+fi
+build=$(cd "${1:-$top/build/bench}" && pwd)
 runs=${2:-7}
 exe=$build/velda3/velda3
 plain=$build/velda3/velda3_no_stop_key
 counting=$build/velda3/velda3_count_stores
 for program in "$exe" "$plain" "$counting"; do
   [ -x "$program" ] || {
-    echo "build velda3, velda3_no_stop_key and velda3_count_stores first" >&2
-    echo "  (cmake --build <dir> --target velda3 velda3_no_stop_key velda3_count_stores)" >&2
+    echo "no $program: the build folder needs the benchmark programs" >&2
+    echo "  (cmake -DMINFLOW_BENCH=ON <dir>, or bench/velda3.sh without a folder)" >&2
     exit 1
   }
 done

@@ -38,12 +38,6 @@ void errore_grafo(const platform::file_error& error) {
   platform::exit_file_error(error, exit_bad_file);
 }
 
-void controlla_tasto() {
-  if (console::key_waiting()) {
-    if (console::read_key() == console::key_esc) errore(exit_stopped);
-  }
-}
-
 void carica_grafo_da_comando(int argc, char** argv, std::string_view sintassi) {
   if (argc < 2) errore_sintassi(sintassi);
   auto fp = platform::text_file::open(argv[1]);

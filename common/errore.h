@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/exit_codes.h"
+#include "platform/console.h"
 #include "platform/file_error.h"
 
 // Prints the message of code err (2 to 5) and ends the program with status
@@ -18,9 +19,13 @@
 [[noreturn]] void errore_grafo(const platform::file_error& error);
 
 // The stop-key test at the end of imposta: a waiting key is read, ESC ends the
-// run with code 5, any other key is dropped. Out of line, for the searches to
-// call only when console::key_check_due() says there is something to look at.
-[[gnu::cold, gnu::noinline]] void controlla_tasto();
+// run with code 5, any other key is dropped. Inline: its common path is one
+// flag test (console::key_waiting).
+inline void controlla_tasto() {
+  if (console::key_waiting()) {
+    if (console::read_key() == console::key_esc) errore(exit_stopped);
+  }
+}
 
 // Loads the graph file named by the first command-line word (with a node
 // count) and closes it, or ends the program: code 1 with the usage text

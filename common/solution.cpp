@@ -39,10 +39,12 @@ void stampa_risultato(const solution_block& block) {
   console::put_text(block.before_count);
   console::put_int(count);
   console::put_text(block.after_count);
+  // In a local: the bytes written through p could otherwise be the block's.
+  const std::int16_t(*const matrix)[MAX_NODI] = block.matrix;
   char* p = console::reserve(largest_matrix);
   for (int i = 0; i < nnodi; ++i) {
     for (int j = 0; j < nnodi; ++j) {
-      p = format_entry(p, block.matrix[i][j]);
+      p = format_entry(p, matrix[i][j]);
       *p++ = '\t';
     }
     *p++ = '\n';

@@ -6,7 +6,6 @@
 #include "common/errore.h"
 #include "marbin2/search.h"
 #include "marbin2/tree.h"
-#include "platform/console.h"
 
 void prepara_candidati() { costruisci_candidati(); }
 
@@ -37,5 +36,5 @@ void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
     --base_arc;
   }
   x[i][j] = val;
-  if (console::key_check_due()) [[unlikely]] controlla_tasto();
+  controlla_tasto();
 }

@@ -22,11 +22,6 @@ bool ricerca_vana;                      // no set can reach verifica at all
 
 std::int16_t scoperti;  // nodes below nnodi that no chosen pair touches
 
-// The stop-key test after a store.
-inline void controlla_tasto_dopo_imposta() {
-  if (console::key_check_due()) [[unlikely]] controlla_tasto();
-}
-
 }  // namespace
 
 std::uint16_t vicini[MAX_NODI];
@@ -69,7 +64,7 @@ void calcola(std::int16_t n) {
   if (n == 0 && ricerca_vana) {
     // The plain walk would still store at least once with two nodes or
     // more, and so answer a key already waiting.
-    if (nnodi >= 2) controlla_tasto_dopo_imposta();
+    if (nnodi >= 2) controlla_tasto();
     return;
   }
   if (n == nnodi - 1) {
@@ -119,5 +114,5 @@ void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
     if (vicini[j] == 0) ++scoperti;
   }
   x[i][j] = val;
-  controlla_tasto_dopo_imposta();
+  controlla_tasto();
 }

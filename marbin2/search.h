@@ -45,8 +45,17 @@ void distrib_row(std::int16_t row, std::int16_t h);
 // keyboard: ESC ends the program with code 5, other keys are dropped.
 void imposta(std::int16_t i, std::int16_t j, std::int16_t val);
 
-// 1 when node n belongs to no chosen pair, else 0.
-std::int16_t is_isolato(std::int16_t n);
+// 1 when node n belongs to no chosen pair, else 0. Inline: both walks call it
+// on every finished row.
+inline std::int16_t is_isolato(std::int16_t n) {
+  for (int i = 0; i < n; ++i) {
+    if (x[i][n] != 0) return 0;
+  }
+  for (int i = n + 1; i < nnodi; ++i) {
+    if (x[n][i] != 0) return 0;
+  }
+  return 1;
+}
 
 // --- shared by both walks (walk.cpp)
 

@@ -1,5 +1,5 @@
-// What both walks share: the candidate matrix, the count of chosen pairs, the
-// isolation test, and the tree test's tables and listing.
+// What both walks share: the candidate matrix, the count of chosen pairs, and
+// the tree test's tables and listing.
 #include <cstring>
 
 #include "common/solution.h"
@@ -30,16 +30,6 @@ void costruisci_candidati() {
     }
   }
   base_arc = 0;
-}
-
-std::int16_t is_isolato(std::int16_t n) {
-  for (int i = 0; i < n; ++i) {
-    if (x[i][n] != 0) return 0;
-  }
-  for (int i = n + 1; i < nnodi; ++i) {
-    if (x[n][i] != 0) return 0;
-  }
-  return 1;
 }
 
 void stampa_albero() { stampa_risultato(blocco); }

@@ -41,8 +41,12 @@ inline void memorizza(std::int16_t i, std::int16_t j, std::int16_t val) {
   in_base[i][j] = now_estremo == 1 ? 0 : 1;
 }
 
-// Whether the stop-key test after a store (step 6 of imposta, controlla_tasto)
-// has anything to do; when not, the test gives no key and changes nothing. The benchmark build without the test
+// Step 6 of imposta, the stop-key test. Out of line: it runs only when there
+// is something to look at.
+[[gnu::cold, gnu::noinline]] void controlla_tasto_fuori_linea() { controlla_tasto(); }
+
+// Whether the stop-key test after a store has anything to do; when not, the
+// test gives no key and changes nothing. The benchmark build without the test
 // makes it false.
 inline bool tasto_da_controllare() {
 #ifdef VELDA3_NO_STOP_KEY
@@ -111,7 +115,7 @@ void distrib_col(std::int16_t fl, std::int16_t col, std::int16_t h) {
 
 void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
   memorizza(i, j, val);
-  if (tasto_da_controllare()) [[unlikely]] controlla_tasto();
+  if (tasto_da_controllare()) [[unlikely]] controlla_tasto_fuori_linea();
 }
 
 std::int16_t is_estremo(std::int16_t val, std::int16_t i, std::int16_t j) {
@@ -143,7 +147,7 @@ void azzera_sub_mat(std::int16_t n) {
         if (tasto_da_controllare()) [[unlikely]] break;
       }
       if (j < size) {
-        controlla_tasto();
+        controlla_tasto_fuori_linea();
         ++j;
       }
     }
