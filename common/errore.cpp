@@ -29,20 +29,20 @@ void errore(int err) {
   console::exit_program(err);
 }
 
-void errore_sintassi(std::string_view sintassi) {
-  console::put_text(sintassi);
+void exit_with_usage(std::string_view usage) {
+  console::put_text(usage);
   console::exit_program(exit_usage);
 }
 
-void errore_grafo(const platform::file_error& error) {
+void exit_bad_graph(const platform::file_error& error) {
   platform::exit_file_error(error, exit_bad_file);
 }
 
-void carica_grafo_da_comando(int argc, char** argv, std::string_view sintassi) {
-  if (argc < 2) errore_sintassi(sintassi);
+void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage) {
+  if (argc < 2) exit_with_usage(usage);
   auto fp = platform::text_file::open(argv[1]);
   if (!fp) errore(exit_cannot_open);
-  load_result loaded = carica_grafo(*fp, graph_layout::with_count);
-  if (loaded.code == exit_bad_file) errore_grafo(loaded.error);
+  load_result loaded = load_graph(*fp, graph_layout::with_count);
+  if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
   if (loaded.code != 0) errore(loaded.code);
 }

@@ -9,19 +9,19 @@
 #include "platform/file_error.h"
 
 // Prints the message of code err (2 to 5) and ends the program with status
-// err; any other code prints nothing (code 1 is errore_sintassi's).
+// err; any other code prints nothing (code 1 is exit_with_usage's).
 [[noreturn]] void errore(int err);
 
 // Code 1: prints the program's usage text and ends with status 1.
-[[noreturn]] void errore_sintassi(std::string_view sintassi);
+[[noreturn]] void exit_with_usage(std::string_view usage);
 
 // Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends with code 6.
-[[noreturn]] void errore_grafo(const platform::file_error& error);
+[[noreturn]] void exit_bad_graph(const platform::file_error& error);
 
 // The stop-key test at the end of imposta: a waiting key is read, ESC ends the
 // run with code 5, any other key is dropped. Inline: its common path is one
 // flag test (console::key_waiting).
-inline void controlla_tasto() {
+inline void stop_key_test() {
   if (console::key_waiting()) {
     if (console::read_key() == console::key_esc) errore(exit_stopped);
   }
@@ -29,6 +29,6 @@ inline void controlla_tasto() {
 
 // Loads the graph file named by the first command-line word (with a node
 // count) and closes it, or ends the program: code 1 with the usage text
-// sintassi without a name, 2 when the file cannot be opened, 3 or 4 from the
+// usage without a name, 2 when the file cannot be opened, 3 or 4 from the
 // loading checks, 6 for a file the model cannot hold.
-void carica_grafo_da_comando(int argc, char** argv, std::string_view sintassi);
+void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage);

@@ -68,9 +68,9 @@ void input_arco(text_file& fp) {
   record_line[orig][dest] = line;
 }
 
-int riga_arco(int i, int j) { return record_line[i][j]; }
+int record_line_of(int i, int j) { return record_line[i][j]; }
 
-load_result carica_grafo(text_file& fp, graph_layout layout) {
+load_result load_graph(text_file& fp, graph_layout layout) {
   nnodi = 0;
   std::memset(f, 0, sizeof f);
   std::memset(c, 0, sizeof c);

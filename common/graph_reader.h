@@ -29,7 +29,7 @@ std::int16_t input_char(platform::text_file& fp);
 void input_arco(platform::text_file& fp);
 
 // Line of the last record that set the pair (i, j), 0 when none did.
-int riga_arco(int i, int j);
+int record_line_of(int i, int j);
 
 enum class graph_layout {
   with_count,  // node count, supplies, arcs (velda3, marbin2)
@@ -47,4 +47,4 @@ struct load_result {
 // when it is above MAX_NODI (nothing more read), code 4 when the supplies do
 // not sum exactly to zero (before any record), code 6 when the positive
 // supplies sum above 32767 or the text is malformed.
-load_result carica_grafo(platform::text_file& fp, graph_layout layout);
+load_result load_graph(platform::text_file& fp, graph_layout layout);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-load_result calcola_f_out(long max_upper_sum) {
+load_result set_bound_sums(long max_upper_sum) {
   for (int i = 0; i < nnodi; ++i) {
     long lower = 0;
     long upper = 0;
@@ -11,7 +11,7 @@ load_result calcola_f_out(long max_upper_sum) {
     for (int j = 0; j < nnodi; ++j) {
       lower += k[i][j][0];
       upper += k[i][j][1];
-      if (riga_arco(i, j) > line) line = riga_arco(i, j);
+      if (record_line_of(i, j) > line) line = record_line_of(i, j);
     }
     std::string node(1, static_cast<char>('A' + i));
     if (upper > max_upper_sum) {
@@ -33,6 +33,6 @@ load_result calcola_f_out(long max_upper_sum) {
 load_result limite_superiore_oltre(int i, int j, const std::string& what) {
   std::string arc{static_cast<char>('A' + i), static_cast<char>('A' + j)};
   return {exit_bad_file,
-          {riga_arco(i, j), "il limite superiore dell'arco " + arc + " (" +
+          {record_line_of(i, j), "il limite superiore dell'arco " + arc + " (" +
                                 std::to_string(k[i][j][1]) + ") " + what}};
 }

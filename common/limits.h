@@ -11,7 +11,7 @@
 // Sets f_out from k over the first nnodi nodes, summed exactly; gives
 // exit_bad_file with the error when a sum of upper bounds is above
 // max_upper_sum or a sum of lower bounds below -32768.
-load_result calcola_f_out(long max_upper_sum);
+load_result set_bound_sums(long max_upper_sum);
 
 // The error of arc i->j whose upper bound breaks a limit: "il limite superiore
 // dell'arco XY (upper)" followed by what, at the line of the arc's record.

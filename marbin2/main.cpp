@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::string_view sintassi =
+constexpr std::string_view usage =
     "\nSintassi: MARBIN2 <nomefile>\n"
     "Il file <nomefile> deve contenere la descrizione del grafo.\n";
 
@@ -28,7 +28,7 @@ constexpr std::string_view sintassi =
 int main(int argc, char** argv) {
   console::init();
   platform::answer_info_request(argc, argv, "marbin2");
-  carica_grafo_da_comando(argc, argv, sintassi);
+  load_graph_named_on_command_line(argc, argv, usage);
   prepara_candidati();
   console::clear_screen();
   console::goto_xy(1, 1);
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 #ifdef MARBIN2_COUNT_SETS
   // For the benchmark: the sets handed to the tree test and the trees listed.
   console::flush();
-  std::fprintf(stderr, "%llu %ld\n", static_cast<unsigned long long>(insiemi),
+  std::fprintf(stderr, "%llu %ld\n", static_cast<unsigned long long>(sets_tested),
                static_cast<long>(count));
 #endif
   console::exit_program(0);

@@ -7,7 +7,7 @@
 #include "marbin2/search.h"
 #include "marbin2/tree.h"
 
-void prepara_candidati() { costruisci_candidati(); }
+void prepara_candidati() { build_candidates(); }
 
 void calcola(std::int16_t n) {
   if (n == nnodi - 1) {
@@ -36,5 +36,5 @@ void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
     --base_arc;
   }
   x[i][j] = val;
-  controlla_tasto();
+  stop_key_test();
 }

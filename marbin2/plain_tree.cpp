@@ -29,7 +29,7 @@ int trova_nodo_testa(std::int16_t* testa, std::int16_t* vicino) {
 }
 
 void verifica() {
-  ++insiemi;
+  ++sets_tested;
   std::int16_t f_tmp[MAX_NODI];
   int usati = 0;
   int failed = 0;
@@ -49,17 +49,17 @@ void verifica() {
     }
     // The leaf's whole residual crosses its edge, in the direction of its sign.
     std::int16_t r = f_tmp[i];
-    flusso fl;
-    if (!flusso_foglia(i, j, r, &fl)) {
+    edge_flow fl;
+    if (!leaf_flow(i, j, r, &fl)) {
       failed = 1;
       break;
     }
-    sol[fl.da][fl.a] = fl.valore;
+    sol[fl.from][fl.to] = fl.value;
     f_tmp[j] = static_cast<std::int16_t>(f_tmp[j] + r);
     f_tmp[i] = 0;
     tmp[i][j] = 0;
     tmp[j][i] = 0;
     ++usati;
   }
-  if (failed == 0) stampa_albero();
+  if (failed == 0) print_tree();
 }

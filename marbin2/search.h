@@ -60,4 +60,4 @@ inline std::int16_t is_isolato(std::int16_t n) {
 // --- shared by both walks (walk.cpp)
 
 // Sets a from the upper bounds of the first nnodi nodes and base_arc to 0.
-void costruisci_candidati();
+void build_candidates();

@@ -11,7 +11,7 @@
 //
 // The plain walk's test (plain_tree.cpp) solves over tmp, a copy of x, with
 // trova_nodo_testa (plain_tree.h). The program's (tree.cpp) takes the same
-// leaves in the same order over bit sets copied from vicini (vicini.h).
+// leaves in the same order over bit sets copied from neighbours (neighbours.h).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@
 extern std::int16_t sol[MAX_NODI][MAX_NODI];  // flows of the set under test
 
 // Number of sets handed to verifica since the program started.
-extern std::uint64_t insiemi;
+extern std::uint64_t sets_tested;
 
 // Solves the flows of the set in x by taking off the lowest-numbered leaf
 // again and again, and lists sol when every flow is accepted. Leaves x and
@@ -29,23 +29,23 @@ extern std::uint64_t insiemi;
 void verifica();
 
 // Lists sol as the next numbered block.
-void stampa_albero();
+void print_tree();
 
 // The flow of a leaf's edge: from the leaf to its neighbour for a positive
 // residual r, the other way for a negative one.
-struct flusso {
-  std::int16_t da, a, valore;
+struct edge_flow {
+  std::int16_t from, to, value;
 };
 
-// The flow that carries residual r of leaf foglia to vicino, in *out; false
-// when it is 0 or reaches the upper bound of the arc in its direction.
-inline bool flusso_foglia(int foglia, int vicino, std::int16_t r, flusso* out) {
-  if (r > 0 && k[foglia][vicino][1] > r) {
-    *out = {static_cast<std::int16_t>(foglia), static_cast<std::int16_t>(vicino), r};
+// The flow that carries residual r of leaf to its neighbour other, in *out;
+// false when it is 0 or reaches the upper bound of the arc in its direction.
+inline bool leaf_flow(int leaf, int other, std::int16_t r, edge_flow* out) {
+  if (r > 0 && k[leaf][other][1] > r) {
+    *out = {static_cast<std::int16_t>(leaf), static_cast<std::int16_t>(other), r};
     return true;
   }
-  if (r < 0 && k[vicino][foglia][1] > -r) {
-    *out = {static_cast<std::int16_t>(vicino), static_cast<std::int16_t>(foglia),
+  if (r < 0 && k[other][leaf][1] > -r) {
+    *out = {static_cast<std::int16_t>(other), static_cast<std::int16_t>(leaf),
             static_cast<std::int16_t>(-r)};
     return true;
   }

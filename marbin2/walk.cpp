@@ -10,16 +10,16 @@ std::int16_t a[MAX_NODI][MAX_NODI];
 std::int16_t base_arc;
 
 std::int16_t sol[MAX_NODI][MAX_NODI];
-std::uint64_t insiemi;
+std::uint64_t sets_tested;
 
 namespace {
 
 // "Spanning tree N. %ld\n\n" from row 3.
-constexpr solution_block blocco = {3, "Spanning tree N. ", "\n\n", sol};
+constexpr solution_block block = {3, "Spanning tree N. ", "\n\n", sol};
 
 }  // namespace
 
-void costruisci_candidati() {
+void build_candidates() {
   std::memset(a, 0, sizeof a);
   for (int i = 0; i < nnodi; ++i) {
     for (int j = 0; j < nnodi; ++j) {
@@ -32,4 +32,4 @@ void costruisci_candidati() {
   base_arc = 0;
 }
 
-void stampa_albero() { stampa_risultato(blocco); }
+void print_tree() { stampa_risultato(block); }

@@ -14,7 +14,7 @@ namespace {
 
 load_result load(const std::string& text, graph_layout layout = graph_layout::with_count) {
   text_file fp(text);
-  return carica_grafo(fp, layout);
+  return load_graph(fp, layout);
 }
 
 const char* const example = "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n";
@@ -147,7 +147,7 @@ TEST(GraphReader, CodesOfTheLoadingChecks) {
 
 TEST(GraphReader, BoundSumsAreExact) {
   ASSERT_EQ(load("3\n0\n0\n0\nA B 0 1 20000\nA C 0 2 12766\nB C 0 -5 7\n").code, 0);
-  load_result sums = calcola_f_out(32766);
+  load_result sums = set_bound_sums(32766);
   ASSERT_EQ(sums.code, 0) << sums.error.reason;
   EXPECT_EQ(f_out[0][0], 3);
   EXPECT_EQ(f_out[0][1], 32766);
@@ -156,14 +156,14 @@ TEST(GraphReader, BoundSumsAreExact) {
   EXPECT_EQ(f_out[2][1], 0);
 
   ASSERT_EQ(load("3\n0\n0\n0\nA B 0 1 20000\n\nA C 0 2 12767\n").code, 0);
-  sums = calcola_f_out(32766);
+  sums = set_bound_sums(32766);
   EXPECT_EQ(sums.code, 6);
   EXPECT_EQ(sums.error.line, 7);
   EXPECT_EQ(sums.error.reason,
             "la somma dei limiti superiori degli archi uscenti da A (32767) supera 32766");
 
   ASSERT_EQ(load("2\n0\n0\nB A 0 -20000 0\nB B 0 -20000 0\n").code, 0);
-  sums = calcola_f_out(32766);
+  sums = set_bound_sums(32766);
   EXPECT_EQ(sums.code, 6);
   EXPECT_EQ(sums.error.line, 5);
   EXPECT_EQ(sums.error.reason,

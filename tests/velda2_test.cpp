@@ -34,8 +34,8 @@ std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::ve
          << " " << a.upper << "\n";
   }
   platform::text_file fp(text.str());
-  EXPECT_EQ(carica_grafo(fp, graph_layout::five_nodes).code, 0);
-  EXPECT_EQ(calcola_f_out(limite_superiore).code, 0);
+  EXPECT_EQ(load_graph(fp, graph_layout::five_nodes).code, 0);
+  EXPECT_EQ(set_bound_sums(limite_superiore).code, 0);
   count = 0;
 
   console::force_mode(console::mode::stream, false);

@@ -12,13 +12,13 @@
 namespace {
 
 // Every upper bound must leave room for the loop's last step.
-load_result controlla_limiti() {
+load_result check_limits() {
   for (int i = 0; i < MAX_NODI; ++i) {
     for (int j = 0; j < MAX_NODI; ++j) {
       if (k[i][j][1] > limite_superiore) return limite_superiore_oltre(i, j, "supera 32766");
     }
   }
-  return calcola_f_out(limite_superiore);
+  return set_bound_sums(limite_superiore);
 }
 
 }  // namespace
@@ -32,10 +32,10 @@ int main(int argc, char** argv) {
     console::print("\nImpossibile aprire il file GRAFO.DAT.\n");
     console::exit_program(exit_cannot_open);
   }
-  load_result loaded = carica_grafo(*fp, graph_layout::five_nodes);
+  load_result loaded = load_graph(*fp, graph_layout::five_nodes);
   fp.reset();
-  if (loaded.code == 0) loaded = controlla_limiti();
-  if (loaded.code != 0) errore_grafo(loaded.error);
+  if (loaded.code == 0) loaded = check_limits();
+  if (loaded.code != 0) exit_bad_graph(loaded.error);
   stampa_matrice();
   calcola(0);
   console::exit_program(0);

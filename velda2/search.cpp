@@ -12,7 +12,7 @@
 constexpr std::int16_t last = MAX_NODI - 1;
 
 // "Soluzione N. %ld\n\n" from row 10.
-constexpr solution_block blocco = {10, "Soluzione N. ", "\n\n", x};
+constexpr solution_block block = {10, "Soluzione N. ", "\n\n", x};
 
 void stampa_matrice() {
   console::put_text("Matrice dei dei costi per unit\x85 di flusso\n\n");
@@ -29,7 +29,7 @@ void stampa_matrice() {
 void calcola(std::int16_t n) {
   if (n == last) {
     if (static_cast<std::int16_t>(somma_row(last) - somma_col(last)) == f[last]) {
-      stampa_risultato(blocco);
+      stampa_risultato(block);
     }
     return;
   }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::string_view sintassi =
+constexpr std::string_view usage =
     "\nSintassi: VELDA3 <nomefile> [#passata]\n"
     "Il file <nomefile> deve contenere la descrizione del grafo.\n";
 
@@ -30,13 +30,13 @@ constexpr std::string_view sintassi =
 int main(int argc, char* argv[]) {
   console::init();
   platform::answer_info_request(argc, argv, "velda3");
-  carica_grafo_da_comando(argc, argv, sintassi);
-  load_result checked = controlla_limiti();
-  if (checked.code != 0) errore_grafo(checked.error);
-  f_tot_max = somma_offerte();
-  d_k_max = ampiezza_massima();
-  std::int16_t start = prima_passata(argc, argv);
-  if (start <= 0) errore_sintassi(sintassi);
+  load_graph_named_on_command_line(argc, argv, usage);
+  load_result checked = check_limits();
+  if (checked.code != 0) exit_bad_graph(checked.error);
+  f_tot_max = positive_supply();
+  d_k_max = widest_range();
+  std::int16_t start = first_pass(argc, argv);
+  if (start <= 0) exit_with_usage(usage);
 
   console::clear_screen();
   console::begin_keys();

@@ -9,7 +9,7 @@
 
 std::int16_t d_k_max;
 
-load_result controlla_limiti() {
+load_result check_limits() {
   for (int i = 0; i < nnodi; ++i) {
     for (int j = 0; j < nnodi; ++j) {
       // The step of pass 1 is the whole range, or 1 for a range of 0. A pair
@@ -22,10 +22,10 @@ load_result controlla_limiti() {
       }
     }
   }
-  return calcola_f_out(INT16_MAX - 1);
+  return set_bound_sums(INT16_MAX - 1);
 }
 
-std::int16_t somma_offerte() {
+std::int16_t positive_supply() {
   int sum = 0;
   for (int i = 0; i < nnodi; ++i) {
     if (f[i] > 0) sum += f[i];
@@ -33,7 +33,7 @@ std::int16_t somma_offerte() {
   return static_cast<std::int16_t>(sum);
 }
 
-std::int16_t ampiezza_massima() {
+std::int16_t widest_range() {
   int widest = 0;
   for (int i = 0; i < nnodi; ++i) {
     for (int j = 0; j < nnodi; ++j) {
@@ -44,7 +44,7 @@ std::int16_t ampiezza_massima() {
   return static_cast<std::int16_t>(widest);
 }
 
-std::int16_t prima_passata(int argc, char* argv[]) {
+std::int16_t first_pass(int argc, char* argv[]) {
   if (argc < 3) return 2;
   long value = std::strtol(argv[2], nullptr, 10);
   return static_cast<std::int16_t>(static_cast<std::int16_t>(value) + 1);

@@ -14,17 +14,17 @@ extern std::int16_t d_k_max;
 // value after the last one tried must still fit: every upper bound plus the
 // step of its pair at pass 1 (the widest), and every sum of upper bounds plus
 // 1. Sets f_out when they do; gives exit_bad_file with the error otherwise.
-load_result controlla_limiti();
+load_result check_limits();
 
 // Sum of the positive supplies; the loader has made sure it fits.
-std::int16_t somma_offerte();
+std::int16_t positive_supply();
 
 // The widest range k[i][j][1] - k[i][j][0] over the pairs below nnodi, the
 // diagonal included; 0 when none is above 0. The limits keep it in 16 bits.
-std::int16_t ampiezza_massima();
+std::int16_t widest_range();
 
 // Number of the first pass: 2 without a second word; otherwise the word read
 // as a decimal integer (strtol: text without leading digits gives 0), its low
 // 16 bits, plus 1, wrapping in 16 bits. The step divides by it, so the driver
 // refuses a start at 0 or below.
-std::int16_t prima_passata(int argc, char* argv[]);
+std::int16_t first_pass(int argc, char* argv[]);

@@ -20,35 +20,35 @@ unsigned long long stores;
 namespace {
 
 // "Soluzione N. %ld\n\n" from row 3.
-constexpr solution_block blocco = {3, "Soluzione N. ", "\n\n", x};
+constexpr solution_block block = {3, "Soluzione N. ", "\n\n", x};
 
 // A sum or difference cut to 16 bits, as the tables' numbers wrap.
 inline std::int16_t w16(int value) { return static_cast<std::int16_t>(value); }
 
 // Steps 1 to 5 of imposta: the store and the bookkeeping of the base.
-inline void memorizza(std::int16_t i, std::int16_t j, std::int16_t val) {
+inline void store(std::int16_t i, std::int16_t j, std::int16_t val) {
 #ifdef VELDA3_COUNT_STORES
   ++stores;
 #endif
-  std::int16_t was_estremo = is_estremo(x[i][j], i, j);
-  std::int16_t now_estremo = is_estremo(val, i, j);
+  std::int16_t was_extreme = is_estremo(x[i][j], i, j);
+  std::int16_t now_extreme = is_estremo(val, i, j);
   x[i][j] = val;
-  if (was_estremo == 1 && now_estremo == 0) {
+  if (was_extreme == 1 && now_extreme == 0) {
     base_arc = w16(base_arc + 1);
-  } else if (was_estremo == 0 && now_estremo == 1) {
+  } else if (was_extreme == 0 && now_extreme == 1) {
     base_arc = w16(base_arc - 1);
   }
-  in_base[i][j] = now_estremo == 1 ? 0 : 1;
+  in_base[i][j] = now_extreme == 1 ? 0 : 1;
 }
 
 // Step 6 of imposta, the stop-key test. Out of line: it runs only when there
 // is something to look at.
-[[gnu::cold, gnu::noinline]] void controlla_tasto_fuori_linea() { controlla_tasto(); }
+[[gnu::cold, gnu::noinline]] void stop_key_test_out_of_line() { stop_key_test(); }
 
 // Whether the stop-key test after a store has anything to do; when not, the
 // test gives no key and changes nothing. The benchmark build without the test
 // makes it false.
-inline bool tasto_da_controllare() {
+inline bool stop_key_due() {
 #ifdef VELDA3_NO_STOP_KEY
   return false;
 #else
@@ -60,7 +60,7 @@ inline bool tasto_da_controllare() {
 
 void calcola(std::int16_t n) {
   if (n == nnodi - 1) {
-    if (w16(somma_row(n) - somma_col(n)) == f[n] && is_isolato(n) == 0) stampa_risultato(blocco);
+    if (w16(somma_row(n) - somma_col(n)) == f[n] && is_isolato(n) == 0) stampa_risultato(block);
     return;
   }
   for (std::int16_t fl = f_out[n][0]; fl <= f_out[n][1]; fl = w16(fl + 1)) {
@@ -114,8 +114,8 @@ void distrib_col(std::int16_t fl, std::int16_t col, std::int16_t h) {
 }
 
 void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
-  memorizza(i, j, val);
-  if (tasto_da_controllare()) [[unlikely]] controlla_tasto_fuori_linea();
+  store(i, j, val);
+  if (stop_key_due()) [[unlikely]] stop_key_test_out_of_line();
 }
 
 std::int16_t is_estremo(std::int16_t val, std::int16_t i, std::int16_t j) {
@@ -143,11 +143,11 @@ void azzera_sub_mat(std::int16_t n) {
     std::int16_t j = n;
     while (j < size) {
       for (; j < size; ++j) {
-        memorizza(i, j, 0);
-        if (tasto_da_controllare()) [[unlikely]] break;
+        store(i, j, 0);
+        if (stop_key_due()) [[unlikely]] break;
       }
       if (j < size) {
-        controlla_tasto_fuori_linea();
+        stop_key_test_out_of_line();
         ++j;
       }
     }

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data), size);
   platform::text_file fp(text);
   graph_layout layout = MAX_NODI == 5 ? graph_layout::five_nodes : graph_layout::with_count;
-  load_result result = carica_grafo(fp, layout);
-  if (result.code == 0) result = calcola_f_out(32766);
+  load_result result = load_graph(fp, layout);
+  if (result.code == 0) result = set_bound_sums(32766);
 
   // What the loading may give: success, or one of its codes with a line that
   // lies in the text and a reason.

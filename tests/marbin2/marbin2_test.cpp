@@ -48,10 +48,10 @@ std::string graph_text(const graph& g) {
 
 void load(const graph& g) {
   platform::text_file fp(graph_text(g));
-  ASSERT_EQ(carica_grafo(fp, graph_layout::with_count).code, 0);
+  ASSERT_EQ(load_graph(fp, graph_layout::with_count).code, 0);
   prepara_candidati();
   count = 0;
-  insiemi = 0;
+  sets_tested = 0;
   console::force_mode(console::mode::stream, false);
 }
 
@@ -111,7 +111,7 @@ search_result run_search(const graph& g) {
     for (int j = 0; j < MAX_NODI; ++j) EXPECT_EQ(x[i][j], 0) << i << "," << j;
   }
   EXPECT_EQ(base_arc, 0);
-  return {insiemi, parse_listing(text, g.nodes > 0 ? g.nodes : 0)};
+  return {sets_tested, parse_listing(text, g.nodes > 0 ? g.nodes : 0)};
 }
 
 // What the walk should do, found without it: the sets in its order, the
@@ -303,7 +303,7 @@ std::pair<bool, matrix> test_set(const graph& g, const std::vector<std::pair<int
     for (int j = 0; j < g.nodes; ++j) flows[i][j] = sol[i][j];
   }
   EXPECT_EQ(count, text.empty() ? 0 : 1);
-  EXPECT_EQ(insiemi, 1u);
+  EXPECT_EQ(sets_tested, 1u);
   return {!text.empty(), flows};
 }
 

@@ -57,14 +57,14 @@ std::string file_text(const graph& g) {
 // driver's quantities worked out as the driver does.
 void load(const graph& g) {
   platform::text_file fp(file_text(g));
-  ASSERT_EQ(carica_grafo(fp, graph_layout::with_count).code, 0);
-  load_result checked = controlla_limiti();
+  ASSERT_EQ(load_graph(fp, graph_layout::with_count).code, 0);
+  load_result checked = check_limits();
   ASSERT_EQ(checked.code, 0) << checked.error.reason;
   std::memset(in_base, 0, sizeof in_base);
   base_arc = 0;
   count = 0;
-  f_tot_max = somma_offerte();
-  d_k_max = ampiezza_massima();
+  f_tot_max = positive_supply();
+  d_k_max = widest_range();
   console::force_mode(console::mode::stream, false);
 }
 
@@ -258,7 +258,7 @@ TEST(Passes, FirstPassFromTheSecondWord) {
     std::vector<char*> argv = {const_cast<char*>("velda3")};
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    EXPECT_EQ(prima_passata(static_cast<int>(argv.size()) - 1, argv.data()), r.first)
+    EXPECT_EQ(first_pass(static_cast<int>(argv.size()) - 1, argv.data()), r.first)
         << (words.size() > 1 ? words[1] : "no second word");
   }
 }
@@ -268,12 +268,12 @@ TEST(Passes, WidestRangeAndPositiveSupplies) {
   // above the count play no part.
   graph g{3, {5, -2, -3}, {{0, 1, 1, 4}, {1, 2, -2, 5}, {2, 0, 6, 1}, {0, 3, 0, 30}}};
   load(g);
-  EXPECT_EQ(ampiezza_massima(), 7);
-  EXPECT_EQ(somma_offerte(), 5);
+  EXPECT_EQ(widest_range(), 7);
+  EXPECT_EQ(positive_supply(), 5);
   graph none{2, {0, 0}, {{0, 1, 3, 3}}};
   load(none);
-  EXPECT_EQ(ampiezza_massima(), 0);
-  EXPECT_EQ(somma_offerte(), 0);
+  EXPECT_EQ(widest_range(), 0);
+  EXPECT_EQ(positive_supply(), 0);
 }
 
 TEST(Passes, LimitsOfTheLoops) {
@@ -301,8 +301,8 @@ TEST(Passes, LimitsOfTheLoops) {
   for (const row& r : table) {
     SCOPED_TRACE(r.text);
     platform::text_file fp(r.text);
-    ASSERT_EQ(carica_grafo(fp, graph_layout::with_count).code, 0);
-    load_result checked = controlla_limiti();
+    ASSERT_EQ(load_graph(fp, graph_layout::with_count).code, 0);
+    load_result checked = check_limits();
     EXPECT_EQ(checked.code, r.code);
     EXPECT_EQ(checked.error.line, r.line);
     EXPECT_EQ(checked.error.reason, r.reason);

@@ -8,4 +8,4 @@
 
 #include "common/graph.h"
 
-extern std::uint16_t vicini[MAX_NODI];
+extern std::uint16_t neighbours[MAX_NODI];
