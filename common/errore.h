@@ -28,7 +28,7 @@ inline void stop_key_test() {
 }
 
 // Loads the graph file named by the first command-line word (with a node
-// count) and closes it, or ends the program: code 1 with the usage text
-// usage without a name, 2 when the file cannot be opened, 3 or 4 from the
-// loading checks, 6 for a file the model cannot hold.
+// count) and closes it, or ends the program: code 1 with the program's usage
+// text when no file is named, 2 when the file cannot be opened, 3 or 4 from
+// the loading checks, 6 for a file the model cannot hold.
 void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage);

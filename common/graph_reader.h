@@ -43,8 +43,9 @@ struct load_result {
   platform::file_error error{};
 };
 
-// Loads the graph from fp into the tables, which it first sets to zero. With a node count: code 3
-// when it is above MAX_NODI (nothing more read), code 4 when the supplies do
-// not sum exactly to zero (before any record), code 6 when the positive
-// supplies sum above 32767 or the text is malformed.
+// Loads the graph from fp into the tables, which it first sets to zero. With a
+// node count: code 3 when it is above MAX_NODI (nothing more read), code 4
+// when the supplies do not sum exactly to zero (before any record), code 6
+// when the positive supplies sum above 32767; code 6 in either layout for
+// malformed text.
 load_result load_graph(platform::text_file& fp, graph_layout layout);
