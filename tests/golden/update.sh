@@ -13,6 +13,7 @@ program=$2
 shift 2
 exe=$(find "$build" -type f -name "$program" -perm -u+x | head -n 1)
 [ -n "$exe" ] || { echo "no $program under $build" >&2; exit 1; }
+exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")  # the runs are in other folders
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=($(cd "$here/$program" && ls -d */ | tr -d /))
 # One run of the case folder $1 with the extra words $4...: the output to $2,
