@@ -6,7 +6,7 @@
 #   bench/velda2.sh [build-dir]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$top/build/release}
+build=$(cd "${1:-$top/build/release}" && pwd)
 exe=$build/velda2/velda2
 [ -x "$exe" ] || { echo "build velda2 first (cmake --build --preset release)" >&2; exit 1; }
 work=$(mktemp -d)
