@@ -1,4 +1,4 @@
-// Error exits and the stop key of the integer solvers, and their loading call.
+// Error exits of the integer solvers, and their loading call.
 #include "common/errore.h"
 
 #include "common/graph.h"
