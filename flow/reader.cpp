@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "flow/negative_cycle.h"
 #include "flow/tolerance.h"
 
 using platform::quota;
@@ -138,11 +139,17 @@ load_result conta_grafo(text_file& fp, graph_counts& counts) {
       result.code = 4;
       return result;
     }
+    costi_coppie pairs;
+    prepara_coppie(pairs, counts.n);
+    long long below = 0;  // capacities strictly below S+
     while (!fp.eof() && record_follows(fp)) {
       record r = read_record(fp, counts.p);
       ++counts.p;
-      if (r.capacity < counts.s_plus) ++counts.q;
+      if (r.capacity < counts.s_plus) ++below;
+      aggiungi_arco(pairs, r.o, r.d, r.cost);
     }
+    counts.ciclo_negativo = ha_ciclo_negativo(pairs);
+    counts.q = counts.ciclo_negativo ? counts.p : below;
   } catch (graph_file_error& error) {
     result.code = codice_file_errato;
     result.error = std::move(error);
@@ -182,7 +189,7 @@ load_result riempi_tableau(text_file& fp, const graph_counts& counts, const flow
         if (d < n - 1) t[d][f] = -1.0;
       }
       blocks.costi[f] = r.cost;
-      if (r.capacity < counts.s_plus) {
+      if (con_riga_di_capacita(counts, r.capacity)) {
         if (g == q) file_changed(fp);
         // flow + 0.1 x slack = capacity
         std::size_t row = n - 1 + g;

@@ -7,9 +7,10 @@
 // after the last number; lines carry no meaning. The node count and the node
 // numbers are truncated toward zero.
 //
-// The first pass only counts: n, the total positive supply S+, the arcs p and
-// the capacitated arcs q (capacity strictly below S+). The second pass fills
-// the blocks sized from those counts. Text the model cannot hold (no number
+// The first pass counts: n, the total positive supply S+, the arcs p and the
+// capacitated arcs q, and looks for a cycle of negative cost. Without one, an
+// arc is capacitated when its capacity is strictly below S+; with one, every
+// arc is. The second pass fills the blocks sized from those counts. Text the model cannot hold (no number
 // where one belongs, the file ending inside the count, a supply or a record, a
 // node count below 1, an endpoint below 1 or beyond 32 bits, a number that is
 // not finite, a read error) is reported with the line it stands on.
@@ -45,19 +46,27 @@ struct graph_counts {
   int n = 0;           // node count
   double s_plus = 0;   // sum of the supplies above zero
   long long p = 0;     // arc records
-  long long q = 0;     // arcs with capacity strictly below S+
+  long long q = 0;     // arcs with a capacity row
+  bool ciclo_negativo = false;  // some cycle of the arcs costs less than zero
 
   long long m() const { return n - 1 + q; }       // equations
   long long N() const { return p + q + m(); }     // variables of phase I
 };
+
+// Whether an arc of this capacity gets a capacity row: every arc when the
+// graph has a cycle of negative cost, otherwise one whose capacity is strictly
+// below S+ (a larger bound never binds an optimal flow).
+inline bool con_riga_di_capacita(const graph_counts& counts, double capacity) {
+  return counts.ciclo_negativo || capacity < counts.s_plus;
+}
 
 // Reads one number and the blanks after it; throws graph_file_error when the
 // text is no finite number or the file ends first.
 double input_num(platform::text_file& fp);
 
 // First pass: node count (code 3 above max_nodi, before any supply), supplies
-// (code 4 unless their sum, passed through round_z, is zero) and the count of
-// the arc records. Uses the current eps.
+// (code 4 unless their sum, passed through round_z, is zero), the count of
+// the arc records and the search for a negative cycle. Uses the current eps.
 load_result conta_grafo(platform::text_file& fp, graph_counts& counts);
 
 // Second pass, from the start of the file: fills the phase-I tableau, costi,

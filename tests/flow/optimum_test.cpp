@@ -1,7 +1,7 @@
-// The program against an independent solver: on a table of small graphs the
+// The program against an independent solver: on tables of small graphs the
 // optimal cost of flow must be the minimum found by successive shortest
-// paths, and every listed flow must balance the nodes and keep within the
-// capacities.
+// paths with every capacity kept, and every listed flow must balance the
+// nodes and keep within its capacity.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,10 +36,6 @@ long positive_supply(const graph& g) {
   return total;
 }
 
-// An arc whose capacity is not below the total positive supply is
-// unbounded, as in the program.
-bool capacitated(const graph& g, const arc& a) { return a.capacity < positive_supply(g); }
-
 bool connected(const graph& g) {
   const auto n = static_cast<int>(g.supply.size());
   std::vector<int> group(n);
@@ -56,8 +52,9 @@ bool connected(const graph& g) {
 }
 
 // Minimum cost by successive shortest paths (Bellman-Ford on the residual
-// graph), with an arc of negative cost saturated first and reversed. Gives
-// false when the supplies cannot be met.
+// graph), with an arc of negative cost saturated first and reversed, so that
+// cycles of negative cost are no matter. Every capacity is kept. Gives false
+// when the supplies cannot be met.
 bool min_cost(const graph& g, long& cost) {
   const auto n = static_cast<int>(g.supply.size());
   const long unbounded = std::numeric_limits<long>::max() / 4;
@@ -74,8 +71,12 @@ bool min_cost(const graph& g, long& cost) {
   std::vector<long> balance = g.supply;
   cost = 0;
   for (const arc& a : g.arcs) {
-    if (a.from == a.to) continue;  // a loop of nonnegative cost carries nothing
-    long capacity = capacitated(g, a) ? a.capacity : unbounded;
+    const long capacity = a.capacity;
+    if (a.from == a.to) {
+      // A loop of negative cost carries its capacity, any other nothing.
+      if (a.cost < 0) cost += a.cost * capacity;
+      continue;
+    }
     if (a.cost < 0) {
       cost += a.cost * capacity;
       balance[a.from] -= capacity;
@@ -158,8 +159,10 @@ run_result run_flow(const graph& g) {
 }
 
 // A random graph of 2 to 7 nodes: supplies summing to zero, distinct
-// ordered pairs (loops included), costs below zero only on capacitated arcs.
-graph random_graph(std::mt19937& gen) {
+// ordered pairs (loops included), costs below zero only on arcs whose
+// capacity is below the total supply, or on any arc when cycles of negative
+// cost are wanted.
+graph random_graph(std::mt19937& gen, bool negative_anywhere) {
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
   graph g;
   const int n = uniform(2, 7);
@@ -180,7 +183,7 @@ graph random_graph(std::mt19937& gen) {
     used[{a.from, a.to}] = true;
     a.capacity = uniform(0, 2) == 0 ? total + uniform(0, 3) : uniform(0, static_cast<int>(total));
     bool bounded = a.capacity < total;
-    a.cost = bounded && a.from != a.to ? uniform(-3, 9) : uniform(0, 9);
+    a.cost = negative_anywhere || (bounded && a.from != a.to) ? uniform(-3, 9) : uniform(0, 9);
     g.arcs.push_back(a);
   }
   return g;
@@ -205,13 +208,13 @@ bool parse_listing(const std::string& output, std::map<std::pair<int, int>, doub
   return have_cost;
 }
 
-}  // namespace
-
-TEST(FlowOptimum, CostEqualsAnIndependentMinimum) {
-  std::mt19937 gen(2024);
+// Runs flow on `count` graphs of the generator and compares each with the
+// independent minimum; gives the counts of solved and refused graphs.
+std::pair<int, int> compare_with_minimum(unsigned seed, int count, bool negative_anywhere) {
+  std::mt19937 gen(seed);
   int solved = 0, refused = 0;
-  for (int k = 0; k < 250; ++k) {
-    graph g = random_graph(gen);
+  for (int k = 0; k < count; ++k) {
+    graph g = random_graph(gen, negative_anywhere);
     long expected_cost = 0;
     bool feasible = min_cost(g, expected_cost);
     run_result run = run_flow(g);
@@ -222,11 +225,12 @@ TEST(FlowOptimum, CostEqualsAnIndependentMinimum) {
       ++refused;
       continue;
     }
-    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 0);
+    if (run.status != 0) continue;
     ++solved;
     std::map<std::pair<int, int>, double> flows;
     double cost = 0;
-    ASSERT_TRUE(parse_listing(run.output, flows, cost));
+    EXPECT_TRUE(parse_listing(run.output, flows, cost));
     EXPECT_NEAR(cost, static_cast<double>(expected_cost), 1e-6);
 
     // The listed flows are a solution of that cost.
@@ -236,9 +240,7 @@ TEST(FlowOptimum, CostEqualsAnIndependentMinimum) {
       auto found = flows.find({a.from, a.to});
       double x = found == flows.end() ? 0.0 : found->second;
       EXPECT_GE(x, -1e-9);
-      if (capacitated(g, a)) {
-        EXPECT_LE(x, a.capacity + 1e-9);
-      }
+      EXPECT_LE(x, a.capacity + 1e-9);
       recomputed += a.cost * x;
       net[a.from] += x;
       net[a.to] -= x;
@@ -246,7 +248,22 @@ TEST(FlowOptimum, CostEqualsAnIndependentMinimum) {
     for (std::size_t i = 0; i < net.size(); ++i) EXPECT_NEAR(net[i], g.supply[i], 1e-6);
     EXPECT_NEAR(recomputed, cost, 1e-3);
   }
+  return {solved, refused};
+}
+
+}  // namespace
+
+TEST(FlowOptimum, CostEqualsAnIndependentMinimum) {
+  auto [solved, refused] = compare_with_minimum(2024, 250, false);
   // The table must exercise both outcomes.
+  EXPECT_GT(solved, 100);
+  EXPECT_GT(refused, 10);
+}
+
+// Costs below zero on arcs of any capacity and on loops: cycles of negative
+// cost, which keep every capacity row.
+TEST(FlowOptimum, CyclesOfNegativeCostKeepEveryCapacity) {
+  auto [solved, refused] = compare_with_minimum(77, 250, true);
   EXPECT_GT(solved, 100);
   EXPECT_GT(refused, 10);
 }

@@ -1,0 +1,59 @@
+// Bellman-Ford over the table of the cheapest arcs between node pairs.
+#include "flow/negative_cycle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+void prepara_coppie(costi_coppie& table, int n) {
+  table.n = n;
+  table.minimo.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n),
+                      std::numeric_limits<double>::infinity());
+  table.negativo = false;
+}
+
+void aggiungi_arco(costi_coppie& table, std::int32_t o, std::int32_t d, double cost) {
+  const std::int32_t last = table.n - 1;
+  const auto from = static_cast<std::size_t>(std::min(o, last));
+  const auto to = static_cast<std::size_t>(std::min(d, last));
+  double& cell = table.minimo[from * static_cast<std::size_t>(table.n) + to];
+  cell = std::min(cell, cost);
+  if (cost < 0) table.negativo = true;
+}
+
+bool ha_ciclo_negativo(const costi_coppie& table) {
+  if (!table.negativo) return false;  // no arc below zero, no cycle below zero
+  const auto n = static_cast<std::size_t>(table.n);
+  double largest = 0;
+  for (double cost : table.minimo) {
+    if (std::isfinite(cost)) largest = std::max(largest, std::fabs(cost));
+  }
+  // largest < 2^top: every cost becomes an integer of at most 2^40 in
+  // magnitude, and a walk of n arcs stays far inside 64 bits.
+  const int top = std::ilogb(largest) + 1;
+  constexpr long long none = std::numeric_limits<long long>::max();
+  std::vector<long long> weight(table.minimo.size(), none);
+  for (std::size_t k = 0; k < weight.size(); ++k) {
+    if (std::isfinite(table.minimo[k])) {
+      weight[k] = std::llround(std::ldexp(table.minimo[k], 40 - top)) + 1;
+    }
+  }
+  // Every node starts at distance 0, as from a source joined to all of them.
+  // Without a negative cycle the distances settle within n - 1 rounds; with
+  // one, every round lowers some distance.
+  std::vector<long long> distance(n, 0);
+  for (std::size_t round = 0; round < n; ++round) {
+    bool lowered = false;
+    for (std::size_t u = 0; u < n; ++u) {
+      const long long* row = &weight[u * n];
+      for (std::size_t v = 0; v < n; ++v) {
+        if (row[v] != none && distance[u] + row[v] < distance[v]) {
+          distance[v] = distance[u] + row[v];
+          lowered = true;
+        }
+      }
+    }
+    if (!lowered) return false;
+  }
+  return true;
+}
