@@ -101,6 +101,8 @@ void libera_blocchi(flow_blocks& blocks, std::size_t rows, std::size_t arcs) {
   release(blocks.costi);
   release(blocks.base);
   release_matrix(blocks.aux, arcs);
+  release(blocks.portate);
+  release(blocks.offerte);
   blocks = flow_blocks{};
 }
 

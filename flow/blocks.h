@@ -8,6 +8,11 @@
 //   base     m int32: the column of the variable in the basis of each row
 //   aux      p row pointers, each row two int32: origin and destination index
 //            of each arc (its number in the file minus 1)
+//   portate  p doubles: the capacity of each arc as read
+//   offerte  n doubles: the supply of each node as read
+//
+// The last two, from which the listing works out the flows of the final
+// basis, are allocated with costi.
 //
 // Before anything is allocated, the total size is compared with the memory the
 // process can have: on Linux a zero-filled allocation succeeds beyond what the
@@ -22,6 +27,8 @@ struct flow_blocks {
   double* costi = nullptr;
   std::int32_t* base = nullptr;
   std::int32_t** aux = nullptr;
+  double* portate = nullptr;
+  double* offerte = nullptr;
 };
 
 // Zero-filled rows x cols doubles behind an array of row pointers; nullptr as

@@ -65,19 +65,19 @@ void show_data(double* const* tableau, const std::int32_t* base, int m, int v) {
   console::put_text("\n\n");
 }
 
-void stampa_risultato(double* const* tableau, const std::int32_t* base,
-                      std::int32_t* const* aux, int m, int v, int p) {
+void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
+                      const soluzione_base& solution) {
   char value[400];
   console::print("\nRisultato:\n");
   for (int i = 0; i < m; ++i) {
     if (base[i] >= p) continue;  // a slack
-    double flow = round_z(&tableau[i][v]);
-    formatta_3(flow, value, sizeof value);
+    double flow = static_cast<double>(solution.flussi[base[i]]);
+    formatta_3(round_z(&flow), value, sizeof value);
     const std::int32_t* arc = aux[base[i]];
     console::print("Arco (%d,%d)\t= %s\n", arc[0] + 1, arc[1] + 1, value);
   }
   console::print("\n");
-  formatta_3(-tableau[m][v], value, sizeof value);
+  formatta_3(static_cast<double>(solution.costo), value, sizeof value);
   console::print("Costo: %s\n\n", value);
   console::print("Operazioni di pivot eseguite: %ld\n", static_cast<long>(pivot_count));
 }

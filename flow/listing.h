@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "flow/basic_solution.h"
+
 // Writes value as "%.3lf" into out (at least 32 bytes, for values up to
 // 1e15 in magnitude; longer ones need up to 320); gives the length.
 std::size_t formatta_3(double value, char* out, std::size_t size);
@@ -17,7 +19,8 @@ std::size_t formatta_3(double value, char* out, std::size_t size);
 // then the basis.
 void show_data(double* const* tableau, const std::int32_t* base, int m, int v);
 
-// The arcs in the basis with their flows (right-hand sides in column v,
-// passed through round_z), the cost and the pivot count.
-void stampa_risultato(double* const* tableau, const std::int32_t* base,
-                      std::int32_t* const* aux, int m, int v, int p);
+// The arcs in the basis, in the order of the rows that hold them, with their
+// flows from solution (passed through round_z), the solution's cost and the
+// pivot count.
+void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
+                      const soluzione_base& solution);

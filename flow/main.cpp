@@ -10,10 +10,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "flow/basic_solution.h"
 #include "flow/blocks.h"
 #include "flow/errore.h"
 #include "flow/listing.h"
 #include "flow/reader.h"
+#include "flow/refine.h"
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
@@ -90,9 +92,18 @@ int main(int argc, char** argv) {
   std::size_t need = size_matrix(rows + 1, cols + 1, sizeof(double));
   blocks.tableau = dimensiona("Dimensionamento del tableau per simplesso ............. ", need,
                               room, indexable, [&] { return dim_matrix_dbl(rows + 1, cols + 1); });
+  // The capacities and supplies as read go with the costs.
+  const auto nodes = static_cast<std::size_t>(counts.n);
   need = size_sum(need, size_vector(arcs, sizeof(double)));
+  need = size_sum(need, size_vector(arcs, sizeof(double)));
+  need = size_sum(need, size_vector(nodes, sizeof(double)));
   blocks.costi = dimensiona("Dimensionamento del vettore dei costi ................. ", need, room,
-                            true, [&] { return dim_vector_dbl(arcs); });
+                            true, [&] {
+                              blocks.portate = dim_vector_dbl(arcs);
+                              blocks.offerte = dim_vector_dbl(nodes);
+                              double* costi = dim_vector_dbl(arcs);
+                              return blocks.portate && blocks.offerte ? costi : nullptr;
+                            });
   need = size_sum(need, size_vector(rows, sizeof(std::int32_t)));
   blocks.base = dimensiona("Dimensionamento del vettore degli indici di base ...... ", need, room,
                            true, [&] { return dim_vector_int(rows); });
@@ -104,6 +115,7 @@ int main(int argc, char** argv) {
   loaded = riempi_tableau(*fp, counts, blocks);
   if (loaded.code != 0) errore_grafo(loaded.error);
   fp.reset();
+  const dati_rete rete = prepara_rete(counts, blocks);
 
   const int m = static_cast<int>(m_count);
   const int N = static_cast<int>(n_count);
@@ -128,9 +140,14 @@ int main(int argc, char** argv) {
   console::print("FASE II ............................................... ");
   console::flush();
   if (simplex(tableau, blocks.base, m, a) == illimitato) errore(5);
+  // The listing shows the exact solution of the final basis; a basis that
+  // fails its check in exact terms is taken further.
+  soluzione_base solution;
+  const int code = rifinisci_fase2(rete, tableau, blocks.base, m, N, solution);
+  if (code != 0) errore(code);
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, a);
 
-  stampa_risultato(tableau, blocks.base, blocks.aux, m, a, p);
+  stampa_risultato(blocks.base, blocks.aux, m, p, solution);
   console::exit_program(0);
 }

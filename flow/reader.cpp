@@ -174,6 +174,7 @@ load_result riempi_tableau(text_file& fp, const graph_counts& counts, const flow
     for (std::size_t k = 0; k < n; ++k) {
       double supply = read_item(fp, supply_item(static_cast<int>(k))).value;
       if (k + 1 < n) t[k][N] = supply;
+      blocks.offerte[k] = supply;
     }
     std::size_t f = 0;  // arc, in file order
     std::size_t g = 0;  // capacity row, counted from row n - 1
@@ -189,6 +190,7 @@ load_result riempi_tableau(text_file& fp, const graph_counts& counts, const flow
         if (d < n - 1) t[d][f] = -1.0;
       }
       blocks.costi[f] = r.cost;
+      blocks.portate[f] = r.capacity;
       if (con_riga_di_capacita(counts, r.capacity)) {
         if (g == q) file_changed(fp);
         // flow + 0.1 x slack = capacity

@@ -70,7 +70,8 @@ double input_num(platform::text_file& fp);
 load_result conta_grafo(platform::text_file& fp, graph_counts& counts);
 
 // Second pass, from the start of the file: fills the phase-I tableau, costi,
-// base and aux, which must be zero-filled and sized from counts. Code 8 also
+// base, aux, portate and offerte, which must be zero-filled and sized from
+// counts. Code 8 also
 // when the file no longer matches the counts of the first pass.
 load_result riempi_tableau(platform::text_file& fp, const graph_counts& counts,
                            const flow_blocks& blocks);

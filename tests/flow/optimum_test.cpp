@@ -101,6 +101,7 @@ bool min_cost(const graph& g, long& cost) {
     std::vector<std::pair<int, std::size_t>> via(n + 2, {-1, 0});
     dist[source] = 0;
     for (int round = 0; round < n + 2; ++round) {
+      bool lowered = false;
       for (int u = 0; u < n + 2; ++u) {
         if (dist[u] == unbounded) continue;
         for (std::size_t k = 0; k < out[u].size(); ++k) {
@@ -108,9 +109,11 @@ bool min_cost(const graph& g, long& cost) {
           if (e.capacity > 0 && dist[u] + e.cost < dist[e.to]) {
             dist[e.to] = dist[u] + e.cost;
             via[e.to] = {u, k};
+            lowered = true;
           }
         }
       }
+      if (!lowered) break;
     }
     if (dist[sink] == unbounded) return false;
     long push = needed;
@@ -208,6 +211,29 @@ bool parse_listing(const std::string& output, std::map<std::pair<int, int>, doub
   return have_cost;
 }
 
+// The listing of a run is a flow of the expected cost: it balances every
+// node, keeps every arc within 0 and its capacity, and its cost is the sum
+// of cost times flow.
+void expect_optimal_listing(const graph& g, long expected_cost, const run_result& run) {
+  std::map<std::pair<int, int>, double> flows;
+  double cost = 0;
+  EXPECT_TRUE(parse_listing(run.output, flows, cost));
+  EXPECT_NEAR(cost, static_cast<double>(expected_cost), 1e-6);
+  std::vector<double> net(g.supply.size(), 0.0);
+  double recomputed = 0;
+  for (const arc& a : g.arcs) {
+    auto found = flows.find({a.from, a.to});
+    double x = found == flows.end() ? 0.0 : found->second;
+    EXPECT_GE(x, -1e-9);
+    EXPECT_LE(x, a.capacity + 1e-9);
+    recomputed += a.cost * x;
+    net[a.from] += x;
+    net[a.to] -= x;
+  }
+  for (std::size_t i = 0; i < net.size(); ++i) EXPECT_NEAR(net[i], g.supply[i], 1e-6);
+  EXPECT_NEAR(recomputed, cost, 1e-6);
+}
+
 // Runs flow on `count` graphs of the generator and compares each with the
 // independent minimum; gives the counts of solved and refused graphs.
 std::pair<int, int> compare_with_minimum(unsigned seed, int count, bool negative_anywhere) {
@@ -228,27 +254,38 @@ std::pair<int, int> compare_with_minimum(unsigned seed, int count, bool negative
     EXPECT_EQ(run.status, 0);
     if (run.status != 0) continue;
     ++solved;
-    std::map<std::pair<int, int>, double> flows;
-    double cost = 0;
-    EXPECT_TRUE(parse_listing(run.output, flows, cost));
-    EXPECT_NEAR(cost, static_cast<double>(expected_cost), 1e-6);
-
-    // The listed flows are a solution of that cost.
-    std::vector<double> net(g.supply.size(), 0.0);
-    double recomputed = 0;
-    for (const arc& a : g.arcs) {
-      auto found = flows.find({a.from, a.to});
-      double x = found == flows.end() ? 0.0 : found->second;
-      EXPECT_GE(x, -1e-9);
-      EXPECT_LE(x, a.capacity + 1e-9);
-      recomputed += a.cost * x;
-      net[a.from] += x;
-      net[a.to] -= x;
-    }
-    for (std::size_t i = 0; i < net.size(); ++i) EXPECT_NEAR(net[i], g.supply[i], 1e-6);
-    EXPECT_NEAR(recomputed, cost, 1e-3);
+    expect_optimal_listing(g, expected_cost, run);
   }
   return {solved, refused};
+}
+
+// A large graph: a ring through every node that no capacity binds, then
+// random arcs between distinct nodes, half of them with a capacity below the
+// total supply; costs 1 to 100.
+graph large_graph(std::mt19937& gen, int n, int arcs) {
+  auto uniform = [&](long lo, long hi) { return std::uniform_int_distribution<long>(lo, hi)(gen); };
+  graph g;
+  g.supply.assign(n, 0);
+  for (int k = 0; k < n / 3; ++k) {
+    const long amount = uniform(1, 50);
+    g.supply[uniform(0, n - 1)] += amount;
+    g.supply[uniform(0, n - 1)] -= amount;
+  }
+  const long total = positive_supply(g);
+  std::map<std::pair<int, int>, bool> used;
+  for (int i = 0; i < n; ++i) {
+    used[{i, (i + 1) % n}] = true;
+    g.arcs.push_back({i, (i + 1) % n, uniform(1, 100), total});
+  }
+  while (static_cast<int>(g.arcs.size()) < arcs) {
+    arc a{static_cast<int>(uniform(0, n - 1)), static_cast<int>(uniform(0, n - 1)), uniform(1, 100),
+          total};
+    if (a.from == a.to || used[{a.from, a.to}]) continue;
+    used[{a.from, a.to}] = true;
+    if (uniform(0, 1) == 0) a.capacity = uniform(0, total - 1);
+    g.arcs.push_back(a);
+  }
+  return g;
 }
 
 }  // namespace
@@ -266,4 +303,20 @@ TEST(FlowOptimum, CyclesOfNegativeCostKeepEveryCapacity) {
   auto [solved, refused] = compare_with_minimum(77, 250, true);
   EXPECT_GT(solved, 100);
   EXPECT_GT(refused, 10);
+}
+
+// Graphs of the size where tens of thousands of pivots have rounded the
+// tableau's cells: the listing is still the exact optimum.
+TEST(FlowOptimum, LargeGraphsListTheExactOptimum) {
+  std::mt19937 gen(5);
+  const std::pair<int, int> sizes[] = {{64, 700}, {96, 1100}};
+  for (auto [n, arcs] : sizes) {
+    graph g = large_graph(gen, n, arcs);
+    long expected_cost = 0;
+    ASSERT_TRUE(min_cost(g, expected_cost));
+    run_result run = run_flow(g);
+    SCOPED_TRACE(std::to_string(n) + " nodes:\n" + run.output);
+    ASSERT_EQ(run.status, 0);
+    expect_optimal_listing(g, expected_cost, run);
+  }
 }

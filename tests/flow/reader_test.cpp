@@ -178,6 +178,8 @@ TEST(FlowReader, SecondPassRefusesAFileThatChanged) {
   blocks.costi = dim_vector_dbl(1);
   blocks.base = dim_vector_int(1);
   blocks.aux = dim_matrix_int(1, 2);
+  blocks.portate = dim_vector_dbl(1);
+  blocks.offerte = dim_vector_dbl(2);
   // One record more than the blocks were sized for.
   platform::text_file second("2\n1\n-1\n1 2 1 5\n2 1 1 5\n");
   load_result result = riempi_tableau(second, counts, blocks);

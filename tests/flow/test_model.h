@@ -46,6 +46,8 @@ inline loaded_model load_model(const std::string& text) {
   model.blocks.costi = dim_vector_dbl(arcs);
   model.blocks.base = dim_vector_int(rows);
   model.blocks.aux = dim_matrix_int(arcs, 2);
+  model.blocks.portate = dim_vector_dbl(arcs);
+  model.blocks.offerte = dim_vector_dbl(static_cast<std::size_t>(model.counts.n));
   model.result = riempi_tableau(fp, model.counts, model.blocks);
   model.m = static_cast<int>(model.counts.m());
   model.N = static_cast<int>(model.counts.N());

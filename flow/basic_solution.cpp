@@ -1,0 +1,154 @@
+// The exact solution of a basis: tree flows leaf by leaf, potentials from the
+// root, and the check of bounds and reduced costs.
+#include "flow/basic_solution.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// 2^-40: the share of the data's magnitude that the check allows.
+const long double share = std::ldexp(1.0L, -40);
+
+}  // namespace
+
+dati_rete prepara_rete(const graph_counts& counts, const flow_blocks& blocks) {
+  dati_rete rete;
+  rete.n = counts.n;
+  rete.p = static_cast<int>(counts.p);
+  rete.q = static_cast<int>(counts.q);
+  rete.costi = blocks.costi;
+  rete.portate = blocks.portate;
+  rete.offerte = blocks.offerte;
+  rete.aux = blocks.aux;
+  rete.riga_dell_arco.assign(static_cast<std::size_t>(rete.p), -1);
+  long double flows = 0, cost = 0;
+  for (int k = 0; k < rete.n; ++k) flows += std::fabs(static_cast<long double>(rete.offerte[k]));
+  for (int f = 0; f < rete.p; ++f) {
+    cost = std::max(cost, std::fabs(static_cast<long double>(rete.costi[f])));
+    if (con_riga_di_capacita(counts, rete.portate[f])) {
+      rete.riga_dell_arco[static_cast<std::size_t>(f)] =
+          static_cast<std::int32_t>(rete.arco_della_riga.size());
+      rete.arco_della_riga.push_back(f);
+      flows += std::fabs(static_cast<long double>(rete.portate[f]));
+    }
+  }
+  rete.tolleranza_flussi = flows * share;
+  rete.tolleranza_costi = cost * rete.n * share;
+  return rete;
+}
+
+soluzione_base risolvi_base(const dati_rete& rete, const std::int32_t* base, int m) {
+  const int n = rete.n, p = rete.p, q = rete.q;
+  const int root = n - 1;  // the node without a row
+  auto node = [&](std::int32_t index) { return static_cast<int>(std::min(index, root)); };
+  auto origin = [&](int f) { return node(rete.aux[f][0]); };
+  auto destination = [&](int f) { return node(rete.aux[f][1]); };
+  soluzione_base result;
+  result.flussi.assign(p, 0.0L);
+  std::vector<long double>& x = result.flussi;
+
+  std::vector<unsigned char> basic(p + q, 0);
+  for (int i = 0; i < m; ++i) basic[base[i]] = 1;
+  // A capacity row with neither its arc nor its slack in the basis makes the
+  // basis singular.
+  for (int g = 0; g < q; ++g) {
+    if (!basic[rete.arco_della_riga[g]] && !basic[p + g]) return result;
+  }
+  auto at_capacity = [&](int f) {  // in the basis, its slack not
+    const int g = rete.riga_dell_arco[f];
+    return g >= 0 && !basic[p + g];
+  };
+
+  // The supplies less the arcs at their capacities: what the tree carries.
+  std::vector<long double> rest(rete.offerte, rete.offerte + n);
+  std::vector<int> tree;
+  for (int f = 0; f < p; ++f) {
+    if (!basic[f]) continue;
+    if (at_capacity(f)) {
+      x[f] = rete.portate[f];
+      rest[origin(f)] -= x[f];
+      rest[destination(f)] += x[f];
+    } else {
+      if (origin(f) == destination(f)) return result;  // a loop has no cell in a node row
+      tree.push_back(f);
+    }
+  }
+  if (static_cast<int>(tree.size()) != n - 1) return result;
+
+  // The tree's arcs by node.
+  std::vector<int> first(n + 1, 0);
+  for (int f : tree) {
+    ++first[origin(f) + 1];
+    ++first[destination(f) + 1];
+  }
+  for (int k = 0; k < n; ++k) first[k + 1] += first[k];
+  std::vector<int> incident(2 * tree.size()), degree(n);
+  std::vector<int> fill(first.begin(), first.end() - 1);
+  for (int f : tree) {
+    incident[fill[origin(f)]++] = f;
+    incident[fill[destination(f)]++] = f;
+  }
+  for (int k = 0; k < n; ++k) degree[k] = first[k + 1] - first[k];
+
+  // Leaf by leaf: a leaf's one open arc carries what its balance still
+  // needs; then the arc is closed, and its other end may become a leaf.
+  std::vector<unsigned char> closed(p, 0);
+  std::vector<int> leaves, order, leaf_of(p, -1);
+  for (int k = 0; k < root; ++k) {
+    if (degree[k] == 1) leaves.push_back(k);
+  }
+  while (!leaves.empty()) {
+    const int v = leaves.back();
+    leaves.pop_back();
+    int e = -1;
+    for (int k = first[v]; k < first[v + 1]; ++k) {
+      if (!closed[incident[k]]) e = incident[k];
+    }
+    if (e < 0) continue;  // the last node of a part that misses the root
+    closed[e] = 1;
+    order.push_back(e);
+    leaf_of[e] = v;
+    const bool leaves_v = origin(e) == v;
+    const int other = leaves_v ? destination(e) : origin(e);
+    x[e] = leaves_v ? rest[v] : -rest[v];
+    rest[other] += leaves_v ? x[e] : -x[e];
+    if (--degree[other] == 1 && other != root) leaves.push_back(other);
+  }
+  if (order.size() != tree.size()) return result;  // a cycle among them
+
+  // Potentials: the root at 0, then each arc in the reverse order of the
+  // solving, from its end nearer the root, so that c - y(o) + y(d) = 0.
+  std::vector<long double> y(n, 0.0L);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const int f = *it;
+    if (leaf_of[f] == origin(f)) {
+      y[origin(f)] = y[destination(f)] + rete.costi[f];
+    } else {
+      y[destination(f)] = y[origin(f)] - rete.costi[f];
+    }
+  }
+
+  const long double tol_x = rete.tolleranza_flussi, tol_c = rete.tolleranza_costi;
+  bool feasible = true, optimal = true;
+  for (int f = 0; f < p; ++f) {
+    const int g = rete.riga_dell_arco[f];
+    const long double reduced = rete.costi[f] - y[origin(f)] + y[destination(f)];
+    if (!basic[f]) {
+      optimal = optimal && reduced >= -tol_c;  // would gain by entering at 0
+      if (g >= 0) feasible = feasible && rete.portate[f] >= -tol_x;  // its slack holds it all
+    } else if (at_capacity(f)) {
+      optimal = optimal && reduced <= tol_c;  // would gain by leaving its bound
+      feasible = feasible && x[f] >= -tol_x;
+    } else {
+      feasible = feasible && x[f] >= -tol_x && (g < 0 || x[f] <= rete.portate[f] + tol_x);
+    }
+  }
+  long double cost = 0;
+  for (int f = 0; f < p; ++f) cost += rete.costi[f] * x[f];
+  result.costo = cost;
+  result.stato = !feasible ? stato_base::non_ammissibile
+                 : optimal ? stato_base::ottima
+                           : stato_base::non_ottima;
+  return result;
+}

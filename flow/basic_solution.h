@@ -1,0 +1,58 @@
+// The solution of a basis worked out from the numbers of the graph file, and
+// its check in exact terms.
+//
+// After thousands of pivots the tableau's cells carry their rounding; the
+// basis itself is exact. Its solution follows from the file alone:
+//   - an arc outside the basis carries 0;
+//   - an arc in the basis whose capacity row has its slack outside the basis
+//     carries its capacity;
+//   - the other arcs of the basis form a spanning tree of the nodes, rooted
+//     at the node without a row (an endpoint numbered n or above counts as
+//     that node), solved leaf by leaf from the supplies.
+// Node potentials along the tree give every reduced cost. The basis passes
+// the check when every flow lies within 0 and its capacity and every reduced
+// cost is not below zero, both up to 2^-40 of the data's magnitude (the sum
+// of the supplies' and capacities' magnitudes for flows, n times the largest
+// cost for reduced costs): far above the rounding of the extended-precision
+// sums here, far below any error that the listing could show.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "flow/blocks.h"
+#include "flow/reader.h"
+
+// The numbers of the file that a basis is solved from.
+struct dati_rete {
+  int n = 0;  // nodes
+  int p = 0;  // arcs
+  int q = 0;  // capacity rows
+  const double* costi = nullptr;
+  const double* portate = nullptr;
+  const double* offerte = nullptr;
+  const std::int32_t* const* aux = nullptr;
+  std::vector<std::int32_t> arco_della_riga;  // q: the arc of capacity row g
+  std::vector<std::int32_t> riga_dell_arco;   // p: its capacity row, -1 when none
+  long double tolleranza_flussi = 0;
+  long double tolleranza_costi = 0;
+};
+
+// The view of the blocks filled by the second pass.
+dati_rete prepara_rete(const graph_counts& counts, const flow_blocks& blocks);
+
+enum class stato_base {
+  ottima,           // within the bounds, no reduced cost below zero
+  non_ottima,       // within the bounds, some reduced cost below zero
+  non_ammissibile,  // some flow or slack outside its bounds
+  singolare,        // the basic arcs do not form a spanning tree
+};
+
+struct soluzione_base {
+  stato_base stato = stato_base::singolare;
+  std::vector<long double> flussi;  // p, meaningful unless singolare
+  long double costo = 0;            // sum of cost x flow over the arcs
+};
+
+// The solution of the basis in base (m rows, no artificial variable).
+soluzione_base risolvi_base(const dati_rete& rete, const std::int32_t* base, int m);

@@ -1,0 +1,120 @@
+// The rebuilt tableau of a basis, and phase II carried on from it.
+#include "flow/refine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "flow/simplex.h"
+#include "flow/tolerance.h"
+
+namespace {
+
+// Below this a cell of the eliminated column counts as zero: the cells of a
+// flow tableau brought to a basis are sums of +-1, 0.1 and 10, so a column
+// that leaves nothing larger depends on the columns already brought in.
+constexpr double zero_elimination = 1e-9;
+
+// Rounds of rebuilding at most; each one starts from the file's numbers, so
+// a second is already rare.
+constexpr int most_rounds = 8;
+
+// The phase-I tableau of the file, artificial columns left empty.
+void tableau_del_file(const dati_rete& rete, double** tableau, int m, int N) {
+  const int n = rete.n, p = rete.p;
+  for (int i = 0; i <= m; ++i) std::fill(tableau[i], tableau[i] + N + 1, 0.0);
+  for (int f = 0; f < p; ++f) {
+    const std::int32_t o = rete.aux[f][0], d = rete.aux[f][1];
+    if (o == d) continue;
+    if (o < n - 1) tableau[o][f] = 1.0;
+    if (d < n - 1) tableau[d][f] = -1.0;
+  }
+  for (int g = 0; g < rete.q; ++g) {
+    const int f = rete.arco_della_riga[g];
+    double* row = tableau[n - 1 + g];
+    row[f] = 1.0;
+    row[p + g] = 0.1;
+    row[N] = rete.portate[f];
+  }
+  for (int k = 0; k + 1 < n; ++k) tableau[k][N] = rete.offerte[k];
+}
+
+}  // namespace
+
+int ricostruisci_tableau(const dati_rete& rete, double** tableau, std::int32_t* base, int m,
+                         int N) {
+  tableau_del_file(rete, tableau, m, N);
+  const int a = rete.p + rete.q;
+  // Each variable of the basis is brought into its own row when its cell
+  // there is not zero, else into the free row where its cell is largest.
+  const std::int32_t counted = pivot_count;
+  std::vector<std::int32_t> holder(m, -1);
+  for (int i = 0; i < m; ++i) {
+    const int c = base[i];
+    int r = -1;
+    if (holder[i] < 0 && std::fabs(tableau[i][c]) > zero_elimination) {
+      r = i;
+    } else {
+      double largest = zero_elimination;
+      for (int k = 0; k < m; ++k) {
+        if (holder[k] < 0 && std::fabs(tableau[k][c]) > largest) {
+          largest = std::fabs(tableau[k][c]);
+          r = k;
+        }
+      }
+    }
+    if (r < 0) continue;  // depends on the columns brought in before
+    pivot(tableau, r, c, m + 1, N + 1);
+    holder[r] = c;
+  }
+  pivot_count = counted;
+
+  // A slack is ten times a flow: its row allows ten times the tolerance.
+  const double tolerance = static_cast<double>(10 * rete.tolleranza_flussi);
+  int artificial = 0;
+  for (int i = 0; i < m; ++i) {
+    double* row = tableau[i];
+    if (holder[i] >= 0 && row[N] >= -tolerance) {
+      if (row[N] < 0) row[N] = 0.0;  // rounding of the elimination
+      base[i] = holder[i];
+      continue;
+    }
+    if (row[N] < 0) {
+      for (int j = 0; j <= N; ++j) row[j] = -row[j];
+    }
+    row[a + i] = 1.0;
+    tableau[m][a + i] = 1.0;
+    base[i] = a + i;
+    ++artificial;
+  }
+  return artificial;
+}
+
+int rifinisci_fase2(const dati_rete& rete, double** tableau, std::int32_t* base, int m, int N,
+                    soluzione_base& solution) {
+  const int p = rete.p, a = rete.p + rete.q;
+  for (int round = 0;; ++round) {
+    solution = risolvi_base(rete, base, m);
+    if (solution.stato == stato_base::ottima || round == most_rounds) break;
+    std::vector<std::int32_t> before(base, base + m);
+    std::sort(before.begin(), before.end());
+    if (ricostruisci_tableau(rete, tableau, base, m, N) > 0) {
+      if (simplex(tableau, base, m, N) == illimitato) return 5;
+      if (check(tableau, base, m, N) == illimitato) return 7;
+    }
+    prepara_fase2(tableau, rete.costi, m, p, a, N);
+    if (simplex(tableau, base, m, a) == illimitato) return 5;
+    std::vector<std::int32_t> after(base, base + m);
+    std::sort(after.begin(), after.end());
+    if (after == before) break;  // the method sees this basis as optimal
+  }
+  if (solution.stato == stato_base::singolare) {
+    // No solution of its own: the tableau's, as the method holds it.
+    solution.flussi.assign(p, 0.0L);
+    for (int i = 0; i < m; ++i) {
+      if (base[i] < p) solution.flussi[base[i]] = tableau[i][a];
+    }
+    solution.costo = -tableau[m][a];
+  }
+  return 0;
+}

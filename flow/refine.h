@@ -1,0 +1,30 @@
+// Phase II carried on from a tableau rebuilt from the graph file, for a
+// basis whose exact solution fails the check.
+//
+// The rebuilt tableau is the phase-I tableau of the file with the basis
+// brought in by elimination (those steps are no pivots of the method and are
+// not counted). A row whose variable turns out below zero, and a row that no
+// variable of the basis can hold (the basis was singular), gets an
+// artificial variable of its own, with the row turned round when its
+// right-hand side is below zero: phase I then starts from that basis and
+// drives those variables out, the test after phase I follows and phase II
+// runs with the same rules. All of these pivots count.
+#pragma once
+
+#include <cstdint>
+
+#include "flow/basic_solution.h"
+
+// Rebuilds rows 0 to m and columns 0 to N (the right-hand side in N) for the
+// basis in base, which it updates; the cost row is that of phase I over the
+// artificial variables it puts in. Gives their number.
+int ricostruisci_tableau(const dati_rete& rete, double** tableau, std::int32_t* base, int m,
+                         int N);
+
+// After phase II: the exact solution of the basis; while it fails the check,
+// phase II goes on from a rebuilt tableau, as long as that changes the basis.
+// Gives 0, or the error code of the run (5 unbounded, 7 no basic solution);
+// solution is the last basis's, its flows the tableau's when that basis is
+// singular.
+int rifinisci_fase2(const dati_rete& rete, double** tableau, std::int32_t* base, int m, int N,
+                    soluzione_base& solution);
