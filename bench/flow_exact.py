@@ -2,10 +2,11 @@
 """flow's result listing on large random graphs, against glpsol's optimum and,
 optionally, against another build of flow.
 
-Each graph (seeded, one per index) has 60 to 104 nodes, 600 to 2000 arcs, a
-ring through every node that no capacity binds and random arcs between
-distinct nodes, half of them with a capacity below the total supply; the
-supplies, costs and capacities are whole multiples of 1, 0.5 or 0.1. For each
+Each graph (seeded, one per index) has 60 to 104 nodes and 5 to 12 arcs a
+node (at most 2000): a ring through every node that no capacity binds and
+random arcs between distinct nodes, half of them with a capacity below the
+total supply; the supplies, costs and capacities are whole multiples of 1,
+0.5 or 0.1. For each
 graph the script checks the listing: the printed cost equals glpsol's
 optimum to three decimals, every node balances to the printed digits and
 every listed flow lies within 0 and its capacity. With --before it also runs
@@ -27,6 +28,8 @@ import sys
 import tempfile
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from flow import ensure_glpsol  # noqa: E402  (bench/flow.py)
 
 
 def option(name, default):
@@ -36,22 +39,12 @@ def option(name, default):
     return default
 
 
-def ensure_glpsol():
-    if shutil.which("glpsol"):
-        return
-    print("installing glpk-utils ...", file=sys.stderr)
-    cmd = ["apt-get", "install", "-y", "glpk-utils"]
-    if subprocess.run(cmd, stdout=subprocess.DEVNULL).returncode != 0:
-        subprocess.run(["apt-get", "update"], stdout=subprocess.DEVNULL, check=True)
-        subprocess.run(cmd, stdout=subprocess.DEVNULL, check=True)
-
-
 def make_graph(seed):
     """Supplies, records (origin, destination, cost, capacity) as integers
     of the unit, and the unit."""
     rng = random.Random(seed)
     nodes = rng.randint(60, 104)
-    arcs = min(rng.randint(600, 2000), nodes * (nodes - 1))
+    arcs = min(rng.randint(5 * nodes, 12 * nodes), 2000)
     unit = rng.choice([1, 1, 0.5, 0.1])
     scale = int(round(1 / unit))  # the data in units: amount / scale
     supply = [0] * nodes
@@ -193,12 +186,12 @@ def one(index, seed, flow, before, cpus):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    build = os.path.abspath(args[0]) if args else os.path.join(TOP, "build", "release")
-    flow = os.path.join(build, "flow", "flow")
-    if not os.access(flow, os.X_OK):
-        sys.exit("build flow first: %s not found" % flow)
+    builds = [a for a in sys.argv[1:] if not a.startswith("--")] or [os.path.join(TOP, "build", "release")]
+    flow = os.path.join(os.path.abspath(builds[0]), "flow", "flow")
     before = option("before", None)
+    for program in [flow] + ([before] if before else []):
+        if not os.access(program, os.X_OK):
+            sys.exit("no program %s: build flow first" % program)
     count, seed, jobs = int(option("count", 200)), int(option("seed", 1)), int(option("jobs", 3))
     ensure_glpsol()
     cpus = sorted(os.sched_getaffinity(0))
