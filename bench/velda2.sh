@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # velda2 on a solution-dense graph (every ordered pair an arc with flow 0 to 2,
-# all supplies 0), output to /dev/null: solutions and bytes per second, and the
-# ratio of its time to the time cat takes to copy the same bytes to /dev/null,
-# the floor for this output. Best of three runs each.
-#   bench/velda2.sh [build-dir]
+# all supplies 0) against cat copying the same bytes, the floor for this
+# output: once with both writing to /dev/null, once with both writing a file
+# (created afresh for each run, in the work folder). The four commands run in
+# turn, on one processor, several rounds (7 unless told); each round gives a velda2/cat ratio
+# per destination, and the script prints the median of the rounds with their
+# lowest and highest values, for the times and for the ratios.
+#   bench/velda2.sh [build-dir] [runs]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build/release}" && pwd)
+runs=${2:-7}
 exe=$build/velda2/velda2
 [ -x "$exe" ] || { echo "build velda2 first (cmake --build --preset release)" >&2; exit 1; }
 work=$(mktemp -d)
@@ -23,25 +27,47 @@ cd "$work"
 bytes=$(stat -c %s listing.txt)
 solutions=$(grep -c '^Soluzione N\. ' listing.txt)
 
-best() {  # best wall time of three runs of "$@", in seconds
-  local best=""
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN { t = e - s; if (b == "" || t < b + 0) print t; else print b }')
-  done
-  echo "$best"
+# Wall time of one run of "$@" with its output sent to $out, in seconds; a
+# file is removed first so that every run writes a new one. Both programs run
+# on the same processor when taskset is there.
+pin=()
+if command -v taskset > /dev/null; then pin=(taskset -c "$(( $(nproc) - 1 ))"); fi
+out=/dev/null
+run() {
+  [ "$out" = /dev/null ] || rm -f "$out"
+  local start=$EPOCHREALTIME
+  "${pin[@]}" "$@" > "$out"
+  local end=$EPOCHREALTIME
+  echo "$start $end" | awk '{ printf "%.6f\n", $2 - $1 }'
 }
-t_velda2=$(best "$exe")
-t_cat=$(best cat listing.txt)
-awk -v s="$solutions" -v b="$bytes" -v tv="$t_velda2" -v tc="$t_cat" 'BEGIN {
-  printf "solutions listed:   %d\n", s
-  printf "bytes written:      %d\n", b
-  printf "velda2 time:        %.3f s\n", tv
-  printf "cat time:           %.3f s\n", tc
-  printf "solutions/s:        %.0f\n", s / tv
-  printf "bytes/s:            %.0f MB/s\n", b / tv / 1e6
-  printf "velda2/cat ratio:   %.1f\n", tv / tc
-}'
+
+: > times.txt
+for _ in $(seq "$runs"); do
+  out=/dev/null
+  vn=$(run "$exe")
+  cn=$(run cat listing.txt)
+  out=$work/copy.txt
+  vf=$(run "$exe")
+  cf=$(run cat listing.txt)
+  echo "$vn $cn $vf $cf" >> times.txt
+done
+rm -f copy.txt
+
+# Median, lowest and highest of column $1 of times.txt, or of the ratio of
+# columns $1 and $2.
+stats() {
+  awk -v a="$1" -v b="${2:-0}" '{ printf "%.6f\n", b ? $a / $b : $a }' times.txt | sort -g |
+    awk '{ v[NR] = $1 } END {
+      m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      printf "%8.3f  (%.3f to %.3f)\n", m, v[1], v[NR]
+    }'
+}
+printf 'solutions listed:          %d\n' "$solutions"
+printf 'bytes written:             %d\n' "$bytes"
+printf 'median of %d rounds (lowest to highest):\n' "$runs"
+printf 'to /dev/null, velda2, s:  %s\n' "$(stats 1)"
+printf 'to /dev/null, cat, s:     %s\n' "$(stats 2)"
+printf 'to /dev/null, velda2/cat: %s\n' "$(stats 1 2)"
+printf 'to a file, velda2, s:     %s\n' "$(stats 3)"
+printf 'to a file, cat, s:        %s\n' "$(stats 4)"
+printf 'to a file, velda2/cat:    %s\n' "$(stats 3 4)"
