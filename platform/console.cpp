@@ -29,7 +29,8 @@ namespace {
 mode out_mode = mode::stream;
 bool to_utf8 = false;  // convert the programs' code page 437 texts to UTF-8
 
-constexpr std::size_t buffer_size = 1 << 16;
+// Large writes cost less per byte when a long listing goes to a file.
+constexpr std::size_t buffer_size = 1 << 18;
 char buffer[buffer_size];
 std::size_t buffered = 0;
 bool output_dead = false;  // standard output failed: nothing more is written
