@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <array>
+#include <climits>
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
@@ -169,4 +170,83 @@ TEST(Velda2Search, EdgeCasesOfTheListing) {
   flows = listed_flows({1, -1, 0, 0, 0}, {{0, 1, 0, 1}, {4, 4, 1, 2}});
   ASSERT_EQ(flows.size(), 1u);
   EXPECT_EQ(flows[0][4][4], 0);
+}
+
+TEST(Velda2Search, PartsTooLongToListAreSpreadEntryByEntry) {
+  // Node A's outflows and row part come in some 370,000 ways, and the
+  // column of node A takes 100 in some 90,000 ways: more than one list
+  // holds. Both listings as the brute force gives them.
+  struct graph {
+    std::array<int, 5> supply;
+    std::vector<arc> arcs;
+  };
+  const graph graphs[] = {
+      {{20, -5, -5, -5, -5},
+       {{0, 0, 0, 12}, {0, 1, 0, 12}, {0, 2, 0, 12}, {0, 3, 0, 12}, {0, 4, 0, 12}, {1, 2, 0, 3}}},
+      {{-100, 25, 25, 25, 25},
+       {{1, 0, 0, 50}, {2, 0, 0, 50}, {3, 0, 0, 50}, {4, 0, 0, 50}, {1, 2, 0, 2}, {3, 4, 0, 1}}},
+  };
+  for (const graph& g : graphs) {
+    std::vector<matrix> expected = all_flows(g.supply, g.arcs);
+    EXPECT_GT(expected.size(), 5u);
+    EXPECT_EQ(listed_flows(g.supply, g.arcs), expected);
+  }
+}
+
+namespace {
+
+// A block as block's texts, "%ld" and "%d\t" print it.
+std::string formatted_block(const solution_block& block, long number, int size) {
+  std::string text = std::string(block.before_count) + std::to_string(number) +
+                     std::string(block.after_count);
+  for (int i = 0; i < size; ++i) {
+    for (int j = 0; j < size; ++j) text += std::to_string(x[i][j]) + "\t";
+    text += "\n";
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
+TEST(SolutionBlock, SameBytesAsFormattingEveryEntry) {
+  // Blocks that change a few entries at a time, among single digits (written
+  // several at a time) and wider or negative values (patched in the kept
+  // text, or formatted again when a width changes); counts that gain a digit,
+  // wrap past the largest and start again; smaller matrices; now and then a
+  // header that is not plain ASCII, which is not kept as text.
+  const solution_block plain = {10, "Soluzione N. ", "\n\n", x};
+  const solution_block accented = {3, "Soluzione n\x85 ", ":\n\n", x};
+  std::mt19937 random(7);
+  const std::int16_t values[] = {0, 1, 2, 5, 9, 0, 3, 7, 10, 11, 99, 100, -1, -9, -10, 12345, 32767, -32768};
+  struct step {
+    int at;          // block number in the sequence
+    long count;      // count before the block, or -1 to keep it
+    int size;        // nnodi from this block on
+  };
+  const step steps[] = {{0, 0, 5},    {300, 995, 5},       {600, 99998, 3},
+                        {900, INT_MAX - 2, 5}, {1200, 0, 1}, {1500, 9, 4}, {1800, -1, 5}};
+  std::string expected;
+  console::force_mode(console::mode::stream, false);
+  std::string written = test_capture::captured_stdout([&] {
+    std::size_t next = 0;
+    for (int block_number = 0; block_number < 2400; ++block_number) {
+      if (next < std::size(steps) && steps[next].at == block_number) {
+        if (steps[next].count >= 0) count = static_cast<std::int32_t>(steps[next].count);
+        nnodi = static_cast<std::int16_t>(steps[next].size);
+        ++next;
+      }
+      // Mostly single digits for a while, then any value.
+      int changes = 1 + static_cast<int>(random() % 3);
+      for (int c = 0; c < changes; ++c) {
+        std::size_t pick = random() % (block_number % 600 < 300 ? 8 : std::size(values));
+        x[random() % 5][random() % 5] = values[pick];
+      }
+      const solution_block& block = block_number % 500 < 450 ? plain : accented;
+      stampa_risultato(block);
+      expected += formatted_block(block, count, nnodi);
+    }
+  });
+  nnodi = MAX_NODI;
+  EXPECT_EQ(written, expected);
+  EXPECT_NE(expected.find("Soluzione N. -2147483648\n"), std::string::npos);
 }
