@@ -1,6 +1,7 @@
 // Allocation of the blocks and the memory the process may still take.
 #include "flow/blocks.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <cstdint>
@@ -32,21 +33,51 @@ void release(void* block) {
   if (block != &empty_block) std::free(block);
 }
 
+// A large zero-filled block comes from the system as pages that are mapped
+// one at a time, each at its first touch. They are asked for in one go
+// instead, as large pages where the system gives them on request; when it
+// refuses, the pages come at their first touch as before.
+constexpr std::size_t populated_bytes = 64 * 1024;
+constexpr std::size_t large_page = 2 * 1024 * 1024;
+
+void populate(void* block, std::size_t bytes) {
+  if (bytes < populated_bytes) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t page = 4096;
+  const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+  const std::uintptr_t end = (start + bytes) & ~(page - 1);
+  if (end <= first) return;
+#ifdef MADV_HUGEPAGE
+  const std::uintptr_t huge_first = (start + large_page - 1) & ~(large_page - 1);
+  const std::uintptr_t huge_end = (start + bytes) & ~(large_page - 1);
+  if (huge_end > huge_first) {
+    madvise(reinterpret_cast<void*>(huge_first), huge_end - huge_first, MADV_HUGEPAGE);
+  }
+#endif
+#ifdef MADV_POPULATE_WRITE
+  madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+}
+
+// The rows of a matrix lie one after the other in a single block of cells,
+// behind the array of row pointers.
 template <typename T>
 void release_matrix(T** block, std::size_t rows) {
   if (block == nullptr) return;
-  for (std::size_t i = 0; i < rows; ++i) release(block[i]);
+  if (rows > 0) release(block[0]);
   release(block);
 }
 
 template <typename T>
 T** matrix(std::size_t rows, std::size_t cols) {
   auto** block = static_cast<T**>(zero_filled(rows, sizeof(T*)));
-  if (block == nullptr) return nullptr;
-  for (std::size_t i = 0; i < rows; ++i) {
-    block[i] = static_cast<T*>(zero_filled(cols, sizeof(T)));
-    if (block[i] == nullptr) return nullptr;
-  }
+  if (block == nullptr || rows == 0) return block;
+  std::size_t cells;
+  if (__builtin_mul_overflow(rows, cols, &cells)) return nullptr;
+  auto* first = static_cast<T*>(zero_filled(cells, sizeof(T)));
+  if (first == nullptr) return nullptr;
+  if (cells != 0) populate(first, cells * sizeof(T));
+  for (std::size_t i = 0; i < rows; ++i) block[i] = cells == 0 ? first : first + i * cols;
   return block;
 }
 
@@ -118,9 +149,7 @@ std::size_t size_vector(std::size_t count, std::size_t cell) {
 }
 
 std::size_t size_matrix(std::size_t rows, std::size_t cols, std::size_t cell) {
-  std::size_t row = size_vector(cols, cell);
-  if (cols == 0) row = 0;
-  return size_sum(size_vector(rows, sizeof(void*)), size_product(rows, row));
+  return size_sum(size_vector(rows, sizeof(void*)), size_vector(size_product(rows, cols), cell));
 }
 
 std::size_t memoria_concessa() {

@@ -1,13 +1,15 @@
 // The storage of flow: four zero-filled blocks, sized from the counting pass,
 // allocated once and kept until the program ends.
 //
-//   tableau  (m + 1) row pointers, each row N + 1 doubles: rows 0 to m - 1
-//            are the equations, row m the cost row; columns 0 to N - 1 the
-//            variables, column N the right-hand side
+//   tableau  (m + 1) row pointers into one block of m + 1 rows of N + 1
+//            doubles, one row after the other: rows 0 to m - 1 are the
+//            equations, row m the cost row; columns 0 to N - 1 the variables,
+//            column N the right-hand side
 //   costi    p doubles: the cost per unit of flow of each arc, in file order
 //   base     m int32: the column of the variable in the basis of each row
-//   aux      p row pointers, each row two int32: origin and destination index
-//            of each arc (its number in the file minus 1)
+//   aux      p row pointers into one block of p rows of two int32: origin
+//            and destination index of each arc (its number in the file
+//            minus 1)
 //   portate  p doubles: the capacity of each arc as read
 //   offerte  n doubles: the supply of each node as read
 //
@@ -31,8 +33,9 @@ struct flow_blocks {
   double* offerte = nullptr;
 };
 
-// Zero-filled rows x cols doubles behind an array of row pointers; nullptr as
-// soon as one allocation fails. A block of zero size is allocated as well.
+// Zero-filled rows x cols doubles, in one block, behind an array of row
+// pointers; nullptr when an allocation fails. A block of zero size is
+// allocated as well. The pages of a large block are mapped at once.
 double** dim_matrix_dbl(std::size_t rows, std::size_t cols);
 // The same with rows of 32-bit integers.
 std::int32_t** dim_matrix_int(std::size_t rows, std::size_t cols);

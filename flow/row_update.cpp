@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
@@ -58,8 +59,9 @@ struct vector_constants {
 // W rounds to y. When the product, the quotient and the difference are all
 // exact, y is exact as well. Any other lane is left to wide_cell.
 //
-// Four cells: row[at[i]] for i < 4, with pivot-row values values[i].
-__attribute__((target("avx2,fma"), always_inline)) inline void four_cells(double* row, const int* at,
+// Four cells: row[at[i]] for i < 4, with pivot-row values values[i]. Gives
+// the number of lanes left to wide_cell.
+__attribute__((target("avx2,fma"), always_inline)) inline int four_cells(double* row, const int* at,
                                                                         const double* values,
                                                                         const vector_constants& k) {
   const int c0 = at[0], c1 = at[1], c2 = at[2], c3 = at[3];
@@ -119,7 +121,9 @@ __attribute__((target("avx2,fma"), always_inline)) inline void four_cells(double
         row[at[lane]] = wide_cell(before[lane], values[lane], k.factor, k.divisor);
       }
     }
+    return 4 - __builtin_popcount(static_cast<unsigned>(good));
   }
+  return 0;
 }
 
 // Four cells in wide, one by one (written out: a loop of four is not
@@ -136,9 +140,10 @@ inline void four_wide(double* row, const int* at, const double* values, wide fac
 }
 
 // Eight cells at a time: four in the vector unit, four in wide, so that the
-// x87 divider works beside the vector units.
-__attribute__((target("avx2,fma"))) void update_vector(double* row, double factor,
-                                                       const pivot_data& pivot) {
+// x87 divider works beside the vector units. Gives the number of vector
+// lanes left to wide_cell.
+__attribute__((target("avx2,fma"))) unsigned update_vector(double* row, double factor,
+                                                           const pivot_data& pivot) {
   const int* cols = pivot.cols;
   const double* values = pivot.values;
   const std::size_t count = pivot.count;
@@ -158,14 +163,16 @@ __attribute__((target("avx2,fma"))) void update_vector(double* row, double facto
   k.divisor = pivot.divisor;
 
   std::size_t x = 0;
+  unsigned left = 0;
   for (; x + 8 <= count; x += 8) {
-    four_cells(row, cols + x, values + x, k);
+    left += static_cast<unsigned>(four_cells(row, cols + x, values + x, k));
     four_wide(row, cols + x + 4, values + x + 4, k.factor, k.divisor);
   }
   for (; x < count; ++x) {
     double& cell = row[cols[x]];
     cell = wide_cell(cell, values[x], k.factor, k.divisor);
   }
+  return left;
 }
 
 bool detect_vector_path() {
@@ -227,11 +234,55 @@ void aggiorna_riga_wide(double* row, double factor, const pivot_data& pivot) {
   }
 }
 
-void aggiorna_riga(double* row, double factor, const pivot_data& pivot) {
+bool aggiorna_riga_vettoriale(double* row, double factor, const pivot_data& pivot) {
 #if FLOW_VECTOR_PATH
   if (pivot.vector_safe && in_safe_range(factor)) {
     update_vector(row, factor, pivot);
-    return;
+    return true;
+  }
+#endif
+  aggiorna_riga_wide(row, factor, pivot);
+  return false;
+}
+
+namespace {
+
+// Each thread's choice of path. A lane sent back to wide costs the vector
+// form more than the whole cell costs in wide (a mispredicted branch, then
+// the division), so where many are sent back -- on small tableaus, whose
+// cells are mostly short fractions that cancel -- wide is faster. The share
+// is measured over probe_lanes vector lanes at a time; above one in
+// most_left, the next wide_cells cells go to wide before the vector form is
+// tried again.
+struct path_choice {
+  unsigned lanes = 0;
+  unsigned left = 0;
+  std::size_t wide_cells = 0;
+};
+
+thread_local path_choice choice;
+
+constexpr unsigned probe_lanes = 1024;
+constexpr unsigned most_left = 16;
+constexpr std::size_t wide_stretch = 32 * 1024;
+
+}  // namespace
+
+void aggiorna_riga(double* row, double factor, const pivot_data& pivot) {
+#if FLOW_VECTOR_PATH
+  // Dividing by a power of two is scaling: wide needs no division then.
+  if (pivot.vector_safe && !pivot.power_of_two && pivot.count >= 8 && in_safe_range(factor)) {
+    path_choice& mine = choice;
+    if (mine.wide_cells == 0) {
+      mine.left += update_vector(row, factor, pivot);
+      mine.lanes += static_cast<unsigned>(pivot.count / 8 * 4);
+      if (mine.lanes >= probe_lanes) {
+        if (mine.left * most_left > mine.lanes) mine.wide_cells = wide_stretch;
+        mine.lanes = mine.left = 0;
+      }
+      return;
+    }
+    mine.wide_cells -= std::min(mine.wide_cells, pivot.count);
   }
 #endif
   aggiorna_riga_wide(row, factor, pivot);

@@ -36,8 +36,14 @@ struct pivot_data {
 void prepara_pivot_row(pivot_data& row, double divisor);
 
 // Updates row[cols[x]] for every x; factor is the row's cell in the pivot
-// column.
+// column. Each thread takes the vector form or wide as the share of vector
+// lanes that wide had to redo in its last rows says; pivots on a power of
+// two always go to wide, which then only scales.
 void aggiorna_riga(double* row, double factor, const pivot_data& pivot);
+
+// The same by the vector form whenever the values are in its range (tests);
+// gives whether it was.
+bool aggiorna_riga_vettoriale(double* row, double factor, const pivot_data& pivot);
 
 // The same, every cell in wide one by one (the reference for the fast path).
 void aggiorna_riga_wide(double* row, double factor, const pivot_data& pivot);

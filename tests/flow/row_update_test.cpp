@@ -85,10 +85,15 @@ void expect_same_as_wide(row_case c, const std::string& what) {
   prepara_pivot_row(pivot, c.divisor);
   std::vector<double> reference = c.cells;
   aggiorna_riga_wide(reference.data(), c.factor, pivot);
-  aggiorna_riga(c.cells.data(), c.factor, pivot);
+  // The vector form wherever the values allow it, and the update as the
+  // program makes it (either form, as the thread's recent rows chose).
+  std::vector<double> chosen = c.cells;
+  aggiorna_riga_vettoriale(c.cells.data(), c.factor, pivot);
+  aggiorna_riga(chosen.data(), c.factor, pivot);
   for (std::size_t j = 0; j < c.cells.size(); ++j) {
     ASSERT_EQ(bits(c.cells[j]), bits(reference[j]))
         << what << ": cell " << j << " got " << c.cells[j] << " expected " << reference[j];
+    ASSERT_EQ(bits(chosen[j]), bits(reference[j])) << what << ": cell " << j << " as chosen";
   }
 }
 
@@ -203,7 +208,7 @@ TEST(FlowRowUpdate, ResultsJustBelowAPowerOfTwo) {
     c.divisor = h.divisor;
     pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
     prepara_pivot_row(pivot, c.divisor);
-    aggiorna_riga(c.cells.data(), c.factor, pivot);
+    ASSERT_TRUE(aggiorna_riga_vettoriale(c.cells.data(), c.factor, pivot));
     for (double result : c.cells) EXPECT_EQ(bits(result), bits(h.result)) << std::hexfloat << h.cell;
   }
 }
