@@ -1,12 +1,13 @@
 // flow: minimum-cost flow on a directed graph of up to 104 nodes, solved as a
 // linear program by a dense two-phase simplex method.
 //
-//   flow FILE [-d] [-e<eps>]
+//   flow FILE [-d] [-e<eps>] [-t<threads>]
 //
 // Reads the graph file twice (counting, then filling the tableau), allocates
 // its blocks, runs phase I, the test of phase I and phase II, and lists the
 // flows of the arcs in the optimal basis, the cost and the pivot count. With
-// -d the tableau is printed at four points of the run.
+// -d the tableau is printed at four points of the run; -t (or the
+// environment variable FLOW_THREADS) caps the threads that share a pivot.
 #include <climits>
 #include <cstdlib>
 
@@ -16,6 +17,7 @@
 #include "flow/listing.h"
 #include "flow/reader.h"
 #include "flow/refine.h"
+#include "flow/row_pass.h"
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
@@ -27,11 +29,24 @@ namespace {
 // Kept program-wide, so that the blocks stay reachable until the end.
 flow_blocks blocks;
 
+// A thread count as the -t option and FLOW_THREADS give it: the whole number
+// at the start of the text; 0 (no cap) when there is none or it is below 1.
+int numero_thread(const char* text) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || value < 1) return 0;
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
 // The options, from the second argument on, by their second character only:
 // 'd' turns the dumps on, 'e' sets eps to the number that follows (0 when
-// none does); later ones override earlier ones, anything else is ignored.
+// none does), 't' caps the threads at the number that follows (none when it
+// is no number of at least 1); later ones override earlier ones, anything
+// else is ignored. A cap from -t takes the place of FLOW_THREADS's.
 bool leggi_opzioni(int argc, char** argv) {
   bool dump = false;
+  const char* from_environment = std::getenv("FLOW_THREADS");
+  int threads = from_environment != nullptr ? numero_thread(from_environment) : 0;
   for (int k = 2; k < argc; ++k) {
     const char* arg = argv[k];
     if (arg[0] == '\0' || arg[1] == '\0') continue;
@@ -39,8 +54,11 @@ bool leggi_opzioni(int argc, char** argv) {
       dump = true;
     } else if (arg[1] == 'e') {
       eps = std::atof(arg + 2);
+    } else if (arg[1] == 't') {
+      if (const int cap = numero_thread(arg + 2); cap > 0) threads = cap;
     }
   }
+  limita_thread(threads);
   return dump;
 }
 

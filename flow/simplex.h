@@ -56,13 +56,3 @@ esito check(double** tableau, std::int32_t* base, int m, int N);
 // slacks and the right-hand side, and the right-hand side moved from column
 // N to column a = p + q.
 void prepara_fase2(double** tableau, const double* costi, int m, int p, int a, int N);
-
-// Updated cells from which a pivot is shared among threads: below it, handing
-// out the work costs more than it saves.
-constexpr long soglia_parallela = 16 * 1024;
-
-// Tuning of the pivot's threads (tests): the number of updated cells from
-// which a pivot is shared, and the number of threads taking part (1: the
-// caller alone; 0: one per usable processor, at most 16). The pool is started
-// at the first shared pivot.
-void imposta_parallelismo(long min_cells, int threads);

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "flow/row_pass.h"
 #include "flow/tolerance.h"
 #include "test_model.h"
 

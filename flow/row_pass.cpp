@@ -1,0 +1,486 @@
+// The passes over the rows, alone or shared among a pool of threads.
+#include "flow/row_pass.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "flow/tolerance.h"
+
+namespace {
+
+// The entering column of the views, until the caller knows it.
+constexpr int entering_unknown = -2;
+
+// Most participants of a pass: on a 104-node graph every thread up to 15
+// (the most measured) still shortened the run.
+constexpr int most_threads = 16;
+
+struct row_pass {
+  double** tableau;
+  int r, c;          // the pivot cell; r = -1: views only
+  int cols;          // columns of the pivot rows, the right-hand side included
+  pivot_data pivot;  // row r before the pivot, off column c
+  // Each row's cell in column c as the previous views left it, or nullptr:
+  // read it from the row.
+  const double* factors;
+  std::atomic<int> entering;  // column of the views, -1 for none
+  int rhs;                    // column of the right-hand sides
+  double* column;             // out: each row's cell in the entering column
+  std::uint32_t number;       // of this pass, for the participants' results
+  std::atomic<std::size_t> next_rows;  // rows with a nonzero cell there
+};
+
+// The best candidate among the rows a participant has seen.
+struct candidate {
+  int row = -1;
+  wide ratio = 0;
+  bool unordered = false;  // a ratio was NaN: only the plain scan is exact
+};
+
+// Ratio `ratio` of row k against the best so far: smaller wins, and of equal
+// ones the lower row, whatever order the rows came in.
+inline void consider(candidate& best, int k, wide ratio) {
+  if (std::isnan(ratio)) {
+    best.unordered = true;
+  } else if (best.row < 0 || ratio < best.ratio || (ratio == best.ratio && k < best.row)) {
+    best.row = k;
+    best.ratio = ratio;
+  }
+}
+
+// What a participant leaves for the caller: its candidate and, when there
+// is one, that row listed as a pivot row. The lists alternate between two
+// buffers, since the pivot of one pass reads what the pass before listed.
+struct alignas(64) participant {
+  std::uint32_t number = 0;  // of the pass these results are from
+  candidate best;
+  pivot_data listed{};
+  std::vector<int> cols[2];
+  std::vector<double> values[2];
+};
+
+participant participants[most_threads];
+participant serial_lists;  // pivot rows listed by the caller itself
+
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// The pivot data of row `row` off column c, over columns 0 to cols - 1, into
+// one of `into`'s buffers.
+pivot_data list_pivot_row(const double* row, int c, int cols, participant& into, unsigned buffer) {
+  const auto col_limit = static_cast<std::size_t>(cols);
+  std::vector<int>& list_cols = into.cols[buffer];
+  std::vector<double>& list_values = into.values[buffer];
+  if (list_cols.size() < col_limit) {
+    list_cols.resize(col_limit);
+    list_values.resize(col_limit);
+  }
+  // Every cell is written at the end of the list, which grows only by the
+  // nonzero ones: no branch for the processor to mispredict at each of them.
+  int* to_cols = list_cols.data();
+  double* to_values = list_values.data();
+  std::size_t count = 0;
+  auto take = [&](int from, int to) {
+    for (int j = from; j < to; ++j) {
+      to_cols[count] = j;
+      to_values[count] = row[j];
+      count += row[j] != 0;
+    }
+  };
+  take(0, c);
+  take(c + 1, cols);
+  pivot_data data{};
+  data.cols = to_cols;
+  data.values = to_values;
+  data.count = count;
+  prepara_pivot_row(data, row[c]);
+  return data;
+}
+
+// Rows [begin, end): the pivot.
+void pivot_part(const row_pass& job, std::size_t begin, std::size_t end) {
+  if (job.r < 0) return;
+  const int c = job.c;
+  for (std::size_t k = begin; k < end; ++k) {
+    double* row = job.tableau[k];
+    if (static_cast<int>(k) == job.r) {
+      // The pivot row is divided by the pivot cell, which becomes 1.
+      const wide divisor = job.pivot.divisor;
+      for (std::size_t x = 0; x < job.pivot.count; ++x) {
+        row[job.pivot.cols[x]] = static_cast<double>(job.pivot.values[x] / divisor);
+      }
+      row[c] = 1.0;
+      continue;
+    }
+    const double factor = job.factors != nullptr ? job.factors[k] : row[c];
+    if (factor != 0) {
+      aggiorna_riga(row, factor, job.pivot);
+      row[c] = 0.0;
+    }
+  }
+}
+
+// The entering column of the views, once the caller has found it.
+int entering_of(const row_pass& job) {
+  int e = job.entering.load(std::memory_order_acquire);
+  while (e == entering_unknown) {
+    cpu_relax();
+    e = job.entering.load(std::memory_order_acquire);
+  }
+  return e;
+}
+
+// Rows [begin, end): the views on column e. Gives the rows whose cell there
+// is nonzero once flushed.
+std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_t end,
+                       candidate& best) {
+  std::size_t nonzero = 0;
+  for (std::size_t k = begin; k < end; ++k) {
+    // The cell this loop reads in a row ahead: its line comes in meanwhile.
+    if (k + 2 < end) __builtin_prefetch(job.tableau[k + 2] + e);
+    double* row = job.tableau[k];
+    const double cell = round_z(&row[e]);
+    job.column[k] = cell;
+    nonzero += cell != 0;
+    if (cell > 0) consider(best, static_cast<int>(k), static_cast<wide>(row[job.rhs]) / cell);
+  }
+  return nonzero;
+}
+
+// A participant's end of a pass: its candidate listed as the next pivot row.
+void leave_results(const row_pass& job, int e, participant& mine, const candidate& best) {
+  mine.best = best;
+  if (e >= 0 && best.row >= 0 && !best.unordered) {
+    mine.listed = list_pivot_row(job.tableau[best.row], e, job.cols, mine, job.number & 1);
+  }
+  mine.number = job.number;
+}
+
+// --- pool of threads sharing the rows of a large pivot
+
+// Threads started once. A pass is cut into chunks of rows, and each
+// participant (the caller is part 0) has a share of them: the same rows at
+// every pivot, so that a row stays in the cache of the processor that
+// updates it. A participant runs its own share, then takes what is left of
+// the others', so a thread that the system has not scheduled holds nobody up.
+// Between passes the threads spin for a short while, then sleep on the job
+// number.
+class row_pool {
+ public:
+  explicit row_pool(int threads) : parts_(threads), shares_(static_cast<std::size_t>(threads)) {
+    for (int part = 1; part < threads; ++part) workers_.emplace_back([this, part] { work(part); });
+  }
+
+  ~row_pool() {
+    stop_.store(true, std::memory_order_relaxed);
+    current_.fetch_add(1, std::memory_order_release);
+    current_.notify_all();
+    for (auto& worker : workers_) worker.join();
+  }
+
+  row_pool(const row_pool&) = delete;
+  row_pool& operator=(const row_pool&) = delete;
+
+  int parts() const { return parts_; }
+
+  // Runs the pass over `rows` rows; the caller runs next(context) once the
+  // threads have started, then takes chunks too.
+  void run(row_pass& job, std::size_t rows, int (*next)(void*), void* context) {
+    const auto parts = static_cast<std::uint64_t>(parts_);
+    const std::size_t chunk = std::max<std::size_t>(1, (rows + chunks_per_part * parts - 1) /
+                                                           (chunks_per_part * parts));
+    const auto chunks = static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 8 x parts
+    job_ = &job;
+    job_rows_ = rows;
+    chunk_rows_ = chunk;
+    done_.store(0, std::memory_order_relaxed);
+    const std::uint32_t number = current_.load(std::memory_order_relaxed) + 1;
+    for (std::uint64_t part = 0; part < parts; ++part) {
+      const std::uint64_t first = part * chunks / parts, end = (part + 1) * chunks / parts;
+      shares_[part].next.store(std::uint64_t{number} << 32 | end << 16 | first,
+                               std::memory_order_release);
+    }
+    // Sequentially consistent, as the sleepers' count and their second look
+    // at the job number: either a thread going to sleep sees this job, or
+    // this sees the thread and wakes it.
+    current_.store(number, std::memory_order_seq_cst);
+    if (sleepers_.load(std::memory_order_seq_cst) != 0) current_.notify_all();
+    const int e = next(context);
+    job.entering.store(e, std::memory_order_release);
+    take(0, number);
+    while (done_.load(std::memory_order_acquire) != chunks) cpu_relax();
+  }
+
+ private:
+  // One participant's chunks: job number in the high 32 bits, the end of the
+  // share in the next 16, the next chunk to claim in the low 16.
+  struct alignas(64) share {
+    std::atomic<std::uint64_t> next{0};
+  };
+
+  // Claims the next chunk of job `number` for participant `part`, its own
+  // share first; false when none is left.
+  bool claim(int part, std::uint32_t number, std::size_t& index) {
+    for (int k = 0; k < parts_; ++k) {
+      share& from = shares_[static_cast<std::size_t>((part + k) % parts_)];
+      std::uint64_t seen = from.next.load(std::memory_order_acquire);
+      for (;;) {
+        if (static_cast<std::uint32_t>(seen >> 32) != number) break;
+        index = static_cast<std::size_t>(seen & 0xffff);
+        if (index >= ((seen >> 16) & 0xffff)) break;
+        if (from.next.compare_exchange_weak(seen, seen + 1, std::memory_order_acquire,
+                                            std::memory_order_acquire)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // Runs chunks of job `number` for participant `part` until none is left:
+  // all of their pivots first, then their views, then the participant's
+  // results. The job cannot change before its chunks are reported done.
+  void take(int part, std::uint32_t number) {
+    std::size_t mine[8 * most_threads];
+    std::size_t taken = 0, index = 0;
+    while (claim(part, number, index)) {
+      const std::size_t begin = index * chunk_rows_;
+      pivot_part(*job_, begin, std::min(begin + chunk_rows_, job_rows_));
+      mine[taken++] = index;
+    }
+    if (taken == 0) return;
+    row_pass& job = *job_;
+    const int e = entering_of(job);
+    candidate best;
+    if (e >= 0) {
+      std::size_t nonzero = 0;
+      for (std::size_t x = 0; x < taken; ++x) {
+        const std::size_t begin = mine[x] * chunk_rows_;
+        nonzero += views_part(job, e, begin, std::min(begin + chunk_rows_, job_rows_), best);
+      }
+      job.next_rows.fetch_add(nonzero, std::memory_order_relaxed);
+    }
+    leave_results(job, e, participants[part], best);
+    done_.fetch_add(taken, std::memory_order_release);
+  }
+
+  void work(int part) {
+    std::uint32_t last_job = 0;
+    for (;;) {
+      std::uint32_t now = current_.load(std::memory_order_acquire);
+      if (now == last_job) {
+        // A short spin catches the next pass of a run of large pivots;
+        // past it the thread sleeps until a pass is published.
+        const auto until = std::chrono::steady_clock::now() + spin_time;
+        int spins = 0;
+        while (now == last_job) {
+          cpu_relax();
+          if (++spins % 64 == 0 && std::chrono::steady_clock::now() > until) {
+            sleepers_.fetch_add(1, std::memory_order_seq_cst);
+            now = current_.load(std::memory_order_seq_cst);
+            while (now == last_job) {
+              current_.wait(now, std::memory_order_acquire);
+              now = current_.load(std::memory_order_acquire);
+            }
+            sleepers_.fetch_sub(1, std::memory_order_relaxed);
+            break;
+          }
+          now = current_.load(std::memory_order_acquire);
+        }
+      }
+      if (stop_.load(std::memory_order_relaxed)) return;
+      last_job = now;
+      take(part, now);
+    }
+  }
+
+  static constexpr std::chrono::microseconds spin_time{50};
+  static constexpr std::uint64_t chunks_per_part = 8;
+
+  const int parts_;
+  std::vector<share> shares_;
+  std::vector<std::thread> workers_;
+  // Written by the caller before a job is published, read by the threads
+  // only while they hold a chunk of it.
+  row_pass* job_ = nullptr;
+  std::size_t job_rows_ = 0;
+  std::size_t chunk_rows_ = 1;
+  std::atomic<std::uint32_t> current_{0};  // number of the latest job
+  std::atomic<std::uint64_t> done_{0};
+  std::atomic<int> sleepers_{0};
+  std::atomic<bool> stop_{false};
+};
+
+// Processors this process may run on, looked up once.
+int usable_cpus() {
+  static const int cpus = [] {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }();
+  return cpus;
+}
+
+long shared_min_cells = soglia_parallela;
+int pool_threads = 0;  // 0: one per usable processor, at most most_threads
+int thread_cap = 0;    // 0: none
+
+// Participants of a shared pass: 1 when passes are never shared.
+int pass_threads() {
+  if (pool_threads > 0) return std::min(pool_threads, most_threads);
+  int threads = std::min(usable_cpus(), most_threads);
+  if (thread_cap > 0) threads = std::min(threads, thread_cap);
+  return threads;
+}
+
+row_pool* shared_pool() {
+  static std::unique_ptr<row_pool> pool;
+  if (!pool) pool = std::make_unique<row_pool>(pass_threads());
+  return pool.get();
+}
+
+// A tableau of at least this many cells (2 MB) is larger than a processor's
+// own cache: a pass that one thread runs alone drags the other threads' rows
+// into its cache, and they must fetch them back at the next shared pass. On
+// such a tableau a pass is shared from a sixteenth of shared_min_cells.
+constexpr long cache_sized_cells = 256 * 1024;
+
+std::uint32_t pass_number = 0;
+
+// Runs the pass over rows 0 to rows - 1, shared among the threads when the
+// pivot is large: about changed_rows x the nonzero cells of the pivot row
+// change.
+void run_pass(row_pass& job, int rows, std::size_t changed_rows, int (*next)(void*), void* context) {
+  job.number = ++pass_number;
+  const auto count = static_cast<std::size_t>(rows);
+  const auto cells = static_cast<long>(changed_rows) * static_cast<long>(job.pivot.count);
+  const bool large_tableau = static_cast<long>(rows) * job.cols >= cache_sized_cells;
+  const int threads = pass_threads();
+  const bool shared = (cells >= shared_min_cells || (large_tableau && cells >= shared_min_cells / 16)) &&
+                      count >= 2 && threads > 1 && job.r >= 0;
+  if (shared) {
+    shared_pool()->run(job, count, next, context);
+  } else {
+    const int e = next(context);
+    job.entering.store(e, std::memory_order_relaxed);
+    pivot_part(job, 0, count);
+    candidate best;
+    if (e >= 0) job.next_rows.store(views_part(job, e, 0, count, best), std::memory_order_relaxed);
+    leave_results(job, e, participants[0], best);
+  }
+}
+
+// Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
+void count_pivot() {
+  pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
+}
+
+int no_views(void*) { return -1; }
+
+}  // namespace
+
+void imposta_parallelismo(long min_cells, int threads) {
+  shared_min_cells = min_cells;
+  pool_threads = threads;
+}
+
+void limita_thread(int most) { thread_cap = most; }
+
+row_steps::row_steps(double** tableau, int rows, int rhs)
+    : tableau_(tableau), rows_(rows), rhs_(rhs), column_(static_cast<std::size_t>(rows)) {}
+
+void row_steps::views(int e) {
+  row_pass job{};
+  job.tableau = tableau_;
+  job.r = -1;
+  job.cols = rhs_ + 1;
+  job.factors = nullptr;
+  job.rhs = rhs_;
+  job.column = column_.data();
+  struct fixed {
+    static int entering(void* e) { return *static_cast<int*>(e); }
+  };
+  run_pass(job, rows_, 0, fixed::entering, &e);
+  entering_ = e;
+  changing_ = job.next_rows.load(std::memory_order_relaxed);
+}
+
+int row_steps::leaving() {
+  // The participants' candidates of the last pass: each the best of its
+  // rows, so the best of them is the best of all.
+  int best = -1;
+  const participant* from = nullptr;
+  bool unordered = false;
+  for (const participant& p : participants) {
+    if (p.number != pass_number) continue;
+    unordered |= p.best.unordered;
+    if (p.best.row < 0) continue;
+    if (from == nullptr || p.best.ratio < from->best.ratio ||
+        (p.best.ratio == from->best.ratio && p.best.row < best)) {
+      best = p.best.row;
+      from = &p;
+    }
+  }
+  if (unordered) {
+    // A NaN ratio: the rule is a scan in row order, from the first candidate
+    // on, and only strictly smaller ratios take its place.
+    best = -1;
+    wide ratio = 0;
+    for (int k = 0; k < rows_; ++k) {
+      const double cell = column_[static_cast<std::size_t>(k)];
+      if (!(cell > 0)) continue;
+      const wide mine = static_cast<wide>(tableau_[k][rhs_]) / cell;
+      if (best < 0 || ratio > mine) {
+        best = k;
+        ratio = mine;
+      }
+    }
+    if (best < 0) return rows_;
+    pivot_ = list_pivot_row(tableau_[best], entering_, rhs_ + 1, serial_lists, 0);
+    return best;
+  }
+  if (best < 0) return rows_;
+  pivot_ = from->listed;
+  return best;
+}
+
+void row_steps::step(int r, int c, int (*next)(void*), void* context) {
+  row_pass job{};
+  job.tableau = tableau_;
+  job.r = r;
+  job.c = c;
+  job.cols = rhs_ + 1;
+  job.pivot = pivot_;
+  job.factors = column_.data();
+  job.entering.store(entering_unknown, std::memory_order_relaxed);
+  job.rhs = rhs_;
+  job.column = column_.data();
+  run_pass(job, rows_, changing_, next, context);
+  count_pivot();
+  entering_ = job.entering.load(std::memory_order_relaxed);
+  changing_ = job.next_rows.load(std::memory_order_relaxed);
+}
+
+void pivot_rows(double** tableau, int r, int c, int rows, int cols) {
+  row_pass job{};
+  job.tableau = tableau;
+  job.r = r;
+  job.c = c;
+  job.cols = cols;
+  job.pivot = list_pivot_row(tableau[r], c, cols, serial_lists, 1);
+  job.factors = nullptr;
+  job.entering.store(-1, std::memory_order_relaxed);
+  run_pass(job, rows, static_cast<std::size_t>(rows), no_views, nullptr);
+  count_pivot();
+}
