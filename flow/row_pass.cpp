@@ -79,27 +79,18 @@ void cpu_relax() {
 // The pivot data of row `row` off column c, over columns 0 to cols - 1, into
 // one of `into`'s buffers.
 pivot_data list_pivot_row(const double* row, int c, int cols, participant& into, unsigned buffer) {
-  const auto col_limit = static_cast<std::size_t>(cols);
+  // Room for the entries the lists may write past their end.
+  const auto col_limit = static_cast<std::size_t>(cols) + 3;
   std::vector<int>& list_cols = into.cols[buffer];
   std::vector<double>& list_values = into.values[buffer];
   if (list_cols.size() < col_limit) {
     list_cols.resize(col_limit);
     list_values.resize(col_limit);
   }
-  // Every cell is written at the end of the list, which grows only by the
-  // nonzero ones: no branch for the processor to mispredict at each of them.
   int* to_cols = list_cols.data();
   double* to_values = list_values.data();
-  std::size_t count = 0;
-  auto take = [&](int from, int to) {
-    for (int j = from; j < to; ++j) {
-      to_cols[count] = j;
-      to_values[count] = row[j];
-      count += row[j] != 0;
-    }
-  };
-  take(0, c);
-  take(c + 1, cols);
+  std::size_t count = elenca_celle(row, 0, c, to_cols, to_values, 0);
+  count = elenca_celle(row, c + 1, cols, to_cols, to_values, count);
   pivot_data data{};
   data.cols = to_cols;
   data.values = to_values;
@@ -108,25 +99,55 @@ pivot_data list_pivot_row(const double* row, int c, int cols, participant& into,
   return data;
 }
 
+// The pivot row r is divided by the pivot cell, which becomes 1.
+inline void divide_pivot_row(const row_pass& job, double* row) {
+  dividi_riga(row, job.pivot);
+  row[job.c] = 1.0;
+}
+
+// A row other than r changes when its cell in the pivot column is nonzero.
+inline void update_row(const row_pass& job, double* row, double factor) {
+  aggiorna_riga(row, factor, job.pivot);
+  row[job.c] = 0.0;
+}
+
 // Rows [begin, end): the pivot.
 void pivot_part(const row_pass& job, std::size_t begin, std::size_t end) {
   if (job.r < 0) return;
-  const int c = job.c;
-  for (std::size_t k = begin; k < end; ++k) {
-    double* row = job.tableau[k];
-    if (static_cast<int>(k) == job.r) {
-      // The pivot row is divided by the pivot cell, which becomes 1.
-      const wide divisor = job.pivot.divisor;
-      for (std::size_t x = 0; x < job.pivot.count; ++x) {
-        row[job.pivot.cols[x]] = static_cast<double>(job.pivot.values[x] / divisor);
+  const auto r = static_cast<std::size_t>(job.r);
+  if (job.factors == nullptr) {
+    for (std::size_t k = begin; k < end; ++k) {
+      double* row = job.tableau[k];
+      if (k == r) {
+        divide_pivot_row(job, row);
+      } else if (row[job.c] != 0) {
+        update_row(job, row, row[job.c]);
       }
-      row[c] = 1.0;
-      continue;
     }
-    const double factor = job.factors != nullptr ? job.factors[k] : row[c];
-    if (factor != 0) {
-      aggiorna_riga(row, factor, job.pivot);
-      row[c] = 0.0;
+    return;
+  }
+  // Most factors are zero: they are looked at four at a time, and only the
+  // rows of the nonzero ones are visited (the pivot row's is nonzero too).
+  const double* factors = job.factors;
+  std::size_t k = begin;
+  for (; k + 4 <= end; k += 4) {
+    unsigned nonzero = (factors[k] != 0) | (factors[k + 1] != 0) << 1 | (factors[k + 2] != 0) << 2 |
+                       (factors[k + 3] != 0) << 3;
+    while (nonzero != 0) {
+      const std::size_t at = k + static_cast<std::size_t>(__builtin_ctz(nonzero));
+      nonzero &= nonzero - 1;
+      if (at == r) {
+        divide_pivot_row(job, job.tableau[at]);
+      } else {
+        update_row(job, job.tableau[at], factors[at]);
+      }
+    }
+  }
+  for (; k < end; ++k) {
+    if (k == r) {
+      divide_pivot_row(job, job.tableau[k]);
+    } else if (factors[k] != 0) {
+      update_row(job, job.tableau[k], factors[k]);
     }
   }
 }
@@ -141,6 +162,9 @@ int entering_of(const row_pass& job) {
   return e;
 }
 
+// Rows ahead whose cell in the views' column is asked for.
+constexpr std::size_t views_ahead = 6;
+
 // Rows [begin, end): the views on column e. Gives the rows whose cell there
 // is nonzero once flushed.
 std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_t end,
@@ -148,7 +172,7 @@ std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_
   std::size_t nonzero = 0;
   for (std::size_t k = begin; k < end; ++k) {
     // The cell this loop reads in a row ahead: its line comes in meanwhile.
-    if (k + 2 < end) __builtin_prefetch(job.tableau[k + 2] + e);
+    if (k + views_ahead < end) __builtin_prefetch(job.tableau[k + views_ahead] + e);
     double* row = job.tableau[k];
     const double cell = round_z(&row[e]);
     job.column[k] = cell;

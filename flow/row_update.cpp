@@ -175,6 +175,55 @@ __attribute__((target("avx2,fma"))) unsigned update_vector(double* row, double f
   return left;
 }
 
+// Lane lists of the 16 masks of four lanes: the set lanes first, in order.
+struct lane_lists {
+  alignas(32) int halves[16][8];  // the 32-bit halves of the set doubles
+  alignas(16) int lanes[16][4];   // the set lanes themselves
+};
+
+constexpr lane_lists make_lane_lists() {
+  lane_lists lists{};
+  for (int mask = 0; mask < 16; ++mask) {
+    int next = 0;
+    for (int lane = 0; lane < 4; ++lane) {
+      if (mask >> lane & 1) {
+        lists.halves[mask][2 * next] = 2 * lane;
+        lists.halves[mask][2 * next + 1] = 2 * lane + 1;
+        lists.lanes[mask][next] = lane;
+        ++next;
+      }
+    }
+  }
+  return lists;
+}
+
+constexpr lane_lists compress = make_lane_lists();
+
+// The nonzero cells of row[from .. to) four at a time: each group's nonzero
+// cells and their columns are written at the end of the lists in one store
+// each, which may write up to three entries past the new end.
+__attribute__((target("avx2"))) std::size_t list_vector(const double* row, int from, int to, int* cols,
+                                                       double* values, std::size_t count) {
+  int j = from;
+  const __m256d zero = _mm256_setzero_pd();
+  for (; j + 4 <= to; j += 4) {
+    const __m256d cells = _mm256_loadu_pd(row + j);
+    const int mask = _mm256_movemask_pd(_mm256_cmp_pd(cells, zero, _CMP_NEQ_UQ));
+    const __m256i halves = _mm256_load_si256(reinterpret_cast<const __m256i*>(compress.halves[mask]));
+    _mm256_storeu_pd(values + count,
+                     _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(cells), halves)));
+    const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(compress.lanes[mask]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cols + count), _mm_add_epi32(lanes, _mm_set1_epi32(j)));
+    count += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(mask)));
+  }
+  for (; j < to; ++j) {
+    cols[count] = j;
+    values[count] = row[j];
+    count += row[j] != 0;
+  }
+  return count;
+}
+
 bool detect_vector_path() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -197,11 +246,34 @@ bool is_power_of_two(double value) {
 
 bool riga_vettoriale() { return vector_path; }
 
+std::size_t elenca_celle(const double* row, int from, int to, int* cols, double* values, std::size_t count) {
+#if FLOW_VECTOR_PATH
+  if (vector_path) return list_vector(row, from, to, cols, values, count);
+#endif
+  // Every cell is written at the end of the list, which grows only by the
+  // nonzero ones: no branch for the processor to mispredict at each of them.
+  for (int j = from; j < to; ++j) {
+    cols[count] = j;
+    values[count] = row[j];
+    count += row[j] != 0;
+  }
+  return count;
+}
+
 void prepara_pivot_row(pivot_data& row, double divisor) {
   row.divisor = divisor;
   row.power_of_two = is_power_of_two(divisor);
   bool safe = vector_path && in_safe_range(divisor);
-  for (std::size_t x = 0; safe && x < row.count; ++x) safe = in_safe_range(row.values[x]);
+  if (safe) {
+    // The cells within the range, counted without a branch per cell (NaN
+    // is in no range).
+    std::size_t inside = 0;
+    for (std::size_t x = 0; x < row.count; ++x) {
+      const double size = std::fabs(row.values[x]);
+      inside += (size >= safe_low) & (size <= safe_high);
+    }
+    safe = inside == row.count;
+  }
   row.vector_safe = safe;
 }
 
@@ -232,6 +304,30 @@ void aggiorna_riga_wide(double* row, double factor, const pivot_data& pivot) {
     double& cell = row[cols[x]];
     cell = wide_cell(cell, values[x], wide_factor, divisor);
   }
+}
+
+void dividi_riga(double* row, const pivot_data& pivot) {
+  const int* cols = pivot.cols;
+  const double* values = pivot.values;
+  const std::size_t count = pivot.count;
+#if FLOW_VECTOR_PATH
+  // v / p is 0 - v * -1 / p: negating is exact, and so is the subtraction
+  // from zero of a nonzero value, so the update of a row of zeros by the
+  // factor -1 gives the quotients bit for bit. Its lanes cancel nowhere,
+  // so that few of them go back to wide.
+  if (pivot.vector_safe && !pivot.power_of_two && count >= 8) {
+    for (std::size_t x = 0; x < count; ++x) row[cols[x]] = 0.0;
+    update_vector(row, -1.0, pivot);
+    return;
+  }
+#endif
+  if (pivot.power_of_two) {
+    const wide scale = 1 / static_cast<wide>(pivot.divisor);
+    for (std::size_t x = 0; x < count; ++x) row[cols[x]] = static_cast<double>(values[x] * scale);
+    return;
+  }
+  const wide divisor = pivot.divisor;
+  for (std::size_t x = 0; x < count; ++x) row[cols[x]] = static_cast<double>(values[x] / divisor);
 }
 
 bool aggiorna_riga_vettoriale(double* row, double factor, const pivot_data& pivot) {

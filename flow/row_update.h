@@ -32,6 +32,12 @@ struct pivot_data {
   bool vector_safe;      // divisor and values in the range of the fast path
 };
 
+// Appends the columns j in [from, to) where row[j] is nonzero to cols, and
+// the cells to values, from position count on; gives the new count. Up to
+// three entries past the new count may be written: the lists need room for
+// to - from + 3 entries from count.
+std::size_t elenca_celle(const double* row, int from, int to, int* cols, double* values, std::size_t count);
+
 // Fills in divisor, power_of_two and vector_safe from the other fields.
 void prepara_pivot_row(pivot_data& row, double divisor);
 
@@ -40,6 +46,10 @@ void prepara_pivot_row(pivot_data& row, double divisor);
 // lanes that wide had to redo in its last rows says; pivots on a power of
 // two always go to wide, which then only scales.
 void aggiorna_riga(double* row, double factor, const pivot_data& pivot);
+
+// The pivot row's own update: row[cols[x]] = values[x] / divisor in wide,
+// rounded once to double.
+void dividi_riga(double* row, const pivot_data& pivot);
 
 // The same by the vector form whenever the values are in its range (tests);
 // gives whether it was.

@@ -213,3 +213,52 @@ TEST(FlowRowUpdate, ResultsJustBelowAPowerOfTwo) {
   }
 }
 
+
+TEST(FlowRowUpdate, PivotRowQuotientsAreTheWideOnes) {
+  std::mt19937_64 gen(17);
+  const std::function<double()> kinds[] = {
+      [&] { return any_double(gen, 4); },
+      [&] { return tableau_like(gen); },
+      [&] { return any_double(gen, 330); },
+  };
+  for (int kind = 0; kind < 3; ++kind) {
+    for (int round = 0; round < 2000; ++round) {
+      row_case c = make_case(gen, 1 + round % 67, kinds[kind]);
+      if (round % 5 == 0) c.divisor = std::ldexp(1.0, static_cast<int>(gen() % 9) - 4);
+      pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
+      prepara_pivot_row(pivot, c.divisor);
+      dividi_riga(c.cells.data(), pivot);
+      for (std::size_t x = 0; x < c.cols.size(); ++x) {
+        const double expected = static_cast<double>(c.values[x] / static_cast<wide>(c.divisor));
+        ASSERT_EQ(bits(c.cells[static_cast<std::size_t>(c.cols[x])]), bits(expected))
+            << "kind " << kind << " round " << round << " value " << std::hexfloat << c.values[x]
+            << " divisor " << c.divisor;
+      }
+    }
+  }
+}
+
+TEST(FlowRowUpdate, ListingKeepsEveryNonzeroCellInOrder) {
+  std::mt19937_64 gen(29);
+  const double odd[] = {0.0, -0.0, 0.0, 1.0, -2.5, NAN, 0x1p-1070, INFINITY};
+  for (int round = 0; round < 500; ++round) {
+    const int width = 1 + round % 41;
+    std::vector<double> row(static_cast<std::size_t>(width));
+    for (double& cell : row) cell = odd[gen() % 8];
+    const int from = round % 3 == 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(width));
+    std::vector<int> cols(static_cast<std::size_t>(width) + 4, -1);
+    std::vector<double> values(static_cast<std::size_t>(width) + 4);
+    cols[0] = 99;  // an entry before the start is kept
+    const std::size_t count = elenca_celle(row.data(), from, width, cols.data(), values.data(), 1);
+    std::size_t expected = 1;
+    for (int j = from; j < width; ++j) {
+      if (row[static_cast<std::size_t>(j)] == 0) continue;
+      ASSERT_LT(expected, count) << "round " << round;
+      EXPECT_EQ(cols[expected], j) << "round " << round;
+      EXPECT_EQ(bits(values[expected]), bits(row[static_cast<std::size_t>(j)])) << "round " << round;
+      ++expected;
+    }
+    EXPECT_EQ(count, expected) << "round " << round;
+    EXPECT_EQ(cols[0], 99);
+  }
+}
