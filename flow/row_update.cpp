@@ -359,7 +359,7 @@ struct path_choice {
 thread_local path_choice choice;
 
 constexpr unsigned probe_lanes = 1024;
-constexpr unsigned most_left = 16;
+constexpr unsigned most_left = 8;
 constexpr std::size_t wide_stretch = 32 * 1024;
 
 }  // namespace
