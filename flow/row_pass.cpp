@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "flow/tolerance.h"
 
@@ -415,6 +416,14 @@ void count_pivot() {
 
 int no_views(void*) { return -1; }
 
+// The cells of the views' column, grown to the tableau's height once.
+std::vector<double> view_cells;
+
+double* view_column(int rows) {
+  if (view_cells.size() < static_cast<std::size_t>(rows)) view_cells.resize(static_cast<std::size_t>(rows));
+  return view_cells.data();
+}
+
 }  // namespace
 
 void imposta_parallelismo(long min_cells, int threads) {
@@ -425,7 +434,7 @@ void imposta_parallelismo(long min_cells, int threads) {
 void limita_thread(int most) { thread_cap = most; }
 
 row_steps::row_steps(double** tableau, int rows, int rhs)
-    : tableau_(tableau), rows_(rows), rhs_(rhs), column_(static_cast<std::size_t>(rows)) {}
+    : tableau_(tableau), rows_(rows), rhs_(rhs), column_(view_column(rows)) {}
 
 void row_steps::views(int e) {
   row_pass job{};
@@ -434,7 +443,7 @@ void row_steps::views(int e) {
   job.cols = rhs_ + 1;
   job.factors = nullptr;
   job.rhs = rhs_;
-  job.column = column_.data();
+  job.column = column_;
   struct fixed {
     static int entering(void* e) { return *static_cast<int*>(e); }
   };
@@ -489,10 +498,10 @@ void row_steps::step(int r, int c, int (*next)(void*), void* context) {
   job.c = c;
   job.cols = rhs_ + 1;
   job.pivot = pivot_;
-  job.factors = column_.data();
+  job.factors = column_;
   job.entering.store(entering_unknown, std::memory_order_relaxed);
   job.rhs = rhs_;
-  job.column = column_.data();
+  job.column = column_;
   run_pass(job, rows_, changing_, next, context);
   count_pivot();
   entering_ = job.entering.load(std::memory_order_relaxed);

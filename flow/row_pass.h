@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "flow/row_update.h"
 #include "flow/simplex.h"
@@ -49,7 +48,7 @@ class row_steps {
   int entering_ = -1;         // column of the last views
   pivot_data pivot_{};        // the leaving row's cells, when leaving() found it
   std::size_t changing_ = 0;  // rows whose cell in column entering_ is nonzero
-  std::vector<double> column_;  // each row's cell in column entering_, flushed
+  double* column_;            // each row's cell in column entering_, flushed
 };
 
 // One pivot on (r, c) over rows 0 to rows - 1 and columns 0 to cols - 1, with
