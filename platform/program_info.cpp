@@ -39,11 +39,12 @@ constexpr usage usages[] = {
      "15 nodi) sui quali ogni arco porta un flusso strettamente compreso tra 0 e\n"
      "il suo limite superiore. ESC ferma la ricerca.\n\n"},
     {"flow",
-     "Sintassi: flow <nomefile> [-d] [-e<eps>]\n"
+     "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>]\n"
      "Risolve il problema di flusso di costo minimo del grafo descritto in\n"
      "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi.\n\n"
      "  -d          mostra il tableau in quattro momenti dell'elaborazione\n"
-     "  -e<eps>     tolleranza dello zero, senza spazio: -e0.001 (default 1e-07)\n"},
+     "  -e<eps>     tolleranza dello zero, senza spazio: -e0.001 (default 1e-07)\n"
+     "  -t<n>       al massimo n thread (anche FLOW_THREADS=n; -t1: uno solo)\n"},
 };
 
 [[noreturn]] void print_usage(std::string_view program) {
