@@ -39,6 +39,9 @@ struct row_pass {
   std::atomic<std::size_t> next_rows;  // rows with a nonzero cell there
 };
 
+// Tests: each participant works its own share only.
+bool own_shares_only = false;
+
 // The best candidate among the rows a participant has seen.
 struct candidate {
   int row = -1;
@@ -257,7 +260,8 @@ class row_pool {
   // Claims the next chunk of job `number` for participant `part`, its own
   // share first; false when none is left.
   bool claim(int part, std::uint32_t number, std::size_t& index) {
-    for (int k = 0; k < parts_; ++k) {
+    const int shares = own_shares_only ? 1 : parts_;
+    for (int k = 0; k < shares; ++k) {
       share& from = shares_[static_cast<std::size_t>((part + k) % parts_)];
       std::uint64_t seen = from.next.load(std::memory_order_acquire);
       for (;;) {
@@ -426,9 +430,10 @@ double* view_column(int rows) {
 
 }  // namespace
 
-void imposta_parallelismo(long min_cells, int threads) {
+void imposta_parallelismo(long min_cells, int threads, bool own_shares) {
   shared_min_cells = min_cells;
   pool_threads = threads;
+  own_shares_only = own_shares;
 }
 
 void limita_thread(int most) { thread_cap = most; }

@@ -62,8 +62,11 @@ constexpr long soglia_parallela = 16 * 1024;
 // Tuning of the pivot's threads (tests): the number of updated cells from
 // which a pivot is shared, and the number of threads taking part (1: the
 // caller alone; 0: one per usable processor, at most 16, and at most the
-// limit below). The pool is started at the first shared pivot.
-void imposta_parallelismo(long min_cells, int threads);
+// limit below). With own_shares, every thread works its own share of each
+// shared pass and takes none of the others', so that every thread's rows
+// and candidates surely take part. The pool is started at the first shared
+// pivot.
+void imposta_parallelismo(long min_cells, int threads, bool own_shares = false);
 
 // Threads of a shared pass at most, from the program's option and
 // environment; 0: no limit but the processors and 16.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -71,9 +72,10 @@ TEST(FlowSimplex, PivotMatchesTheDenseRuleCellForCell) {
   std::mt19937 gen(7);
   // Pivot cells: 1, a power of two, and ones whose division rounds.
   const double pivots[] = {1.0, -1.0, 0.5, -4.0, 0.1, 1.0 / 3, -0.7};
-  for (int threads : {1, 3}) {
-    // With threads, every pivot is shared, however small.
-    imposta_parallelismo(threads > 1 ? 0 : 1L << 40, threads);
+  // One thread; three, sharing every pivot however small; three, each
+  // working only its own rows, so that every one of them takes part.
+  for (int threads : {1, 3, -3}) {
+    imposta_parallelismo(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (int round = 0; round < 40; ++round) {
       const int rows = 5 + round % 17;
       const int cols = 8 + round % 23;
@@ -308,8 +310,8 @@ std::string random_flow_graph(std::mt19937& gen, int nodes, int arcs) {
 TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
   parallel_guard guard;
   std::mt19937 gen(23);
-  for (int threads : {1, 3}) {
-    imposta_parallelismo(threads > 1 ? 0 : 1L << 40, threads);
+  for (int threads : {1, 3, -3}) {
+    imposta_parallelismo(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (int round = 0; round < 60; ++round) {
       const int nodes = 3 + round % 13;
       loaded_model model = load_model(random_flow_graph(gen, nodes, nodes + 3 * (round % 11)));
