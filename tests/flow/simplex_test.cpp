@@ -147,6 +147,39 @@ TEST(FlowSimplex, TheLowerRowKeepsATie) {
   EXPECT_EQ(base[1], 2);
 }
 
+TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
+  // The rule is a scan in row order with a strict comparison: a NaN ratio
+  // met first keeps the place, one met later never takes it. Column 0
+  // enters; the row that leaves holds it in the basis.
+  parallel_guard guard;
+  struct ratio_case {
+    double rhs[6];
+    int leaves;
+  };
+  const ratio_case cases[] = {
+      {{NAN, 4, 3, 1, 2, 5}, 0},  // NaN first: no smaller ratio displaces it
+      {{5, NAN, 3, 1, 2, 4}, 3},  // NaN later: the minimum of the others
+      {{5, 4, 3, 2, 1, NAN}, 4},
+  };
+  for (int threads : {1, 3, -3}) {
+    imposta_parallelismo(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
+    for (const ratio_case& rc : cases) {
+      table t(7, 8);
+      for (int i = 0; i < 6; ++i) {
+        t.cells[i][0] = 1;
+        t.cells[i][1 + i] = 1;
+        t.cells[i][7] = rc.rhs[i];
+      }
+      t.cells[6][0] = -1;
+      std::int32_t base[] = {1, 2, 3, 4, 5, 6};
+      ASSERT_EQ(simplex(t.data(), base, 6, 7), ottimo) << "threads " << threads;
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(base[i], i == rc.leaves ? 0 : 1 + i) << "threads " << threads << " row " << i;
+      }
+    }
+  }
+}
+
 TEST(FlowSimplex, AColumnWithoutAPositiveCellIsUnbounded) {
   // The only positive cell of the entering column is below eps.
   table t({
