@@ -335,8 +335,8 @@ class row_pool {
   }
 
   // Measured on 104 nodes / 1,040 arcs on eight processors: 50 us of spin
-  // took 10 % more processor time and wall time than none; the gap between
-  // two passes is mostly the caller's own short work.
+  // gave no shorter run than 5 us, and on a busy machine a 10 % longer one
+  // in both wall and processor time.
   static constexpr std::chrono::microseconds spin_time{5};
   static constexpr std::uint64_t chunks_per_part = 8;
 
