@@ -12,7 +12,7 @@ using platform::text_file;
 
 namespace {
 
-int record_line[MAX_NODI][MAX_NODI];  // line of the last record of each pair
+platform::line_number record_line[MAX_NODI][MAX_NODI];  // line of the last record of each pair
 
 }  // namespace
 
@@ -26,6 +26,8 @@ std::int16_t input_num(text_file& fp) {
       fail(fp, "numero atteso, il file finisce prima");
     case text_file::scan::read_error:
       fail_read(fp);
+    case text_file::scan::too_long:
+      fail(fp, "numero troppo lungo");
     case text_file::scan::no_match: {
       std::string prefix = fp.token();  // a sign already taken
       fail(fp, "numero atteso al posto di " + quota(prefix + fp.take_word()));
@@ -59,7 +61,7 @@ std::int16_t input_char(text_file& fp) {
 }
 
 void input_arco(text_file& fp) {
-  int line = fp.line();
+  platform::line_number line = fp.line();
   std::int16_t orig = input_char(fp);
   std::int16_t dest = input_char(fp);
   c[orig][dest] = input_num(fp);
@@ -68,7 +70,7 @@ void input_arco(text_file& fp) {
   record_line[orig][dest] = line;
 }
 
-int record_line_of(int i, int j) { return record_line[i][j]; }
+platform::line_number record_line_of(int i, int j) { return record_line[i][j]; }
 
 load_result load_graph(text_file& fp, graph_layout layout) {
   nnodi = 0;
@@ -91,9 +93,9 @@ load_result load_graph(text_file& fp, graph_layout layout) {
     // Sums taken exactly: a 16-bit total could wrap to zero.
     long total = 0;
     long positive = 0;
-    int positive_line = 0;  // where the positive supplies first pass 32767
+    platform::line_number positive_line = 0;  // where the positive supplies first pass 32767
     for (int i = 0; i < nodes; ++i) {
-      int line = fp.line();
+      platform::line_number line = fp.line();
       f[i] = input_num(fp);
       total += f[i];
       if (f[i] > 0) positive += f[i];

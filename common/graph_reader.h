@@ -29,7 +29,7 @@ std::int16_t input_char(platform::text_file& fp);
 void input_arco(platform::text_file& fp);
 
 // Line of the last record that set the pair (i, j), 0 when none did.
-int record_line_of(int i, int j);
+platform::line_number record_line_of(int i, int j);
 
 enum class graph_layout {
   with_count,  // node count, supplies, arcs (velda3, marbin2)

@@ -7,7 +7,7 @@ load_result set_bound_sums(long max_upper_sum) {
   for (int i = 0; i < nnodi; ++i) {
     long lower = 0;
     long upper = 0;
-    int line = 0;
+    platform::line_number line = 0;
     for (int j = 0; j < nnodi; ++j) {
       lower += k[i][j][0];
       upper += k[i][j][1];

@@ -38,6 +38,6 @@ void errore(int code) {
 }
 
 void errore_grafo(const graph_file_error& error) {
-  console::print("\nErrore nel file del grafo, riga %d: %s.\n", error.line, error.reason.c_str());
+  console::print("\nErrore nel file del grafo, riga %lld: %s.\n", error.line, error.reason.c_str());
   console::exit_program(codice_file_errato);
 }

@@ -16,11 +16,11 @@ namespace {
 // One number as read, with where it stood, for the range tests of the caller.
 struct item {
   double value;
-  int line;           // line of the number
+  platform::line_number line;  // line of the number
   std::string token;  // its text
 };
 
-[[noreturn]] void fail(int line, std::string reason) {
+[[noreturn]] void fail(platform::line_number line, std::string reason) {
   throw graph_file_error{line, std::move(reason)};
 }
 
@@ -42,8 +42,10 @@ item read_item(text_file& fp, const std::string& what) {
       fail(fp.line(), "il file finisce dove si attende " + what);
     case text_file::scan::read_error:
       fail_read(fp);
+    case text_file::scan::too_long:
+      fail(fp.line(), "numero troppo lungo");
     case text_file::scan::no_match: {
-      int line = fp.line();
+      platform::line_number line = fp.line();
       std::string taken = fp.token();  // a sign or a partial number already taken
       fail(line, "numero atteso al posto di " + quota(taken + fp.take_word()));
     }

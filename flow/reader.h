@@ -29,7 +29,7 @@ constexpr int max_nodi = 104;
 constexpr int codice_file_errato = 8;
 
 struct graph_file_error {
-  int line = 0;
+  platform::line_number line = 0;
   std::string reason;  // Italian, quoting the offending text
 };
 

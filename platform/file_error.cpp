@@ -5,7 +5,7 @@
 
 namespace platform {
 
-void fail(int line, std::string reason) { throw file_error{line, std::move(reason)}; }
+void fail(line_number line, std::string reason) { throw file_error{line, std::move(reason)}; }
 
 void fail(const text_file& fp, std::string reason) { fail(fp.line(), std::move(reason)); }
 
@@ -16,7 +16,7 @@ void skip_blanks(text_file& fp) {
 }
 
 void exit_file_error(const file_error& error, int status) {
-  console::print("\nErrore nel file del grafo, riga %d: %s.\n", error.line, error.reason.c_str());
+  console::print("\nErrore nel file del grafo, riga %lld: %s.\n", error.line, error.reason.c_str());
   console::exit_program(status);
 }
 

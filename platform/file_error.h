@@ -14,12 +14,12 @@
 namespace platform {
 
 struct file_error {
-  int line = 0;        // line of the offending text, from 1
+  line_number line = 0;  // line of the offending text, from 1
   std::string reason;  // Italian, quoting the offending text
 };
 
 // Throws the error of the given line.
-[[noreturn]] void fail(int line, std::string reason);
+[[noreturn]] void fail(line_number line, std::string reason);
 // Throws the error at the line of fp's next character.
 [[noreturn]] void fail(const text_file& fp, std::string reason);
 // Throws "errore di lettura del file" at the line of fp's next character.
@@ -29,7 +29,7 @@ struct file_error {
 // file; throws the read error when the file could not be read.
 void skip_blanks(text_file& fp);
 
-// Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends the program
+// Prints "\nErrore nel file del grafo, riga %lld: %s.\n" and ends the program
 // with the given status.
 [[noreturn]] void exit_file_error(const file_error& error, int status);
 

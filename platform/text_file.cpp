@@ -88,7 +88,7 @@ void text_file::rewind() {
   eof_ = false;
   error_ = false;
   line_ = 1;
-  last_ = none;
+  token_line_ = 1;
   pos_ = 0;
   if (fd_ >= 0) {
     size_ = 0;
@@ -100,10 +100,7 @@ void text_file::rewind() {
   }
 }
 
-int text_file::line() const {
-  if (eof_ && last_ == '\n' && line_ > 1) return line_ - 1;
-  return line_;
-}
+line_number text_file::line() const { return eof_ ? token_line_ : line_; }
 
 void text_file::skip_space() {
   int ch;
@@ -144,6 +141,8 @@ text_file::scan text_file::scan_int(long long& value, bool& overflow) {
   const unsigned long long limit = negative ? 0ULL - static_cast<unsigned long long>(LLONG_MIN)
                                             : static_cast<unsigned long long>(LLONG_MAX);
   while (is_digit(ch)) {
+    // Stopped at once: the rest of the number is never read.
+    if (token_.size() == longest_number) return scan::too_long;
     token_.push_back(static_cast<char>(ch));
     unsigned digit = static_cast<unsigned>(ch - '0');
     if (magnitude > (limit - digit) / 10) {
@@ -172,7 +171,14 @@ text_file::scan text_file::scan_double(double& value) {
   text.clear();
   int ch = get();
   if (ch == end) return error_ ? scan::read_error : scan::end_of_file;
+  // Past longest_number characters the text is cut: ch becomes cut, which no
+  // rule below takes, so the scan stops at once and says so.
+  constexpr int cut = -3;
   auto take = [&] {
+    if (text.size() == longest_number) {
+      ch = cut;
+      return;
+    }
     text.push_back(static_cast<char>(ch));
     ch = get();
   };
@@ -185,6 +191,7 @@ text_file::scan text_file::scan_double(double& value) {
     return true;
   };
   auto fail = [&] {
+    if (ch == cut) return scan::too_long;
     unget(ch);
     return error_ ? scan::read_error : scan::no_match;
   };
@@ -233,6 +240,7 @@ text_file::scan text_file::scan_double(double& value) {
       while (is_digit(ch)) take();
     }
   }
+  if (ch == cut) return scan::too_long;
   unget(ch);
   if (error_) return scan::read_error;
   value = std::strtod(text.c_str(), nullptr);

@@ -17,15 +17,25 @@
 
 namespace platform {
 
+// Number of a line of a file, from 1: 64 bits, so that no file can make it
+// wrap.
+using line_number = long long;
+
 class text_file {
  public:
   static constexpr int end = -1;  // what get gives past the end or on an error
+  // Longest number text a conversion takes: longer than any number the
+  // formats can hold (a double written out in full has 309 digits before the
+  // point), so that a longer one is an error and never fills the memory.
+  static constexpr std::size_t longest_number = 400;
 
   enum class scan {
     ok,           // a value was converted
     no_match,     // the next text is not what the conversion takes
     end_of_file,  // the file ended before the conversion found any text
     read_error,   // the file could not be read
+    too_long,     // the number text runs past longest_number characters;
+                  // token() holds its first longest_number characters
   };
 
   // Opens a named file for reading; nullptr when it cannot be opened.
@@ -42,7 +52,6 @@ class text_file {
       int ch = pushed_;
       pushed_ = none;
       if (ch == '\n') ++line_;
-      last_ = ch;
       return ch;
     }
     do {
@@ -54,9 +63,12 @@ class text_file {
           size_ = pos_;
           break;
         }
-        if (ch == '\n') ++line_;
-        last_ = static_cast<unsigned char>(ch);
-        return last_;
+        if (ch == '\n') {
+          ++line_;
+        } else if (ch != ' ' && ch != '\t' && ch != '\v' && ch != '\f') {
+          token_line_ = line_;
+        }
+        return static_cast<unsigned char>(ch);
       }
     } while (fill());
     return reach_end();
@@ -70,8 +82,9 @@ class text_file {
   // Back to the first character; both indicators are cleared.
   void rewind();
   // Number of the line, from 1, of the next character; at the end of the
-  // file, of the last line that holds any character.
-  int line() const;
+  // file, of the line of the last character that is not white space (the
+  // last token), 1 when there is none.
+  line_number line() const;
 
   // "%d": white space skipped, optional sign, decimal digits. A value beyond
   // the range of long long is clamped and reported through overflow.
@@ -114,8 +127,8 @@ class text_file {
   bool eof_ = false;
   bool error_ = false;
   bool finished_ = false;  // the last block was read, or a 0x1A met
-  int line_ = 1;
-  int last_ = none;  // the last character given
+  line_number line_ = 1;
+  line_number token_line_ = 1;  // line of the last character not white space
   std::string token_;  // text of the last number scanned
 };
 

@@ -135,7 +135,7 @@ TEST(FlowReader, FilesTheModelCannotHold) {
   };
   const row rows[] = {
       {"", 1, "il file finisce dove si attende il numero dei nodi"},
-      {"\n\n", 2, "il file finisce dove si attende il numero dei nodi"},
+      {"\n\n", 1, "il file finisce dove si attende il numero dei nodi"},
       {"tre\n", 1, "numero atteso al posto di \"tre\""},
       {"0\n", 1, "numero dei nodi \"0\" minore di 1"},
       {"-2\n", 1, "numero dei nodi \"-2\" minore di 1"},
