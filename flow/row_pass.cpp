@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -206,8 +208,19 @@ void leave_results(const row_pass& job, int e, participant& mine, const candidat
 // number.
 class row_pool {
  public:
-  explicit row_pool(int threads) : parts_(threads), shares_(static_cast<std::size_t>(threads)) {
-    for (int part = 1; part < threads; ++part) workers_.emplace_back([this, part] { work(part); });
+  // A thread that the system refuses to start (no memory for its stack, a
+  // process limit) leaves the pool with the threads started so far; the
+  // caller alone still runs every pass, and the result does not depend on how
+  // many take part.
+  explicit row_pool(int threads) : shares_(static_cast<std::size_t>(threads)) {
+    workers_.reserve(static_cast<std::size_t>(threads));
+    try {
+      for (int part = 1; part < threads; ++part) workers_.emplace_back([this, part] { work(part); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    // Read by the threads only once a job is published.
+    parts_ = static_cast<int>(workers_.size()) + 1;
   }
 
   ~row_pool() {
@@ -340,7 +353,7 @@ class row_pool {
   static constexpr std::chrono::microseconds spin_time{5};
   static constexpr std::uint64_t chunks_per_part = 8;
 
-  const int parts_;
+  int parts_ = 1;
   std::vector<share> shares_;
   std::vector<std::thread> workers_;
   // Written by the caller before a job is published, read by the threads
