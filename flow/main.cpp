@@ -80,6 +80,7 @@ auto dimensiona(const char* label, std::size_t need, std::size_t room, bool fits
 
 int main(int argc, char** argv) {
   console::init();
+  console::set_out_of_memory([] { errore(6); });
   platform::answer_info_request(argc, argv, "flow");
   if (argc < 2) errore(1);
   auto fp = platform::text_file::open(argv[1]);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 namespace console {
@@ -65,7 +67,37 @@ constexpr std::uint16_t cp437_upper[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// --- terminal mode (async-signal-safe: only tcsetattr on saved state)
+// --- terminal mode and signals
+//
+// Everything here may run in a signal handler: it only calls functions that
+// are safe there (tcsetattr, tcgetpgrp, sigaction, pthread_sigmask, raise).
+// The handlers block one another (every one of them has the whole set of
+// handled signals in its mask), and the main code changes the mode with the
+// same set blocked, so a change of mode is never cut in two. With SIGTTOU
+// blocked, tcsetattr goes through even from the background.
+
+// Set once the program has started to end: from then on nothing enters our
+// mode again, whatever SIGCONT comes.
+volatile std::sig_atomic_t leaving = 0;
+
+// Signals whose default action ends the process: each restores the terminal
+// and then ends the process with that signal's status.
+constexpr int ending_signals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
+};
+// Signals that stop the process: the terminal is given back first.
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+sigset_t handled;  // every signal above, the real-time ones and SIGCONT
+
+// True unless another process group of the session has the terminal: a
+// terminal that is not ours to control counts as ours.
+bool in_foreground() {
+  pid_t owner = tcgetpgrp(STDIN_FILENO);
+  return owner < 0 || owner == getpgrp();
+}
 
 void leave_raw() {
   if (raw_on) {
@@ -74,42 +106,76 @@ void leave_raw() {
   }
 }
 
+// Our mode, in the foreground only: a run in the background leaves the
+// terminal as the shell has it (and reads no keys).
 void enter_raw() {
-  if (!have_saved_mode || raw_on) return;
+  if (!have_saved_mode || raw_on || leaving || !in_foreground()) return;
   struct termios raw = saved_mode;
   // Keys one at a time, unechoed; ISIG and output processing stay as they
   // were, so Ctrl-C still interrupts and a line feed still ends a line.
   raw.c_lflag &= ~(ICANON | ECHO);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) raw_on = 1;
+  // Raised first: a signal that comes during the change still restores.
+  raw_on = 1;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) raw_on = 0;
 }
 
-// SIGINT, SIGTERM, SIGHUP: put the terminal back and die of the signal.
-void on_fatal_signal(int sig) {
+void set_handler(int sig, void (*handler)(int)) {
+  struct sigaction act {};
+  act.sa_handler = handler;
+  act.sa_mask = handled;
+  act.sa_flags = SA_RESTART;
+  sigaction(sig, &act, nullptr);
+}
+
+void set_default(int sig) {
+  struct sigaction act {};
+  act.sa_handler = SIG_DFL;
+  sigemptyset(&act.sa_mask);
+  sigaction(sig, &act, nullptr);
+}
+
+// Delivers sig, which is blocked and has its default action, now.
+void deliver(int sig) {
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  raise(sig);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+// Puts the terminal back and ends the process of the signal.
+void on_ending_signal(int sig) {
+  leaving = 1;
   leave_raw();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  set_default(sig);
+  deliver(sig);
+  _exit(128 + sig);  // not reached: the default action ends the process
 }
 
-// SIGTSTP: put the terminal back and stop; SIGCONT brings our mode back.
+void install_ending_handlers(bool all);
+
+// SIGTSTP, SIGTTIN, SIGTTOU: the terminal is given back, and while the
+// process is stopped every signal that ends it has its default action, so a
+// kill ends a stopped process at once, as any other. SIGCONT stays blocked
+// until the handlers are back, then takes our mode again in the foreground.
 void on_stop_signal(int sig) {
   int saved_errno = errno;
   leave_raw();
-  std::signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  std::raise(sig);
-  // Running again, after SIGCONT or at once when the stop was not carried out
-  // (a process group without a shell that controls jobs): our mode comes back.
+  install_ending_handlers(false);
+  set_default(sig);
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int s : ending_signals) sigaddset(&ending, s);
+  raise(sig);
+  sigaddset(&ending, sig);
+  pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);  // stopped here
+  // Running again (or never stopped: an orphaned process group).
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  install_ending_handlers(true);
+  set_handler(sig, on_stop_signal);
   enter_raw();
-  struct sigaction act {};
-  act.sa_handler = on_stop_signal;
-  sigemptyset(&act.sa_mask);
-  act.sa_flags = SA_RESTART;
-  sigaction(sig, &act, nullptr);
   errno = saved_errno;
 }
 
@@ -119,28 +185,74 @@ void on_continue(int) {
   errno = saved_errno;
 }
 
+// Our handlers on the signals that end the process (all true), or their
+// default actions back (all false). Only a signal with its default action is
+// taken: one the caller ignores stays ignored, and one that a runtime of the
+// process handles stays with it.
+void install_ending_handlers(bool all) {
+  static bool taken[NSIG];
+  static bool chosen = false;
+  if (!chosen) {
+    chosen = true;
+    struct sigaction now {};
+    auto look = [&](int sig) {
+      taken[sig] = sigaction(sig, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) &&
+                   now.sa_handler == SIG_DFL;
+    };
+    for (int sig : ending_signals) look(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) look(sig);
+  }
+  auto apply = [&](int sig) {
+    if (!taken[sig]) return;
+    if (all) {
+      set_handler(sig, on_ending_signal);
+    } else {
+      set_default(sig);
+    }
+  };
+  for (int sig : ending_signals) apply(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) apply(sig);
+}
+
+// Runs a change of mode from the main code with every handled signal
+// blocked.
+template <class Change>
+void with_signals_held(Change change) {
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &handled, &before);
+  change();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+// The mode as it should be now: ours in the foreground, the saved one in the
+// background (after a stop and bg) and once the program is ending.
+void follow_foreground() {
+  with_signals_held([] {
+    if (!leaving && in_foreground()) {
+      enter_raw();
+    } else {
+      leave_raw();
+    }
+  });
+}
+
+// The way out of the main code: the mode is given back for good.
+void leave_for_good() {
+  leaving = 1;
+  if (raw_on) with_signals_held(leave_raw);
+}
+
 void on_timer(int) { detail::due = 1; }
-
-void install(int sig, void (*handler)(int)) {
-  struct sigaction act {};
-  act.sa_handler = handler;
-  sigemptyset(&act.sa_mask);
-  act.sa_flags = SA_RESTART;
-  sigaction(sig, &act, nullptr);
-}
-
-// A signal whose disposition the caller asked to ignore stays ignored.
-void install_unless_ignored(int sig, void (*handler)(int)) {
-  struct sigaction old {};
-  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
-  install(sig, handler);
-}
 
 void start_timer() {
   static bool started = false;
   if (started) return;
   started = true;
-  install(SIGALRM, on_timer);
+  struct sigaction act {};
+  act.sa_handler = on_timer;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = SA_RESTART;
+  sigaction(SIGALRM, &act, nullptr);
   struct itimerval every {};
   every.it_interval.tv_usec = 10000;
   every.it_value.tv_usec = 10000;
@@ -152,7 +264,7 @@ void start_timer() {
 [[noreturn]] void output_failed(int err) {
   output_dead = true;
   buffered = 0;
-  leave_raw();
+  leave_for_good();
   if (err != EPIPE) {
     static const char msg[] = "\nErrore di scrittura sull'uscita standard.\n";
     ssize_t ignored = write(STDERR_FILENO, msg, sizeof msg - 1);
@@ -264,7 +376,7 @@ inline void emit(const char* text, std::size_t size, bool literal) {
 
 void at_exit() {
   flush();
-  leave_raw();
+  leave_for_good();
 }
 
 // A closed standard descriptor would be taken by the next file opened; point
@@ -277,6 +389,25 @@ void open_if_closed(int fd, int flags) {
     close(null_fd);
   }
   if (fd == STDIN_FILENO) keys_at_end = true;
+}
+
+// What an exception that would leave main does. The only exceptions the
+// programs can meet come from the standard library running out of memory
+// (std::bad_alloc, std::length_error); thread creation is handled where the
+// threads start.
+void (*out_of_memory)() = nullptr;
+
+[[noreturn]] void on_terminate() {
+  static volatile std::sig_atomic_t entered = 0;
+  if (entered == 0) {
+    entered = 1;
+    if (out_of_memory != nullptr) out_of_memory();
+    print("\nMemoria insufficiente per completare l'operazione.\n");
+    exit_program(6);
+  }
+  // Out of memory again on the way out: the terminal back, and the code.
+  leave_for_good();
+  _exit(6);
 }
 
 // Looks at standard input without waiting and fills the look-ahead.
@@ -322,7 +453,10 @@ void init() {
   // caller had set for SIGPIPE.
   std::signal(SIGPIPE, SIG_DFL);
   std::atexit(at_exit);
-  if (out_mode == mode::terminal) start_timer();
+  std::set_terminate(on_terminate);
+  // On a terminal the first tick starts the timer that paces the flushes: a
+  // program that never ticks has none.
+  if (out_mode == mode::terminal) detail::due = 1;
 }
 
 void force_mode(mode m, bool utf8) {
@@ -514,13 +648,22 @@ void begin_keys() {
   keys_on = true;
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_mode) == 0) {
     have_saved_mode = true;
-    install_unless_ignored(SIGINT, on_fatal_signal);
-    install_unless_ignored(SIGTERM, on_fatal_signal);
-    install_unless_ignored(SIGHUP, on_fatal_signal);
-    install_unless_ignored(SIGQUIT, on_fatal_signal);
-    install_unless_ignored(SIGTSTP, on_stop_signal);
-    install(SIGCONT, on_continue);
-    enter_raw();
+    sigemptyset(&handled);
+    for (int sig : ending_signals) sigaddset(&handled, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&handled, sig);
+    for (int sig : stop_signals) sigaddset(&handled, sig);
+    sigaddset(&handled, SIGCONT);
+    with_signals_held([] {
+      install_ending_handlers(true);
+      for (int sig : stop_signals) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) {
+          set_handler(sig, on_stop_signal);
+        }
+      }
+      set_handler(SIGCONT, on_continue);
+      enter_raw();
+    });
   }
   start_timer();
   // A key already waiting is found at the very first test.
@@ -529,8 +672,13 @@ void begin_keys() {
 
 bool detail::service() {
   due = 0;
+  start_timer();
   if (out_mode == mode::terminal) flush();
-  if (keys_on) poll_keys();
+  if (have_saved_mode) {
+    // Back in the foreground after a stop, or sent to the background.
+    if ((raw_on != 0) != in_foreground()) follow_foreground();
+  }
+  if (keys_on && (!have_saved_mode || raw_on)) poll_keys();
   if (key_ready) due = 1;
   return key_ready;
 }
@@ -553,6 +701,16 @@ int read_key() {
   return -1;
 }
 
-void exit_program(int status) { std::exit(status); }
+void set_out_of_memory(void (*handler)()) { out_of_memory = handler; }
+
+void exit_program(int status) {
+  if (detail::exit_hook != nullptr) {
+    flush();
+    detail::exit_hook(status);
+  }
+  std::exit(status);
+}
+
+void (*detail::exit_hook)(int) = nullptr;
 
 }  // namespace console

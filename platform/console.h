@@ -120,4 +120,17 @@ int read_key();
 // terminal restored first.
 [[noreturn]] void exit_program(int status);
 
+// What the program does when memory runs out where no caller handles it (an
+// exception that would leave main, in any thread): handler, which must end the
+// program; without one, "\nMemoria insufficiente per completare
+// l'operazione.\n" and status 6.
+void set_out_of_memory(void (*handler)());
+
+namespace detail {
+// When set, exit_program writes the buffered output and calls it in place of
+// ending the process (fuzzing runs whole programs in one process); it must
+// not return.
+extern void (*exit_hook)(int status);
+}  // namespace detail
+
 }  // namespace console
