@@ -398,6 +398,8 @@ void open_if_closed(int fd, int flags) {
 void (*out_of_memory)() = nullptr;
 
 [[noreturn]] void on_terminate() {
+  // Under the fuzzer the exception is a finding for it to report.
+  if (detail::exit_hook != nullptr) std::abort();
   static volatile std::sig_atomic_t entered = 0;
   if (entered == 0) {
     entered = 1;
@@ -452,8 +454,12 @@ void init() {
   // A vanished reader ends the program quietly (status 141), whatever the
   // caller had set for SIGPIPE.
   std::signal(SIGPIPE, SIG_DFL);
-  std::atexit(at_exit);
-  std::set_terminate(on_terminate);
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(at_exit);
+    std::set_terminate(on_terminate);
+  }
   // On a terminal the first tick starts the timer that paces the flushes: a
   // program that never ticks has none.
   if (out_mode == mode::terminal) detail::due = 1;

@@ -303,4 +303,74 @@ TEST(Hostile, FlowStandardStreams) {
   EXPECT_EQ(r.signal, SIGPIPE);
   EXPECT_EQ(r.err, "");
 }
+
+TEST(Hostile, FlowThreadsThatCannotStart) {
+#ifdef MINFLOW_SANITIZE
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
 #endif
+  // Large enough for its pivots to be shared among threads.
+  std::string graph = "40\n50\n";
+  for (int i = 1; i < 39; ++i) graph += "0\n";
+  graph += "-50\n";
+  for (int f = 0; f < 300; ++f) {
+    int i = f * 7 % 40, j = (f * 13 + 5) % 40;
+    if (j == i) j = (j + 1) % 40;
+    graph += std::to_string(i + 1) + " " + std::to_string(j + 1) + " " + std::to_string(1 + f % 9) +
+             " " + std::to_string(5 + f % 26) + "\n";
+  }
+  // A ring of dear arcs without capacity makes every graph feasible.
+  for (int i = 1; i <= 40; ++i) graph += std::to_string(i) + " " + std::to_string(i % 40 + 1) + " 50 100\n";
+  run_options options;
+  options.files["g.txt"] = graph;
+  options.args = {"g.txt"};
+  test_process::result free_run = test_process::run(FLOW_PATH, options);
+  ASSERT_EQ(free_run.status, 0);
+  // Every thread's stack as large as the main one's limit, 1 GB, in an
+  // address space of 400 MB: no thread can start, the tableau still fits.
+  options.stack_mb = 1000;
+  options.address_space_mb = 400;
+  test_process::result r = test_process::run(FLOW_PATH, options);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, free_run.out);
+  EXPECT_EQ(r.err, "");
+}
+#endif
+
+// Endless digits from a pipe, where the graph file should be: every program
+// stops at the first number too long for any format, in a small address
+// space, with its file error.
+TEST(Hostile, EndlessNumberFromAPipe) {
+  struct program_case {
+    const char* path;
+    const char* run;  // shell words after the digits' pipe; $0 is the program
+    int status;
+    const char* message;
+  };
+  std::vector<program_case> cases = {
+      {VELDA2_PATH, "{ ln -s /dev/stdin GRAFO.DAT && exec \"$0\"; }", 6,
+       "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
+#ifdef VELDA3_PATH
+      {VELDA3_PATH, "exec \"$0\" /dev/stdin", 6, "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
+#endif
+#ifdef MARBIN2_PATH
+      {MARBIN2_PATH, "exec \"$0\" /dev/stdin", 6, "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
+#endif
+#ifdef FLOW_PATH
+      {FLOW_PATH, "exec \"$0\" /dev/stdin", 8, "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
+#endif
+  };
+  for (const program_case& c : cases) {
+    SCOPED_TRACE(c.path);
+    run_options options;
+    options.args = {"-c", std::string("yes 9 | tr -d '\\n' | ") + c.run, c.path};
+#ifndef MINFLOW_SANITIZE
+    options.address_space_mb = 100;
+#endif
+    options.seconds = 20;
+    test_process::result r = test_process::run("/bin/sh", options);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.message);
+  }
+}

@@ -78,11 +78,14 @@ result run(const std::string& program, const run_options& options) {
     close(err_pipe[0]);
     close(err_pipe[1]);
     signal(SIGPIPE, SIG_DFL);
-    if (options.address_space_mb > 0) {
+    auto set_limit = [](int resource, long mb) {
+      if (mb <= 0) return;
       rlimit limit;
-      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.address_space_mb) << 20;
-      setrlimit(RLIMIT_AS, &limit);
-    }
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(mb) << 20;
+      setrlimit(resource, &limit);
+    };
+    set_limit(RLIMIT_AS, options.address_space_mb);
+    set_limit(RLIMIT_STACK, options.stack_mb);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));

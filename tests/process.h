@@ -25,6 +25,8 @@ struct run_options {
   std::string stdin_bytes;
   int seconds = 20;                // killed after this long
   long address_space_mb = 0;       // RLIMIT_AS when above 0
+  long stack_mb = 0;               // RLIMIT_STACK when above 0 (also the size
+                                   // of each thread's stack)
   bool stdout_reader_quits = false;  // standard output a pipe closed after 10 bytes
   bool as_nobody = false;  // run as user nobody when the tests run as root, so
                            // that permissions hold

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -78,10 +79,56 @@ TEST(TextFile, PushBackAndLineNumbers) {
   EXPECT_EQ(fp.line(), 4);
 }
 
-TEST(TextFile, LineAtTheEndIsTheLastLineWithText) {
-  text_file fp("1\n2\n");
-  read_all(fp);
-  EXPECT_EQ(fp.line(), 2);
+TEST(TextFile, LineAtTheEndIsTheLineOfTheLastToken) {
+  struct Case {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"1\n2\n", 2},
+      {"3\n4\n0\n\n\n", 3},
+      {"1\n2 \t\v\f\n \n", 2},
+      {"\n\n", 1},
+      {"", 1},
+  };
+  for (const auto& c : cases) {
+    text_file fp(c.text);
+    read_all(fp);
+    EXPECT_EQ(fp.line(), c.line) << c.text;
+  }
+}
+
+TEST(TextFile, NumbersLongerThanAnyFormatHoldsAreCut) {
+  const std::size_t longest = text_file::longest_number;
+  long long value;
+  bool overflow;
+  text_file at_limit(std::string(longest, '0') + " ");
+  EXPECT_EQ(at_limit.scan_int(value, overflow), scan::ok);
+  EXPECT_EQ(value, 0);
+  // One digit more: the scan stops there, and the rest stays unread.
+  std::string negative(longest + 10, '1');
+  negative[0] = '-';
+  text_file beyond(negative);
+  EXPECT_EQ(beyond.scan_int(value, overflow), scan::too_long);
+  EXPECT_EQ(beyond.token().size(), longest);
+  EXPECT_EQ(beyond.get(), '1');
+
+  double number;
+  // The largest double written out in full is read.
+  text_file full("179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.0");
+  EXPECT_EQ(full.scan_double(number), scan::ok);
+  EXPECT_EQ(number, DBL_MAX);
+  auto run_of = [&](const char* before, char ch, const char* after) {
+    std::string text = before;
+    text.append(longest, ch);
+    return text.append(after);
+  };
+  for (const std::string& text : {run_of("0.", '0', ""), run_of("", '5', "e1"), run_of("nan(", 'a', ")"),
+                                  run_of("0x", 'f', "")}) {
+    text_file fp(text);
+    EXPECT_EQ(fp.scan_double(number), scan::too_long) << text.substr(0, 8);
+    EXPECT_EQ(fp.token().size(), longest);
+    EXPECT_NE(fp.get(), text_file::end);
+  }
 }
 
 TEST(TextFile, RewindStartsOverOnMemoryAndOnFiles) {
@@ -234,5 +281,5 @@ TEST(TextFile, QuotedTextIsSafeToPrint) {
   EXPECT_EQ(platform::quota("\x1b[2J"), "\"\\x1B[2J\"");
   EXPECT_EQ(platform::quota("a\"b\\"), "\"a\\x22b\\x5C\"");
   EXPECT_EQ(platform::quota(std::string("\0\xff", 2)), "\"\\x00\\xFF\"");
-  EXPECT_EQ(platform::quota(std::string(1000000, '7')), "\"" + std::string(32, '7') + "...\"");
+  EXPECT_EQ(platform::quota(std::string(1000000, '7')), std::string("\"").append(32, '7').append("...\""));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each for the given time, seeded with the
-# example graphs and the test fixtures. Inputs that make a target fail are kept
-# in build/fuzz/findings/<target>/.
+# example graphs, the golden test files and tests/fuzz/seeds. Inputs that make
+# a target fail are kept in build/fuzz/findings/<target>/.
 #   tools/fuzz.sh SECONDS [TARGET ...]     (default: every fuzz_* target)
+# FUZZ_JOBS (default 1) runs that many fuzzing processes per target.
 set -u
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET ...]}
@@ -13,6 +14,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(find build/fuzz/tests/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
 fi
+jobs=${FUZZ_JOBS:-1}
 # Seeds: every graph file of the examples and of the golden runs.
 seed_files() {  # seed_files PROGRAM...: the input files of those programs' cases
   for program in "$@"; do
@@ -26,18 +28,26 @@ fuzz_one() {
   mkdir -p "$corpus" "$findings"
   local seeds
   case $target in
-    fuzz_flow) seeds="examples/flow.grf $(seed_files flow)" ;;
+    fuzz_flow | fuzz_flow_reader) seeds="examples/flow.grf $(seed_files flow) $(find tests/fuzz/seeds/flow -type f)" ;;
     fuzz_graph5) seeds="examples/GRAFO.DAT $(seed_files velda2)" ;;
+    fuzz_velda3) seeds="examples/velda3.grf $(seed_files velda3) $(find tests/fuzz/seeds/velda3 -type f)" ;;
+    fuzz_marbin2) seeds="examples/marbin2.grf $(seed_files marbin2) $(find tests/fuzz/seeds/marbin2 -type f)" ;;
     *) seeds="examples/velda3.grf examples/marbin2.grf $(seed_files velda3 marbin2)" ;;
   esac
   for seed in $seeds; do cp "$seed" "$corpus/seed-$(echo "$seed" | tr / _)" 2> /dev/null; done
-  build/fuzz/tests/fuzz/"$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" \
+  # The whole-program targets run small graphs only: shorter inputs.
+  local max_len=8192
+  case $target in fuzz_velda3 | fuzz_marbin2 | fuzz_flow) max_len=1024 ;; esac
+  local parallel=()
+  [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
+  build/fuzz/tests/fuzz/"$target" -max_total_time="$seconds" -max_len=$max_len -timeout=10 \
+    -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1 "${parallel[@]}" "$corpus" \
     > "$findings/log" 2>&1
   local result=$?
   {
     echo "=== $target: $seconds s, exit $result"
-    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|ERROR|SUMMARY|Test unit written' "$findings/log"
+    cat "$findings/log" fuzz-*.log 2> /dev/null |
+      grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|ERROR|SUMMARY|Test unit written'
   }
   return $result
 }

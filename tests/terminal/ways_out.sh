@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Every way a search on a real terminal can be ended from outside leaves the
+# terminal's mode as it was before the run (stty -g equal) and the program
+# ended with the status of its end:
+# - signals whose default action ends the process: 128 + the signal;
+# - SIGTERM followed at once by SIGCONT, again and again, half of the times
+#   after a SIGTSTP: SIGCONT must never take the search's mode back once the
+#   way out has begun;
+# - timeout from a script: the program runs outside the terminal's foreground
+#   group, and ends after the time with 124;
+# - a run in the background of a shell that controls jobs: it runs (it does not
+#   stop for the terminal), and kill %1 ends it;
+# - a run stopped in the background (SIGTSTP, SIGTTIN) ends on SIGTERM and
+#   SIGCONT, as kill %1 sends them;
+# - with pipe given: a reader that goes away (| head -c) gives 141.
+#   ways_out.sh <program> <long graph> [pipe]
+set -u
+. "$(dirname "$0")/screen.sh"
+require_tmux
+program=$1
+graph=$2
+with_pipe=${3:-}
+repeats=20
+
+screen_work=$(mktemp -d)
+trap cleanup_screen EXIT
+# Each scenario writes "name status same|changed" to results; "done" marks the
+# end.
+cat > "$screen_work/run.sh" << 'EOF'
+PROGRAM=$1 G=$2 PIPE=$3 N=$4
+# The program with the stop signals at their default actions, as a shell that
+# controls jobs starts its jobs (the session may have them ignored).
+P=(env --default-signal=TSTP,TTIN,TTOU "$PROGRAM")
+mode0=$(stty -g)
+record() {
+  local now
+  now=$(stty -g)
+  if [ "$now" = "$mode0" ]; then echo "$1 $2 same"; else echo "$1 $2 changed"; fi >> "$W/results"
+  # A broken mode must not spoil the scenarios after it.
+  stty "$mode0"
+}
+# Waits until the search has taken its mode (the mode differs from before).
+wait_search_mode() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ "$(stty -g)" != "$mode0" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+if [ -n "$PIPE" ]; then
+  "${P[@]}" "$G" | head -c 100 > /dev/null
+  record pipe "${PIPESTATUS[0]}"
+fi
+for sig in USR1 USR2 XCPU XFSZ VTALRM PROF HUP; do
+  "${P[@]}" "$G" < /dev/tty > /dev/null &
+  pid=$!
+  wait_search_mode
+  kill -$sig $pid
+  wait $pid
+  record $sig $?
+done
+for ((r = 0; r < N; r++)); do
+  "${P[@]}" "$G" < /dev/tty > /dev/null &
+  pid=$!
+  wait_search_mode
+  # Half of the runs after a stop, which this shell's process group does not
+  # carry out (no job control): the search leaves its mode and takes it again.
+  ((r % 2)) && kill -TSTP $pid
+  kill -TERM $pid
+  kill -CONT $pid
+  wait $pid
+  record term-cont $?
+done
+timeout 2 "${P[@]}" "$G" > /dev/null
+record timeout $?
+set -m
+# Pauses without a job of their own: a foreground sleep here while a
+# background job stops ends this shell.
+mkfifo "$W/never"
+exec 9<> "$W/never"
+pause() { read -r -t "$1" -u 9; }
+"${P[@]}" "$G" > /dev/null &
+pause 1
+state=$(ps -o stat= -p $!)
+kill %1
+wait %1
+record "background-${state:0:1}" $?
+for sig in TSTP TTIN; do
+  "${P[@]}" "$G" > /dev/null &
+  pid=$!
+  pause 0.5
+  kill -$sig $pid
+  pause 0.5
+  state=$(ps -o stat= -p $pid)
+  # As kill %1 does for a stopped job.
+  env kill -TERM $pid
+  env kill -CONT $pid
+  for ((i = 0; i < 100; i++)); do
+    kill -0 $pid 2> /dev/null || break
+    pause 0.05
+  done
+  wait $pid
+  record "stopped-$sig-${state:0:1}" $?
+done
+set +m
+echo done >> "$W/results"
+exec sleep 600
+EOF
+tm new-session -d -x 80 -y 25 \
+  "env LC_ALL=C.UTF-8 W=$screen_work bash $screen_work/run.sh $(printf %q "$program") $(printf %q "$graph") '$with_pipe' $repeats"
+
+limit=600
+while ! grep -q '^done$' "$screen_work/results" 2> /dev/null && [ $limit -gt 0 ]; do
+  sleep 0.1
+  limit=$((limit - 1))
+done
+grep -q '^done$' "$screen_work/results" 2> /dev/null || fail "the scenarios did not all end: $(tail -1 "$screen_work/results" 2> /dev/null)"
+
+# expect NAME STATUS [COUNT]: COUNT results (default 1) of the scenario, each
+# with the status and the mode as before.
+expect() {
+  local name=$1 status=$2 count=${3:-1}
+  local got
+  got=$(grep -c "^$name $status same$" "$screen_work/results")
+  [ "$got" = "$count" ] || fail "$name: $(grep "^$name " "$screen_work/results" | sort | uniq -c | tr '\n' ';'), expected $count x '$status same'"
+}
+[ -n "$with_pipe" ] && expect pipe 141
+expect USR1 138
+expect USR2 140
+expect XCPU 152
+expect XFSZ 153
+expect VTALRM 154
+expect PROF 155
+expect HUP 129
+expect term-cont 143 $repeats
+expect timeout 124
+# Running (R or S), not stopped (T), when it was killed.
+grep -qE '^background-[RS] 143 same$' "$screen_work/results" ||
+  fail "background run: $(grep '^background' "$screen_work/results")"
+expect stopped-TSTP-T 143
+expect stopped-TTIN-T 143
+
+finish
