@@ -17,15 +17,23 @@
 //   text is written byte for byte, in program order, in code page 437.
 //
 // Keys come from standard input. A terminal is put in no-echo, non-canonical
-// mode by begin_keys and restored to exactly its earlier mode on every way out
-// (normal end, exit, SIGINT, SIGTERM, SIGHUP; SIGTSTP leaves the mode and the
-// return to the foreground enters it again). From a pipe or a file every byte
-// is a key; at end of input no key is ever waiting again.
+// mode by begin_keys and restored to exactly its earlier mode on every way out:
+// normal end, exit, and every signal whose default action ends the process
+// (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXCPU, SIGUSR1, ...: the mode is put
+// back, then the signal ends the process with its own status). A stop (SIGTSTP,
+// SIGTTIN, SIGTTOU) gives the mode back first; while the process is stopped
+// every ending signal has its default action. Our mode is on only while the
+// process is in the terminal's foreground: a run in the background leaves the
+// terminal alone and reads no keys, and a return to the foreground (SIGCONT, or
+// the next tick) takes the mode again; once the way out has begun, nothing
+// takes it again. From a pipe or a file every byte is a key; at end of input
+// no key is ever waiting again.
 //
 // A 10 ms interval timer (SIGALRM, whose handler only raises a flag) paces the
 // real work behind the cheap per-store calls tick and key_waiting: the first
-// call after begin_keys checks for real, later ones only when the timer has
-// ticked.
+// call checks for real, later ones only when the timer has ticked. The timer
+// starts with begin_keys, or on a terminal with the first tick: a program that
+// never ticks has none.
 #pragma once
 
 #include <csignal>
@@ -47,7 +55,8 @@ enum class mode {
 
 // Decides the mode from standard output and the locale, makes sure the three
 // standard descriptors are open, and registers the flush and the terminal
-// restore for every way out. Call once, first thing in main.
+// restore for every way out, and what an exception that would leave main does
+// (see set_out_of_memory). Call first thing in main.
 void init();
 
 // Forces a mode and the UTF-8 conversion (tests only). Call after init.
