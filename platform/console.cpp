@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 
@@ -240,6 +242,28 @@ void follow_foreground() {
 void leave_for_good() {
   leaving = 1;
   if (raw_on) with_signals_held(leave_raw);
+}
+
+// A CPU-time limit whose soft and hard values are the same ends the process
+// with SIGKILL, which no handler sees: SIGXCPU comes a little before it, and
+// its handler puts the terminal back.
+void watch_cpu_limit() {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_max == RLIM_INFINITY ||
+      limit.rlim_cur < limit.rlim_max) {
+    return;
+  }
+  struct sigevent event {};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGXCPU;
+  timer_t timer;
+  if (timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0) return;
+  constexpr long long second = 1000000000;
+  long long at = static_cast<long long>(limit.rlim_max) * second - second / 10;
+  struct itimerspec when {};
+  when.it_value.tv_sec = static_cast<time_t>(at / second);
+  when.it_value.tv_nsec = static_cast<long>(at % second);
+  timer_settime(timer, TIMER_ABSTIME, &when, nullptr);
 }
 
 void on_timer(int) { detail::due = 1; }
@@ -670,6 +694,7 @@ void begin_keys() {
       set_handler(SIGCONT, on_continue);
       enter_raw();
     });
+    watch_cpu_limit();
   }
   start_timer();
   // A key already waiting is found at the very first test.

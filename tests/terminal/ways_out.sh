@@ -12,7 +12,9 @@
 #   stop for the terminal), and kill %1 ends it;
 # - a run stopped in the background (SIGTSTP, SIGTTIN) ends on SIGTERM and
 #   SIGCONT, as kill %1 sends them;
-# - with pipe given: a reader that goes away (| head -c) gives 141.
+# - CPU time and (with pipe) file size limits: SIGXCPU and SIGXFSZ;
+# - with pipe given (a program that prints fast): a reader that goes away
+#   (| head -c) gives 141.
 #   ways_out.sh <program> <long graph> [pipe]
 set -u
 . "$(dirname "$0")/screen.sh"
@@ -51,7 +53,13 @@ wait_search_mode() {
 if [ -n "$PIPE" ]; then
   "${P[@]}" "$G" | head -c 100 > /dev/null
   record pipe "${PIPESTATUS[0]}"
+  (ulimit -f 8; "${P[@]}" "$G" > "$W/listing")
+  record file-size-limit $?
 fi
+# Soft and hard limit the same: the kernel's SIGKILL at the limit is caught up
+# with a SIGXCPU of the program's own just before.
+(ulimit -t 1; "${P[@]}" "$G" > /dev/null)
+record cpu-limit $?
 for sig in USR1 USR2 XCPU XFSZ VTALRM PROF HUP; do
   "${P[@]}" "$G" < /dev/tty > /dev/null &
   pid=$!
@@ -125,7 +133,11 @@ expect() {
   got=$(grep -c "^$name $status same$" "$screen_work/results")
   [ "$got" = "$count" ] || fail "$name: $(grep "^$name " "$screen_work/results" | sort | uniq -c | tr '\n' ';'), expected $count x '$status same'"
 }
-[ -n "$with_pipe" ] && expect pipe 141
+if [ -n "$with_pipe" ]; then
+  expect pipe 141
+  expect file-size-limit 153
+fi
+expect cpu-limit 152
 expect USR1 138
 expect USR2 140
 expect XCPU 152
