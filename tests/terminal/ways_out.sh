@@ -9,7 +9,8 @@
 # - timeout from a script: the program runs outside the terminal's foreground
 #   group, and ends after the time with 124;
 # - a run in the background of a shell that controls jobs: it runs (it does not
-#   stop for the terminal), and kill %1 ends it;
+#   stop for the terminal), and kill %1 ends it; brought to the foreground
+#   (fg), it takes its mode and ESC stops it;
 # - a run stopped in the background (SIGTSTP, SIGTTIN) ends on SIGTERM and
 #   SIGCONT, as kill %1 sends them;
 # - CPU time and (with pipe) file size limits: SIGXCPU and SIGXFSZ;
@@ -111,12 +112,24 @@ for sig in TSTP TTIN; do
   wait $pid
   record "stopped-$sig-${state:0:1}" $?
 done
+# Started in the background, then brought to the foreground: there it takes
+# its mode and reads keys (ESC, sent from a job in the background).
+"${P[@]}" "$G" > /dev/null &
+pause 1
+[ "$(stty -g)" = "$mode0" ] && echo "background-mode same" >> "$W/results"
+(
+  pause 1
+  [ "$(stty -g)" != "$mode0" ] && echo "foreground-mode ours" >> "$W/results"
+  tmux -L "$SOCKET" send-keys -t 0 Escape
+) &
+fg %1 > /dev/null
+record fg-escape $?
 set +m
 echo done >> "$W/results"
 exec sleep 600
 EOF
 tm new-session -d -x 80 -y 25 \
-  "env LC_ALL=C.UTF-8 W=$screen_work bash $screen_work/run.sh $(printf %q "$program") $(printf %q "$graph") '$with_pipe' $repeats"
+  "env LC_ALL=C.UTF-8 W=$screen_work SOCKET=$tmux_socket bash $screen_work/run.sh $(printf %q "$program") $(printf %q "$graph") '$with_pipe' $repeats"
 
 limit=600
 while ! grep -q '^done$' "$screen_work/results" 2> /dev/null && [ $limit -gt 0 ]; do
@@ -150,6 +163,9 @@ expect timeout 124
 # Running (R or S), not stopped (T), when it was killed.
 grep -qE '^background-[RS] 143 same$' "$screen_work/results" ||
   fail "background run: $(grep '^background' "$screen_work/results")"
+expect fg-escape 5
+grep -q '^background-mode same$' "$screen_work/results" || fail "the background run changed the mode"
+grep -q '^foreground-mode ours$' "$screen_work/results" || fail "brought to the foreground, the search did not take its mode"
 expect stopped-TSTP-T 143
 expect stopped-TTIN-T 143
 
