@@ -159,9 +159,10 @@ void on_ending_signal(int sig) {
 void install_ending_handlers(bool all);
 
 // SIGTSTP, SIGTTIN, SIGTTOU: the terminal is given back, and while the
-// process is stopped every signal that ends it has its default action, so a
-// kill ends a stopped process at once, as any other. SIGCONT stays blocked
-// until the handlers are back, then takes our mode again in the foreground.
+// process is stopped every signal that ends it is unblocked with its default
+// action, so kill %1 (SIGTERM, then SIGCONT) ends it as any other program, and
+// a signal already waiting ends it at once. SIGCONT's handler stays blocked
+// until our handlers are back; the mode is taken again in the foreground.
 void on_stop_signal(int sig) {
   int saved_errno = errno;
   leave_raw();
