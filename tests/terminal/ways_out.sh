@@ -90,7 +90,7 @@ mkfifo "$W/never"
 exec 9<> "$W/never"
 pause() { read -r -t "$1" -u 9; }
 "${P[@]}" "$G" > /dev/null &
-pause 1
+pause 0.5
 state=$(ps -o stat= -p $!)
 kill %1
 wait %1
@@ -98,9 +98,9 @@ record "background-${state:0:1}" $?
 for sig in TSTP TTIN; do
   "${P[@]}" "$G" > /dev/null &
   pid=$!
-  pause 0.5
+  pause 0.3
   kill -$sig $pid
-  pause 0.5
+  pause 0.3
   state=$(ps -o stat= -p $pid)
   # As kill %1 does for a stopped job.
   env kill -TERM $pid
@@ -115,7 +115,7 @@ done
 # Started in the background, then brought to the foreground: there it takes
 # its mode and reads keys (ESC, sent from a job in the background).
 "${P[@]}" "$G" > /dev/null &
-pause 1
+pause 0.5
 [ "$(stty -g)" = "$mode0" ] && echo "background-mode same" >> "$W/results"
 (
   pause 1
