@@ -63,7 +63,7 @@ bool small_enough(const std::string& text) {
   load_result loaded = conta_grafo(fp, counts);
   return loaded.code != 0 || (counts.n <= 12 && counts.p <= 40);
 #else
-  load_result loaded = carica_grafo(fp, graph_layout::with_count);
+  load_result loaded = load_graph(fp, graph_layout::with_count);
   if (loaded.code != 0) return true;
   if (nnodi > 6) return false;
 #if defined(FUZZ_VELDA3)
@@ -98,8 +98,7 @@ void reset_program() {
   f_tot_max = 0;
 #elif defined(FUZZ_MARBIN2)
   base_arc = 0;
-  insiemi = 0;
-  std::memset(tmp, 0, sizeof tmp);
+  sets_tested = 0;
   std::memset(sol, 0, sizeof sol);
 #endif
 }
