@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::array<std::int32_t, 2>> aux_rows(static_cast<std::size_t>(counts.p) + 1);
   std::vector<std::int32_t*> aux(aux_rows.size());
   for (std::size_t f = 0; f < aux.size(); ++f) aux[f] = aux_rows[f].data();
-  flow_blocks blocks{tableau.data(), costi.data(), base.data(), aux.data()};
+  std::vector<double> portate(static_cast<std::size_t>(counts.p) + 1);
+  std::vector<double> offerte(static_cast<std::size_t>(counts.n) + 1);
+  flow_blocks blocks{tableau.data(), costi.data(), base.data(), aux.data(), portate.data(), offerte.data()};
   result = riempi_tableau(fp, counts, blocks);
   check_error(result);
   if (result.code != 0 && result.code != codice_file_errato) std::abort();
