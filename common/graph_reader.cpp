@@ -5,6 +5,7 @@
 #include <string>
 
 using platform::fail;
+using platform::fail_no_number;
 using platform::fail_read;
 using platform::quota;
 using platform::skip_blanks;
@@ -28,10 +29,8 @@ std::int16_t input_num(text_file& fp) {
       fail_read(fp);
     case text_file::scan::too_long:
       fail(fp, "numero troppo lungo");
-    case text_file::scan::no_match: {
-      std::string prefix = fp.token();  // a sign already taken
-      fail(fp, "numero atteso al posto di " + quota(prefix + fp.take_word()));
-    }
+    case text_file::scan::no_match:
+      fail_no_number(fp);
   }
   if (overflow || value < INT16_MIN || value > INT16_MAX) {
     fail(fp, "numero " + quota(fp.token()) + " fuori dall'intervallo da -32768 a 32767");

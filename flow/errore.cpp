@@ -37,7 +37,6 @@ void errore(int code) {
   console::exit_program(code);
 }
 
-void errore_grafo(const graph_file_error& error) {
-  console::print("\nErrore nel file del grafo, riga %lld: %s.\n", error.line, error.reason.c_str());
-  console::exit_program(codice_file_errato);
+void errore_grafo(const platform::file_error& error) {
+  platform::exit_file_error(error, codice_file_errato);
 }

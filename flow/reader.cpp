@@ -8,7 +8,11 @@
 #include "flow/negative_cycle.h"
 #include "flow/tolerance.h"
 
+using platform::fail;
+using platform::fail_no_number;
+using platform::fail_read;
 using platform::quota;
+using platform::skip_blanks;
 using platform::text_file;
 
 namespace {
@@ -19,17 +23,6 @@ struct item {
   platform::line_number line;  // line of the number
   std::string token;  // its text
 };
-
-[[noreturn]] void fail(platform::line_number line, std::string reason) {
-  throw graph_file_error{line, std::move(reason)};
-}
-
-[[noreturn]] void fail_read(text_file& fp) { fail(fp.line(), "errore di lettura del file"); }
-
-// The skip that follows every number: spaces, tabs and line feeds.
-void skip_blanks(text_file& fp) {
-  if (!fp.skip_blanks()) fail_read(fp);
-}
 
 // "%lf" and the skip after it. what names the item for the message given
 // when the file ends before it.
@@ -44,11 +37,8 @@ item read_item(text_file& fp, const std::string& what) {
       fail_read(fp);
     case text_file::scan::too_long:
       fail(fp.line(), "numero troppo lungo");
-    case text_file::scan::no_match: {
-      platform::line_number line = fp.line();
-      std::string taken = fp.token();  // a sign or a partial number already taken
-      fail(line, "numero atteso al posto di " + quota(taken + fp.take_word()));
-    }
+    case text_file::scan::no_match:
+      fail_no_number(fp);
   }
   item result{value, fp.line(), fp.token()};
   if (!std::isfinite(value)) fail(result.line, "numero " + quota(result.token) + " non finito");
@@ -123,8 +113,6 @@ std::string supply_item(int node) { return "il flusso del nodo " + std::to_strin
 }  // namespace
 
 
-double input_num(text_file& fp) { return read_item(fp, "un numero").value; }
-
 load_result conta_grafo(text_file& fp, graph_counts& counts) {
   load_result result;
   counts = graph_counts{};
@@ -152,7 +140,7 @@ load_result conta_grafo(text_file& fp, graph_counts& counts) {
     }
     counts.ciclo_negativo = ha_ciclo_negativo(pairs);
     counts.q = counts.ciclo_negativo ? counts.p : below;
-  } catch (graph_file_error& error) {
+  } catch (platform::file_error& error) {
     result.code = codice_file_errato;
     result.error = std::move(error);
   }
@@ -207,7 +195,7 @@ load_result riempi_tableau(text_file& fp, const graph_counts& counts, const flow
       ++f;
     }
     if (f != p || g != q) file_changed(fp);
-  } catch (graph_file_error& error) {
+  } catch (platform::file_error& error) {
     result.code = codice_file_errato;
     result.error = std::move(error);
     return result;

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "flow/blocks.h"
+#include "platform/file_error.h"
 #include "platform/text_file.h"
 
 // The largest node count accepted.
@@ -28,15 +29,10 @@ constexpr int max_nodi = 104;
 // Exit status of a graph file that the model cannot hold.
 constexpr int codice_file_errato = 8;
 
-struct graph_file_error {
-  platform::line_number line = 0;
-  std::string reason;  // Italian, quoting the offending text
-};
-
 // Outcome of a pass: 0, or the error code (3, 4 or 8; for 8 with the error).
 struct load_result {
   int code = 0;
-  graph_file_error error{};
+  platform::file_error error{};
 };
 
 // What the counting pass finds. Counts are kept in 64 bits so that a file with
@@ -59,10 +55,6 @@ struct graph_counts {
 inline bool con_riga_di_capacita(const graph_counts& counts, double capacity) {
   return counts.ciclo_negativo || capacity < counts.s_plus;
 }
-
-// Reads one number and the blanks after it; throws graph_file_error when the
-// text is no finite number or the file ends first.
-double input_num(platform::text_file& fp);
 
 // First pass: node count (code 3 above max_nodi, before any supply), supplies
 // (code 4 unless their sum, passed through round_z, is zero), the count of

@@ -1,9 +1,9 @@
 // Errors in the text of an input file: where they stand and what is wrong.
 //
 // A reader that meets text its model cannot hold throws a file_error from the
-// point where it found it (fail, fail_read, skip_blanks); the loading call
-// that started the reading catches it once and hands it back as a value, and
-// the program prints it with exit_file_error. The reason is in Italian and
+// point where it found it (fail, fail_read, fail_no_number, skip_blanks); the
+// loading call that started the reading catches it once and hands it back as
+// a value, and the program prints it with exit_file_error. The reason is in Italian and
 // quotes the offending text through quota (text_file.h).
 #pragma once
 
@@ -24,6 +24,11 @@ struct file_error {
 [[noreturn]] void fail(const text_file& fp, std::string reason);
 // Throws "errore di lettura del file" at the line of fp's next character.
 [[noreturn]] void fail_read(const text_file& fp);
+
+// Throws "numero atteso al posto di" and the offending text, quoted: what a
+// conversion that found no number took (a sign, a partial number) and the
+// word that follows it, at the line where that text starts.
+[[noreturn]] void fail_no_number(text_file& fp);
 
 // The skip of spaces, tabs and line feeds that follows every token of a graph
 // file; throws the read error when the file could not be read.
