@@ -26,7 +26,7 @@ dati_rete prepara_rete(const graph_counts& counts, const flow_blocks& blocks) {
   for (int k = 0; k < rete.n; ++k) flows += std::fabs(static_cast<long double>(rete.offerte[k]));
   for (int f = 0; f < rete.p; ++f) {
     cost = std::max(cost, std::fabs(static_cast<long double>(rete.costi[f])));
-    if (con_riga_di_capacita(counts, rete.portate[f])) {
+    if (has_capacity_row(counts, rete.portate[f])) {
       rete.riga_dell_arco[static_cast<std::size_t>(f)] =
           static_cast<std::int32_t>(rete.arco_della_riga.size());
       rete.arco_della_riga.push_back(f);

@@ -17,7 +17,7 @@ void errore(int code) {
       console::print("\nImpossibile aprire il file specificato.\n");
       break;
     case 3:
-      console::print("\nIl grafo deve avere al massimo %d nodi.\n", max_nodi);
+      console::print("\nIl grafo deve avere al massimo %d nodi.\n", MAX_NODI);
       break;
     case 4:
       console::print("\nIl flusso totale sul grafo deve essere zero.\n");
@@ -38,5 +38,5 @@ void errore(int code) {
 }
 
 void errore_grafo(const platform::file_error& error) {
-  platform::exit_file_error(error, codice_file_errato);
+  platform::exit_file_error(error, exit_bad_file);
 }

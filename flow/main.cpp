@@ -3,11 +3,11 @@
 //
 //   flow FILE [-d] [-e<eps>] [-t<threads>]
 //
-// Reads the graph file twice (counting, then filling the tableau), allocates
-// its blocks, runs phase I, the test of phase I and phase II, and lists the
-// flows of the arcs in the optimal basis, the cost and the pivot count. With
-// -d the tableau is printed at four points of the run; -t (or the
-// environment variable FLOW_THREADS) caps the threads that share a pivot.
+// Loads the graph file into its blocks (counting, sizing, filling), runs
+// phase I, the test of phase I and phase II, and lists the flows of the arcs
+// in the optimal basis, the cost and the pivot count. With -d the tableau is
+// printed at four points of the run; -t (or the environment variable
+// FLOW_THREADS) caps the threads that share a pivot.
 #include <climits>
 #include <cstdlib>
 
@@ -15,7 +15,7 @@
 #include "flow/blocks.h"
 #include "flow/errore.h"
 #include "flow/listing.h"
-#include "flow/reader.h"
+#include "flow/load.h"
 #include "flow/refine.h"
 #include "flow/row_pass.h"
 #include "flow/simplex.h"
@@ -62,19 +62,33 @@ bool leggi_opzioni(int argc, char** argv) {
   return dump;
 }
 
-// Announces a block, checks that it still fits (need: the bytes of this and
-// the earlier blocks) and allocates it; code 6 completes the line otherwise.
-template <typename Allocate>
-auto dimensiona(const char* label, std::size_t need, std::size_t room, bool fits,
-                Allocate allocate) {
-  console::print("%s", label);
-  console::flush();
-  if (!fits || need > room) errore(6);
-  auto block = allocate();
-  if (block == nullptr) errore(6);
-  console::print("OK\n");
-  return block;
-}
+// The header and the progress lines of the loading.
+class progress_lines : public load_steps {
+ public:
+  explicit progress_lines(const char* file_name) : file_name_(file_name) {}
+
+  void counted(const graph_counts& counts) override {
+    console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
+    console::print("Elaborazione del file dati %s, il problema \x8a" " riconducibile\n", file_name_);
+    console::print("ad un sitema di %lld equazioni in %lld incognite.\n\n", counts.m(), counts.N());
+    console::print("Epsilon di macchina: %lg\n\n", eps);
+  }
+  void allocating(flow_block block) override {
+    static constexpr const char* labels[block_count] = {
+        "Dimensionamento del tableau per simplesso ............. ",
+        "Dimensionamento del vettore dei costi ................. ",
+        "Dimensionamento del vettore degli indici di base ...... ",
+        "Dimensionamento matrice ausiliaria .................... ",
+    };
+    console::print("%s", labels[static_cast<std::size_t>(block)]);
+    console::flush();
+  }
+  void allocated(flow_block /*block*/) override { console::print("OK\n"); }
+  void filling() override { console::print("\n"); }
+
+ private:
+  const char* file_name_;
+};
 
 }  // namespace
 
@@ -82,62 +96,23 @@ int main(int argc, char** argv) {
   console::init();
   console::set_out_of_memory([] { errore(6); });
   platform::answer_info_request(argc, argv, "flow");
-  if (argc < 2) errore(1);
+  if (argc < 2) errore(exit_usage);
   auto fp = platform::text_file::open(argv[1]);
-  if (!fp) errore(2);
+  if (!fp) errore(exit_cannot_open);
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
   const bool dump = leggi_opzioni(argc, argv);
 
   graph_counts counts;
-  load_result loaded = conta_grafo(*fp, counts);
-  if (loaded.code == codice_file_errato) errore_grafo(loaded.error);
+  progress_lines progress(argv[1]);
+  const load_result loaded = load_graph(*fp, counts, blocks, progress);
+  if (loaded.code == exit_bad_file) errore_grafo(loaded.error);
   if (loaded.code != 0) errore(loaded.code);
-
-  const long long m_count = counts.m();
-  const long long n_count = counts.N();
-  console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
-  console::print("Elaborazione del file dati %s, il problema \x8a" " riconducibile\n", argv[1]);
-  console::print("ad un sitema di %lld equazioni in %lld incognite.\n\n", m_count, n_count);
-  console::print("Epsilon di macchina: %lg\n\n", eps);
-
-  // Sizes in size_t; the tableau's rows and columns must also fit the int
-  // indexes of the engine.
-  const bool indexable = n_count < INT_MAX && m_count < INT_MAX;
-  const auto rows = static_cast<std::size_t>(m_count);
-  const auto cols = static_cast<std::size_t>(n_count);
-  const auto arcs = static_cast<std::size_t>(counts.p);
-  const std::size_t room = memoria_concessa();
-  std::size_t need = size_matrix(rows + 1, cols + 1, sizeof(double));
-  blocks.tableau = dimensiona("Dimensionamento del tableau per simplesso ............. ", need,
-                              room, indexable, [&] { return dim_matrix_dbl(rows + 1, cols + 1); });
-  // The capacities and supplies as read go with the costs.
-  const auto nodes = static_cast<std::size_t>(counts.n);
-  need = size_sum(need, size_vector(arcs, sizeof(double)));
-  need = size_sum(need, size_vector(arcs, sizeof(double)));
-  need = size_sum(need, size_vector(nodes, sizeof(double)));
-  blocks.costi = dimensiona("Dimensionamento del vettore dei costi ................. ", need, room,
-                            true, [&] {
-                              blocks.portate = dim_vector_dbl(arcs);
-                              blocks.offerte = dim_vector_dbl(nodes);
-                              double* costi = dim_vector_dbl(arcs);
-                              return blocks.portate && blocks.offerte ? costi : nullptr;
-                            });
-  need = size_sum(need, size_vector(rows, sizeof(std::int32_t)));
-  blocks.base = dimensiona("Dimensionamento del vettore degli indici di base ...... ", need, room,
-                           true, [&] { return dim_vector_int(rows); });
-  need = size_sum(need, size_matrix(arcs, 2, sizeof(std::int32_t)));
-  blocks.aux = dimensiona("Dimensionamento matrice ausiliaria .................... ", need, room,
-                          true, [&] { return dim_matrix_int(arcs, 2); });
-  console::print("\n");
-
-  loaded = riempi_tableau(*fp, counts, blocks);
-  if (loaded.code != 0) errore_grafo(loaded.error);
   fp.reset();
   const dati_rete rete = prepara_rete(counts, blocks);
 
-  const int m = static_cast<int>(m_count);
-  const int N = static_cast<int>(n_count);
+  const int m = static_cast<int>(counts.m());
+  const int N = static_cast<int>(counts.N());
   const int p = static_cast<int>(counts.p);
   const int a = static_cast<int>(counts.p + counts.q);  // arc and slack columns
   double** tableau = blocks.tableau;
@@ -145,20 +120,20 @@ int main(int argc, char** argv) {
   if (dump) show_data(tableau, blocks.base, m, N);
   console::print("FASE I ................................................ ");
   console::flush();
-  if (simplex(tableau, blocks.base, m, N) == illimitato) errore(5);
+  if (simplex(tableau, blocks.base, m, N) == illimitato) errore(exit_unbounded);
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, N);
 
   console::print("Controllo validit\x85 soluzione FASE I ................... ");
   console::flush();
-  if (check(tableau, blocks.base, m, N) == illimitato) errore(7);
+  if (check(tableau, blocks.base, m, N) == illimitato) errore(exit_no_basic_solution);
   console::print("OK\n");
 
   prepara_fase2(tableau, blocks.costi, m, p, a, N);
   if (dump) show_data(tableau, blocks.base, m, a);
   console::print("FASE II ............................................... ");
   console::flush();
-  if (simplex(tableau, blocks.base, m, a) == illimitato) errore(5);
+  if (simplex(tableau, blocks.base, m, a) == illimitato) errore(exit_unbounded);
   // The listing shows the exact solution of the final basis; a basis that
   // fails its check in exact terms is taken further.
   soluzione_base solution;

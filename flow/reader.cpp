@@ -78,13 +78,8 @@ std::string arc_item(const char* what, long long arc) {
 }
 
 // One arc record: origin, destination, cost, capacity.
-struct record {
-  std::int32_t o, d;
-  double cost, capacity;
-};
-
-record read_record(text_file& fp, long long arc) {
-  record r;
+arc_record read_record(text_file& fp, long long arc) {
+  arc_record r;
   r.o = read_endpoint(fp, arc_item("l'origine", arc));
   r.d = read_endpoint(fp, arc_item("la destinazione", arc));
   r.cost = read_item(fp, arc_item("il costo", arc)).value;
@@ -92,12 +87,13 @@ record read_record(text_file& fp, long long arc) {
   return r;
 }
 
-// The node count, truncated; code 3 above max_nodi, 8 below 1.
+// The node count, truncated; exit_too_many_nodes above MAX_NODI, a file
+// error below 1.
 int read_node_count(text_file& fp, load_result& result) {
   item count = read_item(fp, "il numero dei nodi");
   double n = std::trunc(count.value);
-  if (n > max_nodi) {
-    result.code = 3;
+  if (n > MAX_NODI) {
+    result.code = exit_too_many_nodes;
     return 0;
   }
   if (n < 1) fail(count.line, "numero dei nodi " + quota(count.token) + " minore di 1");
@@ -110,10 +106,114 @@ std::string supply_item(int node) { return "il flusso del nodo " + std::to_strin
   fail(fp.line(), "il file del grafo ha cambiato contenuto tra le due letture");
 }
 
+// The second pass over the file: the numbers read again, each record checked
+// against the counts of the first pass.
+class file_numbers {
+ public:
+  file_numbers(text_file& fp, const graph_counts& counts) : fp_(fp), counts_(counts) {
+    fp.rewind();
+    item count = read_item(fp, "il numero dei nodi");
+    if (std::trunc(count.value) != counts.n) file_changed(fp);
+  }
+  double supply(int k) { return read_item(fp_, supply_item(k)).value; }
+  template <typename Visit>
+  void each_record(Visit visit) {
+    long long f = 0;
+    long long g = 0;
+    while (!fp_.eof() && record_follows(fp_)) {
+      if (f == counts_.p) file_changed(fp_);
+      arc_record r = read_record(fp_, f++);
+      if (has_capacity_row(counts_, r.capacity) && g++ == counts_.q) file_changed(fp_);
+      visit(r);
+    }
+    if (f != counts_.p || g != counts_.q) file_changed(fp_);
+  }
+
+ private:
+  text_file& fp_;
+  const graph_counts& counts_;
+};
+
+// The second pass over the numbers that the first pass kept.
+class kept_numbers {
+ public:
+  explicit kept_numbers(const kept_graph& kept) : kept_(kept) {}
+  double supply(int k) { return kept_.supplies()[static_cast<std::size_t>(k)]; }
+  template <typename Visit>
+  void each_record(Visit visit) {
+    kept_.each_record(visit);
+  }
+
+ private:
+  const kept_graph& kept_;
+};
+
+// Fills the blocks from the numbers of the second pass, in file order.
+template <typename Numbers>
+void fill(Numbers& numbers, const graph_counts& counts, const flow_blocks& blocks) {
+  double** t = blocks.tableau;
+  const auto n = static_cast<std::size_t>(counts.n);
+  const auto p = static_cast<std::size_t>(counts.p);
+  const auto q = static_cast<std::size_t>(counts.q);
+  const auto m = static_cast<std::size_t>(counts.m());
+  const auto N = static_cast<std::size_t>(counts.N());
+  // The supply of node k + 1 is the right-hand side of row k; node n has no
+  // row, its supply is read and dropped.
+  for (std::size_t k = 0; k < n; ++k) {
+    double supply = numbers.supply(static_cast<int>(k));
+    if (k + 1 < n) t[k][N] = supply;
+    blocks.offerte[k] = supply;
+  }
+  std::size_t f = 0;  // arc, in file order
+  std::size_t g = 0;  // capacity row, counted from row n - 1
+  numbers.each_record([&](const arc_record& r) {
+    // Leaving a node is +1 in its row, entering it -1; node n has no row,
+    // and a loop neither leaves nor enters its node.
+    const auto o = static_cast<std::size_t>(r.o);
+    const auto d = static_cast<std::size_t>(r.d);
+    if (o != d) {
+      if (o < n - 1) t[o][f] = 1.0;
+      if (d < n - 1) t[d][f] = -1.0;
+    }
+    blocks.costi[f] = r.cost;
+    blocks.portate[f] = r.capacity;
+    if (has_capacity_row(counts, r.capacity)) {
+      // flow + 0.1 x slack = capacity
+      std::size_t row = n - 1 + g;
+      t[row][f] = 1.0;
+      t[row][p + g] = 0.1;
+      t[row][N] = r.capacity;
+      ++g;
+    }
+    blocks.aux[f][0] = r.o;
+    blocks.aux[f][1] = r.d;
+    ++f;
+  });
+  // Every row starts with its artificial variable in the basis, priced at 1
+  // in the cost row of phase I.
+  for (std::size_t i = 0; i < m; ++i) {
+    blocks.base[i] = static_cast<std::int32_t>(p + q + i);
+    t[i][p + q + i] = 1.0;
+    t[m][p + q + i] = 1.0;
+  }
+}
+
 }  // namespace
 
+void kept_graph::keep_record(const arc_record& record, const graph_counts& so_far) {
+  if (!complete_) return;
+  if (chunks_.empty() || chunks_.back().size() == chunk_records) {
+    if (!fits_(so_far)) {
+      complete_ = false;
+      chunks_ = {};
+      return;
+    }
+    chunks_.emplace_back().reserve(chunk_records);
+  }
+  chunks_.back().push_back(record);
+}
 
-load_result conta_grafo(text_file& fp, graph_counts& counts) {
+load_result count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
   load_result result;
   counts = graph_counts{};
   try {
@@ -124,88 +224,43 @@ load_result conta_grafo(text_file& fp, graph_counts& counts) {
       double supply = read_item(fp, supply_item(i)).value;
       sum += supply;
       if (supply > 0) counts.s_plus += supply;
+      if (kept != nullptr) kept->keep_supply(supply);
     }
     if (round_z(&sum) != 0) {
-      result.code = 4;
+      result.code = exit_supply_not_zero;
       return result;
     }
     costi_coppie pairs;
     prepara_coppie(pairs, counts.n);
-    long long below = 0;  // capacities strictly below S+
     while (!fp.eof() && record_follows(fp)) {
-      record r = read_record(fp, counts.p);
+      arc_record r = read_record(fp, counts.p);
       ++counts.p;
-      if (r.capacity < counts.s_plus) ++below;
+      if (r.capacity < counts.s_plus) ++counts.q;
       aggiungi_arco(pairs, r.o, r.d, r.cost);
+      if (kept != nullptr) kept->keep_record(r, counts);
     }
-    counts.ciclo_negativo = ha_ciclo_negativo(pairs);
-    counts.q = counts.ciclo_negativo ? counts.p : below;
+    counts.negative_cycle = ha_ciclo_negativo(pairs);
+    if (counts.negative_cycle) counts.q = counts.p;
   } catch (platform::file_error& error) {
-    result.code = codice_file_errato;
+    result.code = exit_bad_file;
     result.error = std::move(error);
   }
   return result;
 }
 
-load_result riempi_tableau(text_file& fp, const graph_counts& counts, const flow_blocks& blocks) {
+load_result fill_tableau(text_file& fp, const graph_counts& counts, const flow_blocks& blocks) {
   load_result result;
-  double** t = blocks.tableau;
-  const auto n = static_cast<std::size_t>(counts.n);
-  const auto p = static_cast<std::size_t>(counts.p);
-  const auto q = static_cast<std::size_t>(counts.q);
-  const auto m = static_cast<std::size_t>(counts.m());
-  const auto N = static_cast<std::size_t>(counts.N());
   try {
-    fp.rewind();
-    item count = read_item(fp, "il numero dei nodi");
-    if (std::trunc(count.value) != counts.n) file_changed(fp);
-    // The supply of node k + 1 is the right-hand side of row k; node n has
-    // no row, its supply is read and dropped.
-    for (std::size_t k = 0; k < n; ++k) {
-      double supply = read_item(fp, supply_item(static_cast<int>(k))).value;
-      if (k + 1 < n) t[k][N] = supply;
-      blocks.offerte[k] = supply;
-    }
-    std::size_t f = 0;  // arc, in file order
-    std::size_t g = 0;  // capacity row, counted from row n - 1
-    while (!fp.eof() && record_follows(fp)) {
-      if (f == p) file_changed(fp);
-      record r = read_record(fp, static_cast<long long>(f));
-      // Leaving a node is +1 in its row, entering it -1; node n has no row,
-      // and a loop neither leaves nor enters its node.
-      const auto o = static_cast<std::size_t>(r.o);
-      const auto d = static_cast<std::size_t>(r.d);
-      if (o != d) {
-        if (o < n - 1) t[o][f] = 1.0;
-        if (d < n - 1) t[d][f] = -1.0;
-      }
-      blocks.costi[f] = r.cost;
-      blocks.portate[f] = r.capacity;
-      if (con_riga_di_capacita(counts, r.capacity)) {
-        if (g == q) file_changed(fp);
-        // flow + 0.1 x slack = capacity
-        std::size_t row = n - 1 + g;
-        t[row][f] = 1.0;
-        t[row][p + g] = 0.1;
-        t[row][N] = r.capacity;
-        ++g;
-      }
-      blocks.aux[f][0] = r.o;
-      blocks.aux[f][1] = r.d;
-      ++f;
-    }
-    if (f != p || g != q) file_changed(fp);
+    file_numbers numbers(fp, counts);
+    fill(numbers, counts, blocks);
   } catch (platform::file_error& error) {
-    result.code = codice_file_errato;
+    result.code = exit_bad_file;
     result.error = std::move(error);
-    return result;
-  }
-  // Every row starts with its artificial variable in the basis, priced at 1
-  // in the cost row of phase I.
-  for (std::size_t i = 0; i < m; ++i) {
-    blocks.base[i] = static_cast<std::int32_t>(p + q + i);
-    t[i][p + q + i] = 1.0;
-    t[m][p + q + i] = 1.0;
   }
   return result;
+}
+
+void fill_tableau(const kept_graph& kept, const graph_counts& counts, const flow_blocks& blocks) {
+  kept_numbers numbers(kept);
+  fill(numbers, counts, blocks);
 }

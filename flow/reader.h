@@ -10,26 +10,29 @@
 // The first pass counts: n, the total positive supply S+, the arcs p and the
 // capacitated arcs q, and looks for a cycle of negative cost. Without one, an
 // arc is capacitated when its capacity is strictly below S+; with one, every
-// arc is. The second pass fills the blocks sized from those counts. Text the model cannot hold (no number
-// where one belongs, the file ending inside the count, a supply or a record, a
-// node count below 1, an endpoint below 1 or beyond 32 bits, a number that is
-// not finite, a read error) is reported with the line it stands on.
+// arc is. The second pass fills the blocks sized from those counts, from the
+// file read again or, for a file that cannot be rewound (a pipe), from the
+// numbers the first pass kept. Text the model cannot hold (no number where one
+// belongs, the file ending inside the count, a supply or a record, a node
+// count below 1, an endpoint below 1 or beyond 32 bits, a number that is not
+// finite, a read error) is reported with the line it stands on; every such
+// text is met by the first pass.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <functional>
+#include <vector>
 
 #include "flow/blocks.h"
+#include "flow/exit_codes.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
 
 // The largest node count accepted.
-constexpr int max_nodi = 104;
+constexpr int MAX_NODI = 104;
 
-// Exit status of a graph file that the model cannot hold.
-constexpr int codice_file_errato = 8;
-
-// Outcome of a pass: 0, or the error code (3, 4 or 8; for 8 with the error).
+// Outcome of a pass: 0, or the exit code (exit_too_many_nodes,
+// exit_supply_not_zero, exit_bad_file with the error).
 struct load_result {
   int code = 0;
   platform::file_error error{};
@@ -43,7 +46,7 @@ struct graph_counts {
   double s_plus = 0;   // sum of the supplies above zero
   long long p = 0;     // arc records
   long long q = 0;     // arcs with a capacity row
-  bool ciclo_negativo = false;  // some cycle of the arcs costs less than zero
+  bool negative_cycle = false;  // some cycle of the arcs costs less than zero
 
   long long m() const { return n - 1 + q; }       // equations
   long long N() const { return p + q + m(); }     // variables of phase I
@@ -52,18 +55,65 @@ struct graph_counts {
 // Whether an arc of this capacity gets a capacity row: every arc when the
 // graph has a cycle of negative cost, otherwise one whose capacity is strictly
 // below S+ (a larger bound never binds an optimal flow).
-inline bool con_riga_di_capacita(const graph_counts& counts, double capacity) {
-  return counts.ciclo_negativo || capacity < counts.s_plus;
+inline bool has_capacity_row(const graph_counts& counts, double capacity) {
+  return counts.negative_cycle || capacity < counts.s_plus;
 }
 
-// First pass: node count (code 3 above max_nodi, before any supply), supplies
-// (code 4 unless their sum, passed through round_z, is zero), the count of
-// the arc records and the search for a negative cycle. Uses the current eps.
-load_result conta_grafo(platform::text_file& fp, graph_counts& counts);
+// One arc record as read: node indexes (the number minus 1), cost, capacity.
+struct arc_record {
+  std::int32_t o, d;
+  double cost, capacity;
+};
+
+// The numbers of a file that cannot be read twice, kept by the first pass
+// for the second: the supplies and the arc records, in file order. The
+// records are kept in chunks; before each new chunk, fits is asked whether
+// the blocks sized from the counts so far (q: the arcs below S+ so far) can
+// still be had. Once they cannot, the records are dropped and no more are
+// kept: the counts only grow, so the blocks of the whole file cannot be had
+// either and the run ends with code 6 before the second pass. What is kept
+// thus stays below the size of the blocks it stands for.
+class kept_graph {
+ public:
+  explicit kept_graph(std::function<bool(const graph_counts&)> fits) : fits_(std::move(fits)) {}
+
+  // Every record of the file is kept (false once they were dropped).
+  bool complete() const { return complete_; }
+
+  void keep_supply(double supply) { supplies_.push_back(supply); }
+  // Keeps the record that the counts so far include.
+  void keep_record(const arc_record& record, const graph_counts& so_far);
+
+  const std::vector<double>& supplies() const { return supplies_; }
+  // Calls visit on every kept record, in file order.
+  template <typename Visit>
+  void each_record(Visit visit) const {
+    for (const std::vector<arc_record>& chunk : chunks_) {
+      for (const arc_record& record : chunk) visit(record);
+    }
+  }
+
+ private:
+  static constexpr std::size_t chunk_records = 4096;
+
+  std::function<bool(const graph_counts&)> fits_;
+  bool complete_ = true;
+  std::vector<double> supplies_;
+  std::vector<std::vector<arc_record>> chunks_;
+};
+
+// First pass: node count (exit_too_many_nodes above MAX_NODI, before any
+// supply), supplies (exit_supply_not_zero unless their sum, passed through
+// round_z, is zero), the count of the arc records and the search for a
+// negative cycle. Uses the current eps. With kept, the numbers are kept there
+// as they are read.
+load_result count_graph(platform::text_file& fp, graph_counts& counts, kept_graph* kept = nullptr);
 
 // Second pass, from the start of the file: fills the phase-I tableau, costi,
 // base, aux, portate and offerte, which must be zero-filled and sized from
-// counts. Code 8 also
-// when the file no longer matches the counts of the first pass.
-load_result riempi_tableau(platform::text_file& fp, const graph_counts& counts,
-                           const flow_blocks& blocks);
+// counts. exit_bad_file when the file no longer matches the counts of the
+// first pass.
+load_result fill_tableau(platform::text_file& fp, const graph_counts& counts,
+                         const flow_blocks& blocks);
+// The same from the numbers that the first pass kept, which must be complete.
+void fill_tableau(const kept_graph& kept, const graph_counts& counts, const flow_blocks& blocks);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "flow/exit_codes.h"
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 
@@ -99,11 +100,11 @@ int rifinisci_fase2(const dati_rete& rete, double** tableau, std::int32_t* base,
     std::vector<std::int32_t> before(base, base + m);
     std::sort(before.begin(), before.end());
     if (ricostruisci_tableau(rete, tableau, base, m, N) > 0) {
-      if (simplex(tableau, base, m, N) == illimitato) return 5;
-      if (check(tableau, base, m, N) == illimitato) return 7;
+      if (simplex(tableau, base, m, N) == illimitato) return exit_unbounded;
+      if (check(tableau, base, m, N) == illimitato) return exit_no_basic_solution;
     }
     prepara_fase2(tableau, rete.costi, m, p, a, N);
-    if (simplex(tableau, base, m, a) == illimitato) return 5;
+    if (simplex(tableau, base, m, a) == illimitato) return exit_unbounded;
     std::vector<std::int32_t> after(base, base + m);
     std::sort(after.begin(), after.end());
     if (after == before) break;  // the method sees this basis as optimal

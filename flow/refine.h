@@ -23,7 +23,7 @@ int ricostruisci_tableau(const dati_rete& rete, double** tableau, std::int32_t* 
 
 // After phase II: the exact solution of the basis; while it fails the check,
 // phase II goes on from a rebuilt tableau, as long as that changes the basis.
-// Gives 0, or the error code of the run (5 unbounded, 7 no basic solution);
+// Gives 0, or the exit code of the run (exit_unbounded, exit_no_basic_solution);
 // solution is the last basis's, its flows the tableau's when that basis is
 // singular.
 int rifinisci_fase2(const dati_rete& rete, double** tableau, std::int32_t* base, int m, int N,

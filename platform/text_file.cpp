@@ -100,6 +100,8 @@ void text_file::rewind() {
   }
 }
 
+bool text_file::rewindable() const { return fd_ < 0 || ::lseek(fd_, 0, SEEK_CUR) >= 0; }
+
 line_number text_file::line() const { return eof_ ? token_line_ : line_; }
 
 void text_file::skip_space() {

@@ -81,6 +81,9 @@ class text_file {
   bool error() const { return error_; }
   // Back to the first character; both indicators are cleared.
   void rewind();
+  // Whether rewind can go back: false for a pipe, a terminal or a socket,
+  // whose text is gone once read.
+  bool rewindable() const;
   // Number of the line, from 1, of the next character; at the end of the
   // file, of the line of the last character that is not white space (the
   // last token), 1 when there is none.

@@ -143,6 +143,7 @@ TEST(TextFile, RewindStartsOverOnMemoryAndOnFiles) {
 
   auto file = text_file::open(path.c_str());
   ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->rewindable());
   std::string expected = std::string(200000, 'x') + "\nend";
   EXPECT_EQ(read_all(*file), expected);
   EXPECT_EQ(file->line(), 2);
@@ -152,10 +153,23 @@ TEST(TextFile, RewindStartsOverOnMemoryAndOnFiles) {
   EXPECT_EQ(read_all(*file), expected);
 
   text_file memory("q\x1ar");
+  EXPECT_TRUE(memory.rewindable());
   EXPECT_EQ(read_all(memory), "q");
   memory.rewind();
   EXPECT_EQ(read_all(memory), "q");
   unlink(path.c_str());
+}
+
+TEST(TextFile, APipeCannotBeRewound) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "1 2\n", 4), 4);
+  close(ends[1]);
+  auto fp = text_file::open(("/dev/fd/" + std::to_string(ends[0])).c_str());
+  close(ends[0]);
+  ASSERT_NE(fp, nullptr);
+  EXPECT_FALSE(fp->rewindable());
+  EXPECT_EQ(read_all(*fp), "1 2\n");
 }
 
 TEST(TextFile, OpenFailsForMissingFilesAndReadFailsForDirectories) {

@@ -73,7 +73,7 @@ TEST(FlowNegativeCycle, EveryArcGetsItsRowWhenACycleCostsLessThanZero) {
     SCOPED_TRACE(r.text);
     loaded_model model = load_model(r.text);
     ASSERT_EQ(model.result.code, 0) << model.result.error.reason;
-    EXPECT_EQ(model.counts.ciclo_negativo, r.negative);
+    EXPECT_EQ(model.counts.negative_cycle, r.negative);
     EXPECT_EQ(model.counts.q, r.q);
     // The second pass gave the rows the first one counted: the last
     // capacity row holds its arc's capacity.

@@ -123,7 +123,7 @@ TEST(FlowReader, NodeCountAndSupplyTests) {
     eps = r.eps;
     platform::text_file fp(r.text);
     graph_counts counts;
-    EXPECT_EQ(conta_grafo(fp, counts).code, r.code);
+    EXPECT_EQ(count_graph(fp, counts).code, r.code);
   }
 }
 
@@ -156,8 +156,8 @@ TEST(FlowReader, FilesTheModelCannotHold) {
     SCOPED_TRACE(r.text);
     platform::text_file fp(r.text);
     graph_counts counts;
-    load_result result = conta_grafo(fp, counts);
-    EXPECT_EQ(result.code, codice_file_errato);
+    load_result result = count_graph(fp, counts);
+    EXPECT_EQ(result.code, exit_bad_file);
     EXPECT_EQ(result.error.line, r.line);
     EXPECT_EQ(result.error.reason, r.reason);
   }
@@ -172,18 +172,14 @@ TEST(FlowReader, LargestEndpointIsKept) {
 TEST(FlowReader, SecondPassRefusesAFileThatChanged) {
   platform::text_file first("2\n1\n-1\n1 2 1 5\n");
   graph_counts counts;
-  ASSERT_EQ(conta_grafo(first, counts).code, 0);
+  ASSERT_EQ(count_graph(first, counts).code, 0);
   flow_blocks blocks;
-  blocks.tableau = dim_matrix_dbl(2, 4);
-  blocks.costi = dim_vector_dbl(1);
-  blocks.base = dim_vector_int(1);
-  blocks.aux = dim_matrix_int(1, 2);
-  blocks.portate = dim_vector_dbl(1);
-  blocks.offerte = dim_vector_dbl(2);
+  load_steps quiet;
+  ASSERT_EQ(allocate_blocks(counts, blocks, SIZE_MAX, quiet), 0);
   // One record more than the blocks were sized for.
   platform::text_file second("2\n1\n-1\n1 2 1 5\n2 1 1 5\n");
-  load_result result = riempi_tableau(second, counts, blocks);
-  EXPECT_EQ(result.code, codice_file_errato);
+  load_result result = fill_tableau(second, counts, blocks);
+  EXPECT_EQ(result.code, exit_bad_file);
   EXPECT_EQ(result.error.reason, "il file del grafo ha cambiato contenuto tra le due letture");
   libera_blocchi(blocks, 1, 1);
 }

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "flow/blocks.h"
-#include "flow/reader.h"
+#include "flow/load.h"
 #include "platform/text_file.h"
 
 struct loaded_model {
-  load_result result;  // of the first pass, or of the second when the first passed
+  load_result result;  // of the loading
   graph_counts counts;
   flow_blocks blocks;
   int m = 0, N = 0, p = 0, a = 0;
@@ -32,23 +32,12 @@ struct loaded_model {
   }
 };
 
-// Both passes over text; the blocks are allocated only when the first pass
-// passes.
+// text loaded as the program loads a file, without its progress lines.
 inline loaded_model load_model(const std::string& text) {
   loaded_model model;
   platform::text_file fp(text);
-  model.result = conta_grafo(fp, model.counts);
-  if (model.result.code != 0) return model;
-  const auto rows = static_cast<std::size_t>(model.counts.m());
-  const auto cols = static_cast<std::size_t>(model.counts.N());
-  const auto arcs = static_cast<std::size_t>(model.counts.p);
-  model.blocks.tableau = dim_matrix_dbl(rows + 1, cols + 1);
-  model.blocks.costi = dim_vector_dbl(arcs);
-  model.blocks.base = dim_vector_int(rows);
-  model.blocks.aux = dim_matrix_int(arcs, 2);
-  model.blocks.portate = dim_vector_dbl(arcs);
-  model.blocks.offerte = dim_vector_dbl(static_cast<std::size_t>(model.counts.n));
-  model.result = riempi_tableau(fp, model.counts, model.blocks);
+  load_steps quiet;
+  model.result = load_graph(fp, model.counts, model.blocks, quiet);
   model.m = static_cast<int>(model.counts.m());
   model.N = static_cast<int>(model.counts.N());
   model.p = static_cast<int>(model.counts.p);

@@ -1,0 +1,60 @@
+// Loading a graph file into flow's blocks: the first pass counts, the blocks
+// are sized from the counts and allocated, the second pass fills them.
+//
+// The blocks are allocated in this order, each checked first against the
+// memory the process may still take (with the blocks before it): the
+// tableau, costi (with portate and offerte), base, aux. A file that cannot
+// be rewound is read once; its numbers are kept by the first pass for the
+// second (kept_graph, reader.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "flow/blocks.h"
+#include "flow/reader.h"
+#include "platform/text_file.h"
+
+// The blocks in the order of their allocation.
+enum class flow_block { tableau, costi, base, aux };
+constexpr std::size_t block_count = 4;
+
+// What the program does between the steps of the loading (its header and
+// progress lines); each step does nothing unless overridden.
+class load_steps {
+ public:
+  virtual ~load_steps() = default;
+  // The first pass has counted the file.
+  virtual void counted(const graph_counts& /*counts*/) {}
+  // The block is about to be checked and allocated...
+  virtual void allocating(flow_block /*block*/) {}
+  // ... and it has been.
+  virtual void allocated(flow_block /*block*/) {}
+  // Every block is there; the second pass begins.
+  virtual void filling() {}
+};
+
+// Bytes the blocks take, allocation overhead included: for each block, its
+// own and those allocated before it (SIZE_MAX when that does not fit in
+// size_t). indexable is false when the tableau's rows or columns do not fit
+// the int indexes of the engine.
+struct block_sizes {
+  std::array<std::size_t, block_count> need{};
+  bool indexable = true;
+};
+block_sizes size_blocks(const graph_counts& counts);
+
+// Allocates the blocks sized from counts in their order, each only when it
+// fits room (the tableau only when it is indexable too); gives 0, or
+// exit_no_memory for the first block that does not fit or cannot be had
+// (after its allocating step; the blocks before it stay allocated).
+int allocate_blocks(const graph_counts& counts, flow_blocks& blocks, std::size_t room,
+                    load_steps& steps);
+
+// Loads the graph file fp into blocks, whatever fp is (a file that can be
+// rewound is read twice, any other once); counts are those of the first
+// pass. Gives 0, or the code of the first failure: exit_too_many_nodes,
+// exit_supply_not_zero or exit_bad_file (with the error) from the reading,
+// exit_no_memory from the allocation.
+load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_blocks& blocks,
+                       load_steps& steps);
