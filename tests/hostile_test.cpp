@@ -276,6 +276,51 @@ TEST(Hostile, FlowTableauThatCannotFit) {
       << r.out;
 }
 
+// A pipe named as the graph file (as in generator | flow /dev/stdin) gives
+// the bytes and the status that the same text gives in a file.
+TEST(Hostile, FlowReadsAPipeAsAFile) {
+  std::string example = "3\n4 0 -4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";
+  // 300000 capacitated arcs: a tableau of about 2 TB.
+  std::string huge = "2\n1\n-1\n";
+  for (int f = 0; f < 300000; ++f) huge += "1 2 0 0\n";
+  // 5000 arcs, more than the first pass keeps in one piece, and an error in
+  // the last record after them.
+  std::string many = "2\n1\n-1\n";
+  for (int f = 0; f < 5000; ++f) many += "1 2 " + std::to_string(f % 9) + " 7\n";
+  struct row {
+    const char* name;
+    std::string text;
+    int status;
+  };
+  const row rows[] = {
+      {"the example", example, 0},
+      {"an error in the first pass", "3\n4 0 -4\n1 2 1 3\n2 3 uno 10\n", 8},
+      {"many arcs", many, 0},
+      {"many arcs, the last one cut short", many + "2 1 1\n", 8},
+      {"a tableau that cannot fit", huge, 6},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    run_options options;
+    options.files["g.txt"] = r.text;
+    options.args = {"g.txt"};
+    test_process::result from_file = test_process::run(FLOW_PATH, options);
+    options.files.clear();
+    options.args = {"/dev/stdin"};
+    options.in = input::bytes;
+    options.stdin_bytes = r.text;
+    test_process::result from_pipe = test_process::run(FLOW_PATH, options);
+    EXPECT_EQ(from_file.status, r.status);
+    EXPECT_EQ(from_pipe.status, r.status);
+    // The header names the file as typed.
+    std::string expected = from_file.out;
+    const std::string name = "dati g.txt,";
+    const std::size_t at = expected.find(name);
+    if (at != std::string::npos) expected.replace(at, name.size(), "dati /dev/stdin,");
+    EXPECT_EQ(from_pipe.out, expected);
+  }
+}
+
 TEST(Hostile, FlowStandardStreams) {
   run_options options;
   options.files["g.txt"] = "3\n4 0 -4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";

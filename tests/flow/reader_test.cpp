@@ -1,12 +1,15 @@
-// Reading flow's graph file: counts, the phase-I tableau, and the files the
-// model cannot hold.
+// Reading flow's graph file: counts, the phase-I tableau, the files the
+// model cannot hold, the numbers kept of a file read once, and the sizing of
+// the blocks.
 #include "flow/reader.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "flow/load.h"
 #include "flow/tolerance.h"
 #include "test_model.h"
 
@@ -182,4 +185,130 @@ TEST(FlowReader, SecondPassRefusesAFileThatChanged) {
   EXPECT_EQ(result.code, exit_bad_file);
   EXPECT_EQ(result.error.reason, "il file del grafo ha cambiato contenuto tra le due letture");
   libera_blocchi(blocks, 1, 1);
+}
+
+namespace {
+
+// The text's numbers kept by the first pass, as for a pipe, and the blocks
+// filled from them.
+struct kept_load {
+  graph_counts counts;
+  flow_blocks blocks;
+  bool complete = false;
+  int allocated = -1;  // allocate_blocks's result
+
+  kept_load(const std::string& text, std::size_t room) {
+    platform::text_file fp(text);
+    kept_graph kept([room](const graph_counts& so_far) {
+      const block_sizes sizes = size_blocks(so_far);
+      return sizes.need.back() <= room;
+    });
+    EXPECT_EQ(count_graph(fp, counts, &kept).code, 0);
+    complete = kept.complete();
+    load_steps quiet;
+    allocated = allocate_blocks(counts, blocks, room, quiet);
+    if (allocated == 0) fill_tableau(kept, counts, blocks);
+  }
+  ~kept_load() {
+    libera_blocchi(blocks, static_cast<std::size_t>(counts.m()), static_cast<std::size_t>(counts.p));
+  }
+};
+
+// n nodes, the first with supply 1 and the last -1, and arcs records from
+// node to node round the ring; capacity 0.5 (a capacity row) for every
+// bounded-th arc, 9 for the others.
+std::string ring(int n, int arcs, int bounded) {
+  std::string text = std::to_string(n) + "\n1\n";
+  for (int k = 1; k < n - 1; ++k) text += "0\n";
+  text += "-1\n";
+  for (int f = 0; f < arcs; ++f) {
+    const int o = 1 + f % n;
+    text += std::to_string(o) + " " + std::to_string(1 + o % n) + " " + std::to_string(f % 7) +
+            (f % bounded == 0 ? " 0.5\n" : " 9\n");
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(FlowReader, KeptNumbersFillTheSameBlocksAsASecondRead) {
+  const std::string texts[] = {
+      example,
+      "3\n1\n0\n-1\n1 1 5 9\n2 7.9 1 9\n3 1 1 9\n",  // a loop, an endpoint beyond n
+      "2\n0\n0\n1 2 -1 5\n2 1 -1 5\n",               // a negative cycle: every arc a row
+      ring(5, 10000, 1000),                          // records in several chunks
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    loaded_model read_twice = load_model(text);
+    ASSERT_EQ(read_twice.result.code, 0) << read_twice.result.error.reason;
+    kept_load kept(text, SIZE_MAX);
+    ASSERT_TRUE(kept.complete);
+    ASSERT_EQ(kept.allocated, 0);
+    ASSERT_EQ(kept.counts.m(), read_twice.counts.m());
+    ASSERT_EQ(kept.counts.N(), read_twice.counts.N());
+    const int m = read_twice.m, N = read_twice.N, p = read_twice.p, n = read_twice.counts.n;
+    for (int i = 0; i <= m; ++i) {
+      for (int j = 0; j <= N; ++j) {
+        ASSERT_EQ(kept.blocks.tableau[i][j], read_twice.blocks.tableau[i][j]) << i << " " << j;
+      }
+    }
+    for (int i = 0; i < m; ++i) EXPECT_EQ(kept.blocks.base[i], read_twice.blocks.base[i]);
+    for (int f = 0; f < p; ++f) {
+      EXPECT_EQ(kept.blocks.costi[f], read_twice.blocks.costi[f]);
+      EXPECT_EQ(kept.blocks.portate[f], read_twice.blocks.portate[f]);
+      EXPECT_EQ(kept.blocks.aux[f][0], read_twice.blocks.aux[f][0]);
+      EXPECT_EQ(kept.blocks.aux[f][1], read_twice.blocks.aux[f][1]);
+    }
+    for (int k = 0; k < n; ++k) EXPECT_EQ(kept.blocks.offerte[k], read_twice.blocks.offerte[k]);
+  }
+}
+
+TEST(FlowReader, KeepingStopsWhereTheBlocksNoLongerFit) {
+  // 30000 records, every third with a capacity row: blocks of about 770 MB.
+  const std::string text = ring(3, 30000, 3);
+  const std::size_t room = 64u << 20;
+  kept_load small(text, room);
+  EXPECT_FALSE(small.complete);
+  EXPECT_EQ(small.allocated, exit_no_memory);
+  // The counts are those of the whole file all the same.
+  EXPECT_EQ(small.counts.p, 30000);
+  EXPECT_EQ(small.counts.q, 10000);
+  kept_load large(ring(3, 1000, 3), room);
+  EXPECT_TRUE(large.complete);
+  EXPECT_EQ(large.allocated, 0);
+}
+
+TEST(FlowReader, EachBlockIsCheckedAgainstTheRoomWithTheBlocksBeforeIt) {
+  graph_counts counts;
+  platform::text_file fp(example);
+  ASSERT_EQ(count_graph(fp, counts).code, 0);
+  const block_sizes sizes = size_blocks(counts);
+  // The steps as the program sees them: a letter per block announced, OK
+  // after each one allocated.
+  struct recorder : load_steps {
+    std::string seen;
+    void allocating(flow_block block) override { seen += "tcba"[static_cast<int>(block)]; }
+    void allocated(flow_block) override { seen += "+"; }
+  };
+  struct row {
+    std::size_t room;
+    int code;
+    const char* seen;
+  };
+  const row rows[] = {
+      {sizes.need[0] - 1, exit_no_memory, "t"},
+      {sizes.need[0], exit_no_memory, "t+c"},
+      {sizes.need[1], exit_no_memory, "t+c+b"},
+      {sizes.need[2], exit_no_memory, "t+c+b+a"},
+      {sizes.need[3], 0, "t+c+b+a+"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.seen);
+    recorder steps;
+    flow_blocks blocks;
+    EXPECT_EQ(allocate_blocks(counts, blocks, r.room, steps), r.code);
+    EXPECT_EQ(steps.seen, r.seen);
+    libera_blocchi(blocks, 3, 3);
+  }
 }
