@@ -218,27 +218,22 @@ TEST(Hostile, Velda3DeepestRecursion) {
 #endif
 
 #ifdef FLOW_PATH
+// The graph files where a real process is what they test: very long or
+// binary text, and odd graphs solved to the end. The reader's reasons are
+// checked one by one in flow/reader_test.cpp, the message of code 8 and each
+// other code's in the golden runs.
 TEST(Hostile, FlowFiles) {
   const std::string example_arcs = "1 2 1 3\n2 3 1 10\n1 3 3 10\n";
   const std::string bad = "\nErrore nel file del grafo, riga ";
   std::vector<bad_input> cases = {
-      {"empty file", "", 8, bad + "1: "},
-      {"one byte", "3", 8, bad + "1: "},
-      {"binary garbage", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe", 10), 8, bad + "1: "},
+      {"binary garbage", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe", 10), 8,
+       bad + "1: numero atteso al posto di \"\\x7FELF\\x02\\x01\\x01\\x00\\xFF\\xFE\".\n"},
       {"NUL bytes", std::string(3, '\0'), 8, bad + "1: numero atteso al posto di \"\\x00\\x00\\x00\""},
       {"a line of a million characters", "3\n4 0 -4\n" + std::string(1000000, 'x') + "\n", 8, bad + "3: "},
       {"a number of a million digits", "3\n4 0 -4\n1 2 1 " + std::string(1000000, '9') + "\n", 8,
        bad + "3: numero troppo lungo.\n"},
       {"the largest double written out in full", "3\n4 0 -4\n1 2 1 " + std::string(309, '9') + ".5\n", 8,
        bad + "3: numero \"" + std::string(32, '9') + "...\" non finito.\n"},
-      {"infinity", "3\n4 0 -4\n1 2 inf 3\n", 8, bad + "3: "},
-      {"not a number", "3\nnan 0 -4\n", 8, bad + "2: "},
-      {"beyond double", "3\n4 0 -4\n1 2 1 1e999\n", 8, bad + "3: "},
-      {"hexadecimal floats are numbers", "0x3\n0x4 0 -0x1p2\n" + example_arcs, 0, "Costo: 9.000\n"},
-      {"node count 0", "0\n", 8, bad + "1: "},
-      {"node count -1", "-1\n", 8, bad + "1: "},
-      {"node count 105", "105\n", 3, "\nIl grafo deve avere al massimo 104 nodi.\n"},
-      {"endpoint 0", "3\n4 0 -4\n0 2 1 3\n", 8, bad + "3: "},
       // An arc into node n + 1 leaves node 1 and enters no equation: the
       // flow takes that way out, at cost 1.
       {"endpoint n + 1 gets no cell", "3\n4 0 -4\n1 4 1 3\n" + example_arcs, 0,
@@ -247,8 +242,6 @@ TEST(Hostile, FlowFiles) {
       // capacity and nothing else changes.
       {"self-loop", "3\n4 0 -4\n2 2 -1 3\n" + example_arcs, 0,
        "Arco (2,2)\t= 3.000\nArco (1,2)\t= 3.000\n\nCosto: 6.000\n"},
-      {"record cut short", "3\n4 0 -4\n1 2 1\n", 8, bad + "3: "},
-      {"sum of supplies not zero", "3\n4 0 -3.999\n", 4, "\nIl flusso totale sul grafo deve essere zero.\n"},
   };
   run_table(FLOW_PATH, "g.txt", true, cases);
 }

@@ -60,6 +60,7 @@ TEST(FlowReader, LayoutsThatGiveTheSameCounts) {
       "3.0\n+4\n0e0\n-4.0\n1.7 2 1 3\n2 3 1 1e1\n1 3 3 0x1.4p3\n",  // number syntax of %lf
       "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n\f",          // only white space after the last
       "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n\x1a" "9 9 9 9\n",  // Ctrl-Z ends the file
+      "0x3\n0x4\n0\n-0x1p2\n1 2 1 3\n2 3 1 10\n1 3 3 10\n",  // hexadecimal floats
   };
   for (const char* text : variants) {
     SCOPED_TRACE(text);
@@ -141,12 +142,15 @@ TEST(FlowReader, FilesTheModelCannotHold) {
       {"\n\n", 1, "il file finisce dove si attende il numero dei nodi"},
       {"tre\n", 1, "numero atteso al posto di \"tre\""},
       {"0\n", 1, "numero dei nodi \"0\" minore di 1"},
+      {"0.5\n", 1, "numero dei nodi \"0.5\" minore di 1"},
       {"-2\n", 1, "numero dei nodi \"-2\" minore di 1"},
       {"nan\n", 1, "numero \"nan\" non finito"},
+      {"3", 1, "il file finisce dove si attende il flusso del nodo 1"},
       {"3\n4\n-4\n", 3, "il file finisce dove si attende il flusso del nodo 3"},
       {"2\n1\n-1\n1 2 1 5\n2 1 1", 5, "il file finisce dove si attende la portata dell'arco 2"},
       {"2\n1\n-1\n1 2 1 5\n2\n", 5, "il file finisce dove si attende la destinazione dell'arco 2"},
       {"2\n1\n-1\n1 2 -inf 5\n", 4, "numero \"-inf\" non finito"},
+      {"2\n1\n-1\n1 2 1 1e999\n", 4, "numero \"1e999\" non finito"},
       {"2\n1\n-1\n1 2 1 5,\n", 4, "numero atteso al posto di \",\""},
       {"2\n1\n-1\n1 2 1 1e+\n", 4, "numero atteso al posto di \"1e+\""},
       {"2\n1\n-1\n1\n2 -\n", 5, "numero atteso al posto di \"-\""},
