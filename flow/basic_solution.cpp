@@ -12,61 +12,63 @@ const long double share = std::ldexp(1.0L, -40);
 
 }  // namespace
 
-dati_rete prepara_rete(const graph_counts& counts, const flow_blocks& blocks) {
-  dati_rete rete;
-  rete.n = counts.n;
-  rete.p = static_cast<int>(counts.p);
-  rete.q = static_cast<int>(counts.q);
-  rete.costi = blocks.costi;
-  rete.portate = blocks.portate;
-  rete.offerte = blocks.offerte;
-  rete.aux = blocks.aux;
-  rete.riga_dell_arco.assign(static_cast<std::size_t>(rete.p), -1);
+network_data make_network(const graph_counts& counts, const flow_blocks& blocks) {
+  network_data network;
+  network.n = counts.n;
+  network.p = static_cast<int>(counts.p);
+  network.q = static_cast<int>(counts.q);
+  network.costi = blocks.costi;
+  network.capacities = blocks.portate;
+  network.supplies = blocks.offerte;
+  network.aux = blocks.aux;
+  network.row_of_arc.assign(static_cast<std::size_t>(network.p), -1);
   long double flows = 0, cost = 0;
-  for (int k = 0; k < rete.n; ++k) flows += std::fabs(static_cast<long double>(rete.offerte[k]));
-  for (int f = 0; f < rete.p; ++f) {
-    cost = std::max(cost, std::fabs(static_cast<long double>(rete.costi[f])));
-    if (has_capacity_row(counts, rete.portate[f])) {
-      rete.riga_dell_arco[static_cast<std::size_t>(f)] =
-          static_cast<std::int32_t>(rete.arco_della_riga.size());
-      rete.arco_della_riga.push_back(f);
-      flows += std::fabs(static_cast<long double>(rete.portate[f]));
+  for (int k = 0; k < network.n; ++k) {
+    flows += std::fabs(static_cast<long double>(network.supplies[k]));
+  }
+  for (int f = 0; f < network.p; ++f) {
+    cost = std::max(cost, std::fabs(static_cast<long double>(network.costi[f])));
+    if (has_capacity_row(counts, network.capacities[f])) {
+      network.row_of_arc[static_cast<std::size_t>(f)] =
+          static_cast<std::int32_t>(network.arc_of_row.size());
+      network.arc_of_row.push_back(f);
+      flows += std::fabs(static_cast<long double>(network.capacities[f]));
     }
   }
-  rete.tolleranza_flussi = flows * share;
-  rete.tolleranza_costi = cost * rete.n * share;
-  return rete;
+  network.flow_tolerance = flows * share;
+  network.cost_tolerance = cost * network.n * share;
+  return network;
 }
 
-soluzione_base risolvi_base(const dati_rete& rete, const std::int32_t* base, int m) {
-  const int n = rete.n, p = rete.p, q = rete.q;
+basic_solution solve_basis(const network_data& network, const std::int32_t* base, int m) {
+  const int n = network.n, p = network.p, q = network.q;
   const int root = n - 1;  // the node without a row
   auto node = [&](std::int32_t index) { return static_cast<int>(std::min(index, root)); };
-  auto origin = [&](int f) { return node(rete.aux[f][0]); };
-  auto destination = [&](int f) { return node(rete.aux[f][1]); };
-  soluzione_base result;
-  result.flussi.assign(p, 0.0L);
-  std::vector<long double>& x = result.flussi;
+  auto origin = [&](int f) { return node(network.aux[f][0]); };
+  auto destination = [&](int f) { return node(network.aux[f][1]); };
+  basic_solution result;
+  result.flows.assign(p, 0.0L);
+  std::vector<long double>& x = result.flows;
 
   std::vector<unsigned char> basic(p + q, 0);
   for (int i = 0; i < m; ++i) basic[base[i]] = 1;
   // A capacity row with neither its arc nor its slack in the basis makes the
   // basis singular.
   for (int g = 0; g < q; ++g) {
-    if (!basic[rete.arco_della_riga[g]] && !basic[p + g]) return result;
+    if (!basic[network.arc_of_row[g]] && !basic[p + g]) return result;
   }
   auto at_capacity = [&](int f) {  // in the basis, its slack not
-    const int g = rete.riga_dell_arco[f];
+    const int g = network.row_of_arc[f];
     return g >= 0 && !basic[p + g];
   };
 
   // The supplies less the arcs at their capacities: what the tree carries.
-  std::vector<long double> rest(rete.offerte, rete.offerte + n);
+  std::vector<long double> rest(network.supplies, network.supplies + n);
   std::vector<int> tree;
   for (int f = 0; f < p; ++f) {
     if (!basic[f]) continue;
     if (at_capacity(f)) {
-      x[f] = rete.portate[f];
+      x[f] = network.capacities[f];
       rest[origin(f)] -= x[f];
       rest[destination(f)] += x[f];
     } else {
@@ -123,32 +125,32 @@ soluzione_base risolvi_base(const dati_rete& rete, const std::int32_t* base, int
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const int f = *it;
     if (leaf_of[f] == origin(f)) {
-      y[origin(f)] = y[destination(f)] + rete.costi[f];
+      y[origin(f)] = y[destination(f)] + network.costi[f];
     } else {
-      y[destination(f)] = y[origin(f)] - rete.costi[f];
+      y[destination(f)] = y[origin(f)] - network.costi[f];
     }
   }
 
-  const long double tol_x = rete.tolleranza_flussi, tol_c = rete.tolleranza_costi;
+  const long double tol_x = network.flow_tolerance, tol_c = network.cost_tolerance;
   bool feasible = true, optimal = true;
   for (int f = 0; f < p; ++f) {
-    const int g = rete.riga_dell_arco[f];
-    const long double reduced = rete.costi[f] - y[origin(f)] + y[destination(f)];
+    const int g = network.row_of_arc[f];
+    const long double reduced = network.costi[f] - y[origin(f)] + y[destination(f)];
     if (!basic[f]) {
       optimal = optimal && reduced >= -tol_c;  // would gain by entering at 0
-      if (g >= 0) feasible = feasible && rete.portate[f] >= -tol_x;  // its slack holds it all
+      if (g >= 0) feasible = feasible && network.capacities[f] >= -tol_x;  // its slack holds it all
     } else if (at_capacity(f)) {
       optimal = optimal && reduced <= tol_c;  // would gain by leaving its bound
       feasible = feasible && x[f] >= -tol_x;
     } else {
-      feasible = feasible && x[f] >= -tol_x && (g < 0 || x[f] <= rete.portate[f] + tol_x);
+      feasible = feasible && x[f] >= -tol_x && (g < 0 || x[f] <= network.capacities[f] + tol_x);
     }
   }
   long double cost = 0;
-  for (int f = 0; f < p; ++f) cost += rete.costi[f] * x[f];
-  result.costo = cost;
-  result.stato = !feasible ? stato_base::non_ammissibile
-                 : optimal ? stato_base::ottima
-                           : stato_base::non_ottima;
+  for (int f = 0; f < p; ++f) cost += network.costi[f] * x[f];
+  result.cost = cost;
+  result.state = !feasible ? basis_state::infeasible
+                 : optimal ? basis_state::optimal
+                           : basis_state::not_optimal;
   return result;
 }

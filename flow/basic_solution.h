@@ -24,35 +24,35 @@
 #include "flow/reader.h"
 
 // The numbers of the file that a basis is solved from.
-struct dati_rete {
+struct network_data {
   int n = 0;  // nodes
   int p = 0;  // arcs
   int q = 0;  // capacity rows
   const double* costi = nullptr;
-  const double* portate = nullptr;
-  const double* offerte = nullptr;
+  const double* capacities = nullptr;
+  const double* supplies = nullptr;
   const std::int32_t* const* aux = nullptr;
-  std::vector<std::int32_t> arco_della_riga;  // q: the arc of capacity row g
-  std::vector<std::int32_t> riga_dell_arco;   // p: its capacity row, -1 when none
-  long double tolleranza_flussi = 0;
-  long double tolleranza_costi = 0;
+  std::vector<std::int32_t> arc_of_row;  // q: the arc of capacity row g
+  std::vector<std::int32_t> row_of_arc;  // p: its capacity row, -1 when none
+  long double flow_tolerance = 0;
+  long double cost_tolerance = 0;
 };
 
 // The view of the blocks filled by the second pass.
-dati_rete prepara_rete(const graph_counts& counts, const flow_blocks& blocks);
+network_data make_network(const graph_counts& counts, const flow_blocks& blocks);
 
-enum class stato_base {
-  ottima,           // within the bounds, no reduced cost below zero
-  non_ottima,       // within the bounds, some reduced cost below zero
-  non_ammissibile,  // some flow or slack outside its bounds
-  singolare,        // the basic arcs do not form a spanning tree
+enum class basis_state {
+  optimal,      // within the bounds, no reduced cost below zero
+  not_optimal,  // within the bounds, some reduced cost below zero
+  infeasible,   // some flow or slack outside its bounds
+  singular,     // the basic arcs do not form a spanning tree
 };
 
-struct soluzione_base {
-  stato_base stato = stato_base::singolare;
-  std::vector<long double> flussi;  // p, meaningful unless singolare
-  long double costo = 0;            // sum of cost x flow over the arcs
+struct basic_solution {
+  basis_state state = basis_state::singular;
+  std::vector<long double> flows;  // p, meaningful unless singular
+  long double cost = 0;            // sum of cost x flow over the arcs
 };
 
 // The solution of the basis in base (m rows, no artificial variable).
-soluzione_base risolvi_base(const dati_rete& rete, const std::int32_t* base, int m);
+basic_solution solve_basis(const network_data& network, const std::int32_t* base, int m);

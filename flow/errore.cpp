@@ -37,6 +37,6 @@ void errore(int code) {
   console::exit_program(code);
 }
 
-void errore_grafo(const platform::file_error& error) {
+void exit_bad_graph(const platform::file_error& error) {
   platform::exit_file_error(error, exit_bad_file);
 }

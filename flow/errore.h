@@ -8,4 +8,4 @@
 [[noreturn]] void errore(int code);
 
 // Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends with code 8.
-[[noreturn]] void errore_grafo(const platform::file_error& error);
+[[noreturn]] void exit_bad_graph(const platform::file_error& error);

@@ -8,7 +8,7 @@
 #include "flow/tolerance.h"
 #include "platform/console.h"
 
-std::size_t formatta_3(double value, char* out, std::size_t size) {
+std::size_t format_3(double value, char* out, std::size_t size) {
   if (value == 0) value = 0.0;  // a negative zero prints without its sign
   // Whole numbers, the bulk of a tableau, are written directly; anything
   // else goes through the C library's conversion.
@@ -40,7 +40,7 @@ namespace {
 // A cell and its tab, as "%.3lf\t".
 void put_cell(std::string& line, double value) {
   char text[400];
-  std::size_t length = formatta_3(value, text, sizeof text);
+  std::size_t length = format_3(value, text, sizeof text);
   line.append(text, length);
   line.push_back('\t');
 }
@@ -66,18 +66,18 @@ void show_data(double* const* tableau, const std::int32_t* base, int m, int v) {
 }
 
 void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
-                      const soluzione_base& solution) {
+                      const basic_solution& solution) {
   char value[400];
   console::print("\nRisultato:\n");
   for (int i = 0; i < m; ++i) {
     if (base[i] >= p) continue;  // a slack
-    double flow = static_cast<double>(solution.flussi[base[i]]);
-    formatta_3(round_z(&flow), value, sizeof value);
+    double flow = static_cast<double>(solution.flows[base[i]]);
+    format_3(round_z(&flow), value, sizeof value);
     const std::int32_t* arc = aux[base[i]];
     console::print("Arco (%d,%d)\t= %s\n", arc[0] + 1, arc[1] + 1, value);
   }
   console::print("\n");
-  formatta_3(static_cast<double>(solution.costo), value, sizeof value);
+  format_3(static_cast<double>(solution.cost), value, sizeof value);
   console::print("Costo: %s\n\n", value);
   console::print("Operazioni di pivot eseguite: %ld\n", static_cast<long>(pivot_count));
 }

@@ -13,7 +13,7 @@
 
 // Writes value as "%.3lf" into out (at least 32 bytes, for values up to
 // 1e15 in magnitude; longer ones need up to 320); gives the length.
-std::size_t formatta_3(double value, char* out, std::size_t size);
+std::size_t format_3(double value, char* out, std::size_t size);
 
 // Rows 0 to m and columns 0 to v of the tableau, each cell followed by a tab,
 // then the basis.
@@ -23,4 +23,4 @@ void show_data(double* const* tableau, const std::int32_t* base, int m, int v);
 // flows from solution (passed through round_z), the solution's cost and the
 // pivot count.
 void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
-                      const soluzione_base& solution);
+                      const basic_solution& solution);

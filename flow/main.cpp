@@ -69,7 +69,8 @@ class progress_lines : public load_steps {
 
   void counted(const graph_counts& counts) override {
     console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
-    console::print("Elaborazione del file dati %s, il problema \x8a" " riconducibile\n", file_name_);
+    console::print("Elaborazione del file dati %s, il problema \x8a" " riconducibile\n",
+                   file_name_);
     console::print("ad un sitema di %lld equazioni in %lld incognite.\n\n", counts.m(), counts.N());
     console::print("Epsilon di macchina: %lg\n\n", eps);
   }
@@ -106,10 +107,10 @@ int main(int argc, char** argv) {
   graph_counts counts;
   progress_lines progress(argv[1]);
   const load_result loaded = load_graph(*fp, counts, blocks, progress);
-  if (loaded.code == exit_bad_file) errore_grafo(loaded.error);
+  if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
   if (loaded.code != 0) errore(loaded.code);
   fp.reset();
-  const dati_rete rete = prepara_rete(counts, blocks);
+  const network_data network = make_network(counts, blocks);
 
   const int m = static_cast<int>(counts.m());
   const int N = static_cast<int>(counts.N());
@@ -136,8 +137,8 @@ int main(int argc, char** argv) {
   if (simplex(tableau, blocks.base, m, a) == illimitato) errore(exit_unbounded);
   // The listing shows the exact solution of the final basis; a basis that
   // fails its check in exact terms is taken further.
-  soluzione_base solution;
-  const int code = rifinisci_fase2(rete, tableau, blocks.base, m, N, solution);
+  basic_solution solution;
+  const int code = refine_phase2(network, tableau, blocks.base, m, N, solution);
   if (code != 0) errore(code);
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, a);

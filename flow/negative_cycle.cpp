@@ -5,37 +5,37 @@
 #include <cmath>
 #include <limits>
 
-void prepara_coppie(costi_coppie& table, int n) {
+void reset_pair_costs(pair_costs& table, int n) {
   table.n = n;
-  table.minimo.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n),
+  table.cheapest.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n),
                       std::numeric_limits<double>::infinity());
-  table.negativo = false;
+  table.any_negative = false;
 }
 
-void aggiungi_arco(costi_coppie& table, std::int32_t o, std::int32_t d, double cost) {
+void add_arc(pair_costs& table, std::int32_t o, std::int32_t d, double cost) {
   const std::int32_t last = table.n - 1;
   const auto from = static_cast<std::size_t>(std::min(o, last));
   const auto to = static_cast<std::size_t>(std::min(d, last));
-  double& cell = table.minimo[from * static_cast<std::size_t>(table.n) + to];
+  double& cell = table.cheapest[from * static_cast<std::size_t>(table.n) + to];
   cell = std::min(cell, cost);
-  if (cost < 0) table.negativo = true;
+  if (cost < 0) table.any_negative = true;
 }
 
-bool ha_ciclo_negativo(const costi_coppie& table) {
-  if (!table.negativo) return false;  // no arc below zero, no cycle below zero
+bool has_negative_cycle(const pair_costs& table) {
+  if (!table.any_negative) return false;  // no arc below zero, no cycle below zero
   const auto n = static_cast<std::size_t>(table.n);
   double largest = 0;
-  for (double cost : table.minimo) {
+  for (double cost : table.cheapest) {
     if (std::isfinite(cost)) largest = std::max(largest, std::fabs(cost));
   }
   // largest < 2^top: every cost becomes an integer of at most 2^40 in
   // magnitude, and a walk of n arcs stays far inside 64 bits.
   const int top = std::ilogb(largest) + 1;
   constexpr long long none = std::numeric_limits<long long>::max();
-  std::vector<long long> weight(table.minimo.size(), none);
+  std::vector<long long> weight(table.cheapest.size(), none);
   for (std::size_t k = 0; k < weight.size(); ++k) {
-    if (std::isfinite(table.minimo[k])) {
-      weight[k] = std::llround(std::ldexp(table.minimo[k], 40 - top)) + 1;
+    if (std::isfinite(table.cheapest[k])) {
+      weight[k] = std::llround(std::ldexp(table.cheapest[k], 40 - top)) + 1;
     }
   }
   // Every node starts at distance 0, as from a source joined to all of them.

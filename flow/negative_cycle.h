@@ -14,21 +14,21 @@
 #include <cstdint>
 #include <vector>
 
-struct costi_coppie {
+struct pair_costs {
   int n = 0;
-  std::vector<double> minimo;  // n x n, row the origin; +infinity where no arc
-  bool negativo = false;       // some arc costs less than zero
+  std::vector<double> cheapest;  // n x n, row the origin; +infinity where no arc
+  bool any_negative = false;     // some arc costs less than zero
 };
 
 // An empty table for n nodes.
-void prepara_coppie(costi_coppie& table, int n);
+void reset_pair_costs(pair_costs& table, int n);
 
 // Records an arc between node indexes o and d (the node's number minus 1).
-void aggiungi_arco(costi_coppie& table, std::int32_t o, std::int32_t d, double cost);
+void add_arc(pair_costs& table, std::int32_t o, std::int32_t d, double cost);
 
 // Whether some cycle costs less than zero. The costs are taken on a grid of
 // 2^-40 of the largest magnitude, and each arc of a cycle counts one step of
 // the grid more, so that a cycle whose cost is zero but for the rounding of
 // its decimal costs (0.1 + 0.2 - 0.3) is not negative; on that grid the
 // search (Bellman-Ford, at most n rounds over the table) is exact.
-bool ha_ciclo_negativo(const costi_coppie& table);
+bool has_negative_cycle(const pair_costs& table);

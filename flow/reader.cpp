@@ -82,7 +82,7 @@ arc_record read_record(text_file& fp, long long arc) {
   arc_record r;
   r.o = read_endpoint(fp, arc_item("l'origine", arc));
   r.d = read_endpoint(fp, arc_item("la destinazione", arc));
-  r.cost = read_item(fp, arc_item("il costo", arc)).value;
+  r.cost = read_item(fp, arc_item("il cost", arc)).value;
   r.capacity = read_item(fp, arc_item("la portata", arc)).value;
   return r;
 }
@@ -230,16 +230,16 @@ load_result count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
       result.code = exit_supply_not_zero;
       return result;
     }
-    costi_coppie pairs;
-    prepara_coppie(pairs, counts.n);
+    pair_costs pairs;
+    reset_pair_costs(pairs, counts.n);
     while (!fp.eof() && record_follows(fp)) {
       arc_record r = read_record(fp, counts.p);
       ++counts.p;
       if (r.capacity < counts.s_plus) ++counts.q;
-      aggiungi_arco(pairs, r.o, r.d, r.cost);
+      add_arc(pairs, r.o, r.d, r.cost);
       if (kept != nullptr) kept->keep_record(r, counts);
     }
-    counts.negative_cycle = ha_ciclo_negativo(pairs);
+    counts.negative_cycle = has_negative_cycle(pairs);
     if (counts.negative_cycle) counts.q = counts.p;
   } catch (platform::file_error& error) {
     result.code = exit_bad_file;

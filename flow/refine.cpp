@@ -21,31 +21,31 @@ constexpr double zero_elimination = 1e-9;
 constexpr int most_rounds = 8;
 
 // The phase-I tableau of the file, artificial columns left empty.
-void tableau_del_file(const dati_rete& rete, double** tableau, int m, int N) {
-  const int n = rete.n, p = rete.p;
+void file_tableau(const network_data& network, double** tableau, int m, int N) {
+  const int n = network.n, p = network.p;
   for (int i = 0; i <= m; ++i) std::fill(tableau[i], tableau[i] + N + 1, 0.0);
   for (int f = 0; f < p; ++f) {
-    const std::int32_t o = rete.aux[f][0], d = rete.aux[f][1];
+    const std::int32_t o = network.aux[f][0], d = network.aux[f][1];
     if (o == d) continue;
     if (o < n - 1) tableau[o][f] = 1.0;
     if (d < n - 1) tableau[d][f] = -1.0;
   }
-  for (int g = 0; g < rete.q; ++g) {
-    const int f = rete.arco_della_riga[g];
+  for (int g = 0; g < network.q; ++g) {
+    const int f = network.arc_of_row[g];
     double* row = tableau[n - 1 + g];
     row[f] = 1.0;
     row[p + g] = 0.1;
-    row[N] = rete.portate[f];
+    row[N] = network.capacities[f];
   }
-  for (int k = 0; k + 1 < n; ++k) tableau[k][N] = rete.offerte[k];
+  for (int k = 0; k + 1 < n; ++k) tableau[k][N] = network.supplies[k];
 }
 
 }  // namespace
 
-int ricostruisci_tableau(const dati_rete& rete, double** tableau, std::int32_t* base, int m,
-                         int N) {
-  tableau_del_file(rete, tableau, m, N);
-  const int a = rete.p + rete.q;
+int rebuild_tableau(const network_data& network, double** tableau, std::int32_t* base, int m,
+                    int N) {
+  file_tableau(network, tableau, m, N);
+  const int a = network.p + network.q;
   // Each variable of the basis is brought into its own row when its cell
   // there is not zero, else into the free row where its cell is largest.
   const std::int32_t counted = pivot_count;
@@ -71,7 +71,7 @@ int ricostruisci_tableau(const dati_rete& rete, double** tableau, std::int32_t* 
   pivot_count = counted;
 
   // A slack is ten times a flow: its row allows ten times the tolerance.
-  const double tolerance = static_cast<double>(10 * rete.tolleranza_flussi);
+  const double tolerance = static_cast<double>(10 * network.flow_tolerance);
   int artificial = 0;
   for (int i = 0; i < m; ++i) {
     double* row = tableau[i];
@@ -91,31 +91,31 @@ int ricostruisci_tableau(const dati_rete& rete, double** tableau, std::int32_t* 
   return artificial;
 }
 
-int rifinisci_fase2(const dati_rete& rete, double** tableau, std::int32_t* base, int m, int N,
-                    soluzione_base& solution) {
-  const int p = rete.p, a = rete.p + rete.q;
+int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m,
+                  int N, basic_solution& solution) {
+  const int p = network.p, a = network.p + network.q;
   for (int round = 0;; ++round) {
-    solution = risolvi_base(rete, base, m);
-    if (solution.stato == stato_base::ottima || round == most_rounds) break;
+    solution = solve_basis(network, base, m);
+    if (solution.state == basis_state::optimal || round == most_rounds) break;
     std::vector<std::int32_t> before(base, base + m);
     std::sort(before.begin(), before.end());
-    if (ricostruisci_tableau(rete, tableau, base, m, N) > 0) {
+    if (rebuild_tableau(network, tableau, base, m, N) > 0) {
       if (simplex(tableau, base, m, N) == illimitato) return exit_unbounded;
       if (check(tableau, base, m, N) == illimitato) return exit_no_basic_solution;
     }
-    prepara_fase2(tableau, rete.costi, m, p, a, N);
+    prepara_fase2(tableau, network.costi, m, p, a, N);
     if (simplex(tableau, base, m, a) == illimitato) return exit_unbounded;
     std::vector<std::int32_t> after(base, base + m);
     std::sort(after.begin(), after.end());
     if (after == before) break;  // the method sees this basis as optimal
   }
-  if (solution.stato == stato_base::singolare) {
+  if (solution.state == basis_state::singular) {
     // No solution of its own: the tableau's, as the method holds it.
-    solution.flussi.assign(p, 0.0L);
+    solution.flows.assign(p, 0.0L);
     for (int i = 0; i < m; ++i) {
-      if (base[i] < p) solution.flussi[base[i]] = tableau[i][a];
+      if (base[i] < p) solution.flows[base[i]] = tableau[i][a];
     }
-    solution.costo = -tableau[m][a];
+    solution.cost = -tableau[m][a];
   }
   return 0;
 }

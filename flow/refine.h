@@ -18,13 +18,13 @@
 // Rebuilds rows 0 to m and columns 0 to N (the right-hand side in N) for the
 // basis in base, which it updates; the cost row is that of phase I over the
 // artificial variables it puts in. Gives their number.
-int ricostruisci_tableau(const dati_rete& rete, double** tableau, std::int32_t* base, int m,
-                         int N);
+int rebuild_tableau(const network_data& network, double** tableau, std::int32_t* base, int m,
+                    int N);
 
 // After phase II: the exact solution of the basis; while it fails the check,
 // phase II goes on from a rebuilt tableau, as long as that changes the basis.
 // Gives 0, or the exit code of the run (exit_unbounded, exit_no_basic_solution);
 // solution is the last basis's, its flows the tableau's when that basis is
 // singular.
-int rifinisci_fase2(const dati_rete& rete, double** tableau, std::int32_t* base, int m, int N,
-                    soluzione_base& solution);
+int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m,
+                  int N, basic_solution& solution);

@@ -26,9 +26,9 @@ bool solve(loaded_model& model) {
   return simplex(t, base, model.m, model.a) == ottimo;
 }
 
-soluzione_base solution_of(const loaded_model& model, std::vector<std::int32_t> base) {
-  dati_rete rete = prepara_rete(model.counts, model.blocks);
-  return risolvi_base(rete, base.data(), model.m);
+basic_solution solution_of(const loaded_model& model, std::vector<std::int32_t> base) {
+  network_data network = make_network(model.counts, model.blocks);
+  return solve_basis(network, base.data(), model.m);
 }
 
 }  // namespace
@@ -38,10 +38,10 @@ TEST(FlowBasicSolution, ExampleBasisFromTheFile) {
   ASSERT_EQ(model.result.code, 0);
   ASSERT_TRUE(solve(model));
   std::vector<std::int32_t> base(model.blocks.base, model.blocks.base + model.m);
-  soluzione_base s = solution_of(model, base);
-  EXPECT_EQ(s.stato, stato_base::ottima);
-  EXPECT_EQ(s.flussi, (std::vector<long double>{3, 3, 1}));
-  EXPECT_EQ(s.costo, 9);
+  basic_solution s = solution_of(model, base);
+  EXPECT_EQ(s.state, basis_state::optimal);
+  EXPECT_EQ(s.flows, (std::vector<long double>{3, 3, 1}));
+  EXPECT_EQ(s.cost, 9);
 }
 
 TEST(FlowBasicSolution, EveryKindOfBasis) {
@@ -52,40 +52,40 @@ TEST(FlowBasicSolution, EveryKindOfBasis) {
   struct row {
     const char* what;
     std::vector<std::int32_t> base;
-    stato_base stato;
+    basis_state state;
     std::vector<long double> flows;
     long double cost;
   };
   const row rows[] = {
       // Arc 0 at its capacity, the tree 2 3 and 1 3 carries the rest.
-      {"the optimum", {2, 1, 0}, stato_base::ottima, {3, 3, 1}, 9},
+      {"the optimum", {2, 1, 0}, basis_state::optimal, {3, 3, 1}, 9},
       // The slack holds arc 0 at zero: all of it through 1 3, which costs 3
       // a unit where 1 2 3 costs 2.
-      {"feasible, not optimal", {2, 1, 3}, stato_base::non_ottima, {0, 0, 4}, 12},
+      {"feasible, not optimal", {2, 1, 3}, basis_state::not_optimal, {0, 0, 4}, 12},
       // The tree 1 2, 2 3 with the slack in the basis: 4 units on an arc of
       // capacity 3.
-      {"beyond a capacity", {0, 1, 3}, stato_base::non_ammissibile, {4, 4, 0}, 8},
+      {"beyond a capacity", {0, 1, 3}, basis_state::infeasible, {4, 4, 0}, 8},
       // The capacity row has neither its arc nor its slack.
-      {"a capacity row left bare", {1, 2, 1}, stato_base::singolare, {}, 0},
+      {"a capacity row left bare", {1, 2, 1}, basis_state::singular, {}, 0},
   };
   for (const row& r : rows) {
-    soluzione_base s = solution_of(model, r.base);
-    EXPECT_EQ(s.stato, r.stato) << r.what;
-    if (r.stato == stato_base::singolare) continue;
-    EXPECT_EQ(s.flussi, r.flows) << r.what;
-    EXPECT_EQ(s.costo, r.cost) << r.what;
+    basic_solution s = solution_of(model, r.base);
+    EXPECT_EQ(s.state, r.state) << r.what;
+    if (r.state == basis_state::singular) continue;
+    EXPECT_EQ(s.flows, r.flows) << r.what;
+    EXPECT_EQ(s.cost, r.cost) << r.what;
   }
   // Arcs 1 2 and 2 1 close a cycle and leave node 3 out of the tree.
   loaded_model cycle = load_model("3\n1\n0\n-1\n1 2 1 9\n2 1 1 9\n1 3 1 9\n");
   ASSERT_EQ(cycle.result.code, 0);
-  EXPECT_EQ(solution_of(cycle, {0, 1}).stato, stato_base::singolare);
-  EXPECT_EQ(solution_of(cycle, {2, 0}).stato, stato_base::ottima);
+  EXPECT_EQ(solution_of(cycle, {0, 1}).state, basis_state::singular);
+  EXPECT_EQ(solution_of(cycle, {2, 0}).state, basis_state::optimal);
   // Endpoints beyond n are node n, the root: 1 -> 7 is an arc into node 3.
   loaded_model beyond = load_model("3\n2\n0\n-2\n1 7 1 9\n2 3 1 9\n");
   ASSERT_EQ(beyond.result.code, 0);
-  soluzione_base s = solution_of(beyond, {0, 1});
-  EXPECT_EQ(s.stato, stato_base::ottima);
-  EXPECT_EQ(s.flussi, (std::vector<long double>{2, 0}));
+  basic_solution s = solution_of(beyond, {0, 1});
+  EXPECT_EQ(s.state, basis_state::optimal);
+  EXPECT_EQ(s.flows, (std::vector<long double>{2, 0}));
 }
 
 TEST(FlowBasicSolution, ABasisThatFailsTheCheckIsTakenFurther) {
@@ -103,19 +103,19 @@ TEST(FlowBasicSolution, ABasisThatFailsTheCheckIsTakenFurther) {
     ASSERT_EQ(model.result.code, 0);
     std::int32_t* base = model.blocks.base;
     std::copy(start.begin(), start.end(), base);
-    dati_rete rete = prepara_rete(model.counts, model.blocks);
-    soluzione_base s;
+    network_data network = make_network(model.counts, model.blocks);
+    basic_solution s;
     const std::int32_t before = pivot_count;
-    ASSERT_EQ(rifinisci_fase2(rete, model.blocks.tableau, base, model.m, model.N, s), 0);
+    ASSERT_EQ(refine_phase2(network, model.blocks.tableau, base, model.m, model.N, s), 0);
     EXPECT_GT(pivot_count, before) << start[0] << start[1] << start[2];
-    EXPECT_EQ(s.stato, stato_base::ottima);
-    EXPECT_EQ(s.flussi, (std::vector<long double>{3, 3, 1}));
-    EXPECT_EQ(s.costo, 9);
+    EXPECT_EQ(s.state, basis_state::optimal);
+    EXPECT_EQ(s.flows, (std::vector<long double>{3, 3, 1}));
+    EXPECT_EQ(s.cost, 9);
     // The tableau is the method's at the optimum: its right-hand sides are
     // the basis's flows, its cost cell minus the cost.
     for (int i = 0; i < model.m; ++i) {
       if (base[i] < model.p) {
-        EXPECT_NEAR(model.blocks.tableau[i][model.a], s.flussi[base[i]], 1e-12);
+        EXPECT_NEAR(model.blocks.tableau[i][model.a], s.flows[base[i]], 1e-12);
       }
     }
     EXPECT_NEAR(model.blocks.tableau[model.m][model.a], -9, 1e-12);
@@ -126,12 +126,13 @@ TEST(FlowBasicSolution, AnOptimalBasisTakesNoFurtherPivot) {
   loaded_model model = load_model(example);
   ASSERT_EQ(model.result.code, 0);
   ASSERT_TRUE(solve(model));
-  dati_rete rete = prepara_rete(model.counts, model.blocks);
+  network_data network = make_network(model.counts, model.blocks);
   const std::vector<double> last_row(model.blocks.tableau[model.m],
                                      model.blocks.tableau[model.m] + model.a + 1);
-  soluzione_base s;
+  basic_solution s;
   const std::int32_t before = pivot_count;
-  ASSERT_EQ(rifinisci_fase2(rete, model.blocks.tableau, model.blocks.base, model.m, model.N, s), 0);
+  ASSERT_EQ(
+      refine_phase2(network, model.blocks.tableau, model.blocks.base, model.m, model.N, s), 0);
   EXPECT_EQ(pivot_count, before);
   EXPECT_EQ(std::vector<double>(model.blocks.tableau[model.m],
                                 model.blocks.tableau[model.m] + model.a + 1),

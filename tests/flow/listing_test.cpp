@@ -12,7 +12,7 @@ namespace {
 
 std::string format(double value) {
   char text[400];
-  std::size_t length = formatta_3(value, text, sizeof text);
+  std::size_t length = format_3(value, text, sizeof text);
   return std::string(text, length);
 }
 

@@ -16,10 +16,10 @@ struct arc {
 };
 
 bool search(int n, const std::vector<arc>& arcs) {
-  costi_coppie table;
-  prepara_coppie(table, n);
-  for (const arc& a : arcs) aggiungi_arco(table, a.o, a.d, a.cost);
-  return ha_ciclo_negativo(table);
+  pair_costs table;
+  reset_pair_costs(table, n);
+  for (const arc& a : arcs) add_arc(table, a.o, a.d, a.cost);
+  return has_negative_cycle(table);
 }
 
 }  // namespace

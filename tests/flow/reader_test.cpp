@@ -214,7 +214,8 @@ struct kept_load {
     if (allocated == 0) fill_tableau(kept, counts, blocks);
   }
   ~kept_load() {
-    libera_blocchi(blocks, static_cast<std::size_t>(counts.m()), static_cast<std::size_t>(counts.p));
+    libera_blocchi(blocks, static_cast<std::size_t>(counts.m()),
+                   static_cast<std::size_t>(counts.p));
   }
 };
 
