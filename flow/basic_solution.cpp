@@ -18,8 +18,8 @@ network_data make_network(const graph_counts& counts, const flow_blocks& blocks)
   network.p = static_cast<int>(counts.p);
   network.q = static_cast<int>(counts.q);
   network.costi = blocks.costi;
-  network.capacities = blocks.portate;
-  network.supplies = blocks.offerte;
+  network.capacities = blocks.capacities;
+  network.supplies = blocks.supplies;
   network.aux = blocks.aux;
   network.row_of_arc.assign(static_cast<std::size_t>(network.p), -1);
   long double flows = 0, cost = 0;

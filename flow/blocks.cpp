@@ -127,13 +127,13 @@ std::int32_t* dim_vector_int(std::size_t count) {
   return static_cast<std::int32_t*>(zero_filled(count, sizeof(std::int32_t)));
 }
 
-void libera_blocchi(flow_blocks& blocks, std::size_t rows, std::size_t arcs) {
+void release_blocks(flow_blocks& blocks, std::size_t rows, std::size_t arcs) {
   release_matrix(blocks.tableau, rows + 1);
   release(blocks.costi);
   release(blocks.base);
   release_matrix(blocks.aux, arcs);
-  release(blocks.portate);
-  release(blocks.offerte);
+  release(blocks.capacities);
+  release(blocks.supplies);
   blocks = flow_blocks{};
 }
 
@@ -152,7 +152,7 @@ std::size_t size_matrix(std::size_t rows, std::size_t cols, std::size_t cell) {
   return size_sum(size_vector(rows, sizeof(void*)), size_vector(size_product(rows, cols), cell));
 }
 
-std::size_t memoria_concessa() {
+std::size_t memory_available() {
   std::size_t room = SIZE_MAX;
   std::size_t available;
   if (proc_field("/proc/meminfo", "MemAvailable", available)) room = available;

@@ -10,8 +10,8 @@
 //   aux      p row pointers into one block of p rows of two int32: origin
 //            and destination index of each arc (its number in the file
 //            minus 1)
-//   portate  p doubles: the capacity of each arc as read
-//   offerte  n doubles: the supply of each node as read
+//   capacities  p doubles: the capacity of each arc as read
+//   supplies  n doubles: the supply of each node as read
 //
 // The last two, from which the listing works out the flows of the final
 // basis, are allocated with costi.
@@ -29,8 +29,8 @@ struct flow_blocks {
   double* costi = nullptr;
   std::int32_t* base = nullptr;
   std::int32_t** aux = nullptr;
-  double* portate = nullptr;
-  double* offerte = nullptr;
+  double* capacities = nullptr;
+  double* supplies = nullptr;
 };
 
 // Zero-filled rows x cols doubles, in one block, behind an array of row
@@ -46,7 +46,7 @@ std::int32_t* dim_vector_int(std::size_t count);
 
 // Releases blocks allocated for rows equations and arcs arcs (tests; the
 // program keeps its blocks until it ends).
-void libera_blocchi(flow_blocks& blocks, std::size_t rows, std::size_t arcs);
+void release_blocks(flow_blocks& blocks, std::size_t rows, std::size_t arcs);
 
 // Bytes the allocator takes for each block, allocation overhead included;
 // SIZE_MAX when the size does not fit in size_t.
@@ -58,4 +58,4 @@ std::size_t size_sum(std::size_t a, std::size_t b);
 // What the process can still obtain: the smallest of the machine's available
 // physical memory and the room left under RLIMIT_AS and RLIMIT_DATA. SIZE_MAX
 // when none of them is known.
-std::size_t memoria_concessa();
+std::size_t memory_available();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "flow/simplex.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
 

@@ -49,9 +49,9 @@ int allocate_blocks(const graph_counts& counts, flow_blocks& blocks, std::size_t
       allocate(flow_block::costi, true,
                [&] {
                  blocks.costi = dim_vector_dbl(arcs);
-                 blocks.portate = dim_vector_dbl(arcs);
-                 blocks.offerte = dim_vector_dbl(nodes);
-                 return blocks.costi && blocks.portate && blocks.offerte;
+                 blocks.capacities = dim_vector_dbl(arcs);
+                 blocks.supplies = dim_vector_dbl(nodes);
+                 return blocks.costi && blocks.capacities && blocks.supplies;
                }) &&
       allocate(flow_block::base, true,
                [&] { return (blocks.base = dim_vector_int(rows)) != nullptr; }) &&
@@ -67,7 +67,7 @@ load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_block
   std::optional<kept_graph> kept;
   std::size_t room = SIZE_MAX;
   if (!fp.rewindable()) {
-    room = memoria_concessa();
+    room = memory_available();
     kept.emplace([room](const graph_counts& so_far) {
       const block_sizes sizes = size_blocks(so_far);
       return sizes.indexable && sizes.need.back() <= room;
@@ -79,7 +79,7 @@ load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_block
   // Records dropped mean that the blocks exceed the room measured then: that
   // room also bounds the allocation, so that it fails as it must.
   const bool dropped = kept && !kept->complete();
-  const std::size_t now = memoria_concessa();
+  const std::size_t now = memory_available();
   result.code = allocate_blocks(counts, blocks, dropped ? std::min(room, now) : now, steps);
   if (result.code != 0) return result;
   steps.filling();

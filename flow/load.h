@@ -3,7 +3,7 @@
 //
 // The blocks are allocated in this order, each checked first against the
 // memory the process may still take (with the blocks before it): the
-// tableau, costi (with portate and offerte), base, aux. A file that cannot
+// tableau, costi (with capacities and supplies), base, aux. A file that cannot
 // be rewound is read once; its numbers are kept by the first pass for the
 // second (kept_graph, reader.h).
 #pragma once

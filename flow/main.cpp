@@ -31,7 +31,7 @@ flow_blocks blocks;
 
 // A thread count as the -t option and FLOW_THREADS give it: the whole number
 // at the start of the text; 0 (no cap) when there is none or it is below 1.
-int numero_thread(const char* text) {
+int thread_count(const char* text) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
   if (end == text || value < 1) return 0;
@@ -43,10 +43,10 @@ int numero_thread(const char* text) {
 // none does), 't' caps the threads at the number that follows (none when it
 // is no number of at least 1); later ones override earlier ones, anything
 // else is ignored. A cap from -t takes the place of FLOW_THREADS's.
-bool leggi_opzioni(int argc, char** argv) {
+bool read_options(int argc, char** argv) {
   bool dump = false;
   const char* from_environment = std::getenv("FLOW_THREADS");
-  int threads = from_environment != nullptr ? numero_thread(from_environment) : 0;
+  int threads = from_environment != nullptr ? thread_count(from_environment) : 0;
   for (int k = 2; k < argc; ++k) {
     const char* arg = argv[k];
     if (arg[0] == '\0' || arg[1] == '\0') continue;
@@ -55,10 +55,10 @@ bool leggi_opzioni(int argc, char** argv) {
     } else if (arg[1] == 'e') {
       eps = std::atof(arg + 2);
     } else if (arg[1] == 't') {
-      if (const int cap = numero_thread(arg + 2); cap > 0) threads = cap;
+      if (const int cap = thread_count(arg + 2); cap > 0) threads = cap;
     }
   }
-  limita_thread(threads);
+  limit_threads(threads);
   return dump;
 }
 
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   if (!fp) errore(exit_cannot_open);
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
-  const bool dump = leggi_opzioni(argc, argv);
+  const bool dump = read_options(argc, argv);
 
   graph_counts counts;
   progress_lines progress(argv[1]);
@@ -121,20 +121,22 @@ int main(int argc, char** argv) {
   if (dump) show_data(tableau, blocks.base, m, N);
   console::print("FASE I ................................................ ");
   console::flush();
-  if (simplex(tableau, blocks.base, m, N) == illimitato) errore(exit_unbounded);
+  if (simplex(tableau, blocks.base, m, N) == simplex_outcome::unbounded) errore(exit_unbounded);
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, N);
 
   console::print("Controllo validit\x85 soluzione FASE I ................... ");
   console::flush();
-  if (check(tableau, blocks.base, m, N) == illimitato) errore(exit_no_basic_solution);
+  if (check(tableau, blocks.base, m, N) == check_outcome::no_basic_solution) {
+    errore(exit_no_basic_solution);
+  }
   console::print("OK\n");
 
-  prepara_fase2(tableau, blocks.costi, m, p, a, N);
+  set_up_phase2(tableau, blocks.costi, m, p, a, N);
   if (dump) show_data(tableau, blocks.base, m, a);
   console::print("FASE II ............................................... ");
   console::flush();
-  if (simplex(tableau, blocks.base, m, a) == illimitato) errore(exit_unbounded);
+  if (simplex(tableau, blocks.base, m, a) == simplex_outcome::unbounded) errore(exit_unbounded);
   // The listing shows the exact solution of the final basis; a basis that
   // fails its check in exact terms is taken further.
   basic_solution solution;

@@ -162,7 +162,7 @@ void fill(Numbers& numbers, const graph_counts& counts, const flow_blocks& block
   for (std::size_t k = 0; k < n; ++k) {
     double supply = numbers.supply(static_cast<int>(k));
     if (k + 1 < n) t[k][N] = supply;
-    blocks.offerte[k] = supply;
+    blocks.supplies[k] = supply;
   }
   std::size_t f = 0;  // arc, in file order
   std::size_t g = 0;  // capacity row, counted from row n - 1
@@ -176,7 +176,7 @@ void fill(Numbers& numbers, const graph_counts& counts, const flow_blocks& block
       if (d < n - 1) t[d][f] = -1.0;
     }
     blocks.costi[f] = r.cost;
-    blocks.portate[f] = r.capacity;
+    blocks.capacities[f] = r.capacity;
     if (has_capacity_row(counts, r.capacity)) {
       // flow + 0.1 x slack = capacity
       std::size_t row = n - 1 + g;

@@ -110,7 +110,7 @@ class kept_graph {
 load_result count_graph(platform::text_file& fp, graph_counts& counts, kept_graph* kept = nullptr);
 
 // Second pass, from the start of the file: fills the phase-I tableau, costi,
-// base, aux, portate and offerte, which must be zero-filled and sized from
+// base, aux, capacities and supplies, which must be zero-filled and sized from
 // counts. exit_bad_file when the file no longer matches the counts of the
 // first pass.
 load_result fill_tableau(platform::text_file& fp, const graph_counts& counts,

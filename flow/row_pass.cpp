@@ -95,25 +95,25 @@ pivot_data list_pivot_row(const double* row, int c, int cols, participant& into,
   }
   int* to_cols = list_cols.data();
   double* to_values = list_values.data();
-  std::size_t count = elenca_celle(row, 0, c, to_cols, to_values, 0);
-  count = elenca_celle(row, c + 1, cols, to_cols, to_values, count);
+  std::size_t count = list_cells(row, 0, c, to_cols, to_values, 0);
+  count = list_cells(row, c + 1, cols, to_cols, to_values, count);
   pivot_data data{};
   data.cols = to_cols;
   data.values = to_values;
   data.count = count;
-  prepara_pivot_row(data, row[c]);
+  prepare_pivot_row(data, row[c]);
   return data;
 }
 
 // The pivot row r is divided by the pivot cell, which becomes 1.
 inline void divide_pivot_row(const row_pass& job, double* row) {
-  dividi_riga(row, job.pivot);
+  divide_pivot_row(row, job.pivot);
   row[job.c] = 1.0;
 }
 
 // A row other than r changes when its cell in the pivot column is nonzero.
 inline void update_row(const row_pass& job, double* row, double factor) {
-  aggiorna_riga(row, factor, job.pivot);
+  update_by_pivot(row, factor, job.pivot);
   row[job.c] = 0.0;
 }
 
@@ -377,7 +377,7 @@ int usable_cpus() {
   return cpus;
 }
 
-long shared_min_cells = soglia_parallela;
+long shared_min_cells = parallel_threshold;
 int pool_threads = 0;  // 0: one per usable processor, at most most_threads
 int thread_cap = 0;    // 0: none
 
@@ -426,11 +426,6 @@ void run_pass(row_pass& job, int rows, std::size_t changed_rows, int (*next)(voi
   }
 }
 
-// Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
-void count_pivot() {
-  pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
-}
-
 int no_views(void*) { return -1; }
 
 // The cells of the views' column, grown to the tableau's height once.
@@ -443,13 +438,13 @@ double* view_column(int rows) {
 
 }  // namespace
 
-void imposta_parallelismo(long min_cells, int threads, bool own_shares) {
+void set_parallelism(long min_cells, int threads, bool own_shares) {
   shared_min_cells = min_cells;
   pool_threads = threads;
   own_shares_only = own_shares;
 }
 
-void limita_thread(int most) { thread_cap = most; }
+void limit_threads(int most) { thread_cap = most; }
 
 row_steps::row_steps(double** tableau, int rows, int rhs)
     : tableau_(tableau), rows_(rows), rhs_(rhs), column_(view_column(rows)) {}
@@ -521,7 +516,6 @@ void row_steps::step(int r, int c, int (*next)(void*), void* context) {
   job.rhs = rhs_;
   job.column = column_;
   run_pass(job, rows_, changing_, next, context);
-  count_pivot();
   entering_ = job.entering.load(std::memory_order_relaxed);
   changing_ = job.next_rows.load(std::memory_order_relaxed);
 }
@@ -536,5 +530,4 @@ void pivot_rows(double** tableau, int r, int c, int rows, int cols) {
   job.factors = nullptr;
   job.entering.store(-1, std::memory_order_relaxed);
   run_pass(job, rows, static_cast<std::size_t>(rows), no_views, nullptr);
-  count_pivot();
 }

@@ -57,7 +57,7 @@ void pivot_rows(double** tableau, int r, int c, int rows, int cols);
 
 // Updated cells from which a pivot is shared among threads: below it, handing
 // out the work costs more than it saves.
-constexpr long soglia_parallela = 16 * 1024;
+constexpr long parallel_threshold = 16 * 1024;
 
 // Tuning of the pivot's threads (tests): the number of updated cells from
 // which a pivot is shared, and the number of threads taking part (1: the
@@ -66,8 +66,8 @@ constexpr long soglia_parallela = 16 * 1024;
 // shared pass and takes none of the others', so that every thread's rows
 // and candidates surely take part. The pool is started at the first shared
 // pivot.
-void imposta_parallelismo(long min_cells, int threads, bool own_shares = false);
+void set_parallelism(long min_cells, int threads, bool own_shares = false);
 
 // Threads of a shared pass at most, from the program's option and
 // environment; 0: no limit but the processors and 16.
-void limita_thread(int most);
+void limit_threads(int most);

@@ -244,9 +244,9 @@ bool is_power_of_two(double value) {
 
 }  // namespace
 
-bool riga_vettoriale() { return vector_path; }
+bool vector_update_available() { return vector_path; }
 
-std::size_t elenca_celle(const double* row, int from, int to, int* cols, double* values, std::size_t count) {
+std::size_t list_cells(const double* row, int from, int to, int* cols, double* values, std::size_t count) {
 #if FLOW_VECTOR_PATH
   if (vector_path) return list_vector(row, from, to, cols, values, count);
 #endif
@@ -260,7 +260,7 @@ std::size_t elenca_celle(const double* row, int from, int to, int* cols, double*
   return count;
 }
 
-void prepara_pivot_row(pivot_data& row, double divisor) {
+void prepare_pivot_row(pivot_data& row, double divisor) {
   row.divisor = divisor;
   row.power_of_two = is_power_of_two(divisor);
   bool safe = vector_path && in_safe_range(divisor);
@@ -277,7 +277,7 @@ void prepara_pivot_row(pivot_data& row, double divisor) {
   row.vector_safe = safe;
 }
 
-void aggiorna_riga_wide(double* row, double factor, const pivot_data& pivot) {
+void update_by_pivot_wide(double* row, double factor, const pivot_data& pivot) {
   const int* cols = pivot.cols;
   const double* values = pivot.values;
   const std::size_t count = pivot.count;
@@ -306,7 +306,7 @@ void aggiorna_riga_wide(double* row, double factor, const pivot_data& pivot) {
   }
 }
 
-void dividi_riga(double* row, const pivot_data& pivot) {
+void divide_pivot_row(double* row, const pivot_data& pivot) {
   const int* cols = pivot.cols;
   const double* values = pivot.values;
   const std::size_t count = pivot.count;
@@ -330,14 +330,14 @@ void dividi_riga(double* row, const pivot_data& pivot) {
   for (std::size_t x = 0; x < count; ++x) row[cols[x]] = static_cast<double>(values[x] / divisor);
 }
 
-bool aggiorna_riga_vettoriale(double* row, double factor, const pivot_data& pivot) {
+bool update_by_pivot_vector(double* row, double factor, const pivot_data& pivot) {
 #if FLOW_VECTOR_PATH
   if (pivot.vector_safe && in_safe_range(factor)) {
     update_vector(row, factor, pivot);
     return true;
   }
 #endif
-  aggiorna_riga_wide(row, factor, pivot);
+  update_by_pivot_wide(row, factor, pivot);
   return false;
 }
 
@@ -364,7 +364,7 @@ constexpr std::size_t wide_stretch = 32 * 1024;
 
 }  // namespace
 
-void aggiorna_riga(double* row, double factor, const pivot_data& pivot) {
+void update_by_pivot(double* row, double factor, const pivot_data& pivot) {
 #if FLOW_VECTOR_PATH
   // Dividing by a power of two is scaling: wide needs no division then.
   if (pivot.vector_safe && !pivot.power_of_two && pivot.count >= 8 && in_safe_range(factor)) {
@@ -381,5 +381,5 @@ void aggiorna_riga(double* row, double factor, const pivot_data& pivot) {
     mine.wide_cells -= std::min(mine.wide_cells, pivot.count);
   }
 #endif
-  aggiorna_riga_wide(row, factor, pivot);
+  update_by_pivot_wide(row, factor, pivot);
 }

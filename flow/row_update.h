@@ -36,27 +36,27 @@ struct pivot_data {
 // the cells to values, from position count on; gives the new count. Up to
 // three entries past the new count may be written: the lists need room for
 // to - from + 3 entries from count.
-std::size_t elenca_celle(const double* row, int from, int to, int* cols, double* values, std::size_t count);
+std::size_t list_cells(const double* row, int from, int to, int* cols, double* values, std::size_t count);
 
 // Fills in divisor, power_of_two and vector_safe from the other fields.
-void prepara_pivot_row(pivot_data& row, double divisor);
+void prepare_pivot_row(pivot_data& row, double divisor);
 
 // Updates row[cols[x]] for every x; factor is the row's cell in the pivot
 // column. Each thread takes the vector form or wide as the share of vector
 // lanes that wide had to redo in its last rows says; pivots on a power of
 // two always go to wide, which then only scales.
-void aggiorna_riga(double* row, double factor, const pivot_data& pivot);
+void update_by_pivot(double* row, double factor, const pivot_data& pivot);
 
 // The pivot row's own update: row[cols[x]] = values[x] / divisor in wide,
 // rounded once to double.
-void dividi_riga(double* row, const pivot_data& pivot);
+void divide_pivot_row(double* row, const pivot_data& pivot);
 
 // The same by the vector form whenever the values are in its range (tests);
 // gives whether it was.
-bool aggiorna_riga_vettoriale(double* row, double factor, const pivot_data& pivot);
+bool update_by_pivot_vector(double* row, double factor, const pivot_data& pivot);
 
 // The same, every cell in wide one by one (the reference for the fast path).
-void aggiorna_riga_wide(double* row, double factor, const pivot_data& pivot);
+void update_by_pivot_wide(double* row, double factor, const pivot_data& pivot);
 
-// Whether aggiorna_riga takes the vector path on this processor.
-bool riga_vettoriale();
+// Whether update_by_pivot takes the vector path on this processor.
+bool vector_update_available();

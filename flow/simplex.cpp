@@ -1,4 +1,5 @@
-// Pivot, simplex iterations, the test after phase I and the set-up of phase II.
+// The rules of the simplex method in the order it runs them: entering
+// column, leaving row, pivot; the test after phase I; the set-up of phase II.
 #include "flow/simplex.h"
 
 #include <cstdint>
@@ -7,20 +8,30 @@
 #include "flow/row_update.h"
 #include "flow/tolerance.h"
 
+std::int32_t pivot_count = 0;
+
 namespace {
 
 // Entering column: the first negative reduced cost, v when there is none.
-int entrante(double* cost, int v) {
+int entering_column(double* cost, int v) {
   int e = 0;
   while (e < v && !(round_z(&cost[e]) < 0)) ++e;
   return e;
 }
 
+// Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
+void count_pivot() {
+  pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
+}
+
 }  // namespace
 
-void pivot(double** tableau, int r, int c, int rows, int cols) { pivot_rows(tableau, r, c, rows, cols); }
+void pivot(double** tableau, int r, int c, int rows, int cols) {
+  pivot_rows(tableau, r, c, rows, cols);
+  count_pivot();
+}
 
-esito simplex(double** tableau, std::int32_t* base, int m, int v) {
+simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
   double* cost = tableau[m];
   // Sign normalisation: every right-hand side at or above zero. A residue
   // below eps is flushed first, so that a row is never turned round for it.
@@ -38,12 +49,13 @@ esito simplex(double** tableau, std::int32_t* base, int m, int v) {
   }
 
   // Each step: the entering column (the first negative reduced cost), the
-  // ratio test on it over every row, the pivot. The pass that makes a pivot
-  // also does the next ratio test's work on each row, so a row is visited
-  // once per step; while the rows change, the calling thread updates the
-  // cost row, whose reduced costs give the next entering column.
+  // leaving row (the ratio test on it over every row), the pivot. The pass
+  // that makes a pivot also does the next ratio test's work on each row, so
+  // a row is visited once per step; while the rows change, the calling
+  // thread updates the cost row, whose reduced costs give the next entering
+  // column.
   row_steps steps(tableau, m, v);
-  int e = entrante(cost, v);
+  int e = entering_column(cost, v);
   if (e < v) steps.views(e);
   struct cost_row {
     double* cost;
@@ -57,43 +69,46 @@ esito simplex(double** tableau, std::int32_t* base, int m, int v) {
       // right-hand sides, flushing them up to the first positive one.
       int i = 0;
       while (i < m && !(round_z(&tableau[i][v]) > 0)) ++i;
-      return ottimo;
+      return simplex_outcome::optimal;
     }
     const int r = steps.leaving();
-    if (r == m) return illimitato;
+    if (r == m) return simplex_outcome::unbounded;
     base[r] = e;
     next.e = e;
     next.pivot = &steps.pivot_row();
     steps.step(r, e, [](void* context) {
       auto& row = *static_cast<cost_row*>(context);
       if (row.cost[row.e] != 0) {
-        aggiorna_riga(row.cost, row.cost[row.e], *row.pivot);
+        update_by_pivot(row.cost, row.cost[row.e], *row.pivot);
         row.cost[row.e] = 0.0;
       }
-      row.e = entrante(row.cost, row.v);
+      row.e = entering_column(row.cost, row.v);
       return row.e < row.v ? row.e : -1;
     }, &next);
+    count_pivot();
     e = next.e;
   }
 }
 
-esito check(double** tableau, std::int32_t* base, int m, int N) {
-  if (round_z(&tableau[m][N]) != 0) return illimitato;
+check_outcome check(double** tableau, std::int32_t* base, int m, int N) {
+  if (round_z(&tableau[m][N]) != 0) return check_outcome::no_basic_solution;
   const int a = N - m;  // arc and slack columns
   for (;;) {
+    // The first row whose variable in the basis is artificial.
     int i = 0;
     while (i < m && base[i] < a) ++i;
-    // Any nonzero cell will do as the pivot, negative or positive.
+    if (i == m) return check_outcome::basis_found;
+    // Its first nonzero cell among the arc and slack columns: any will do
+    // as the pivot, negative or positive.
     int j = 0;
     while (j < a && round_z(&tableau[i][j]) == 0) ++j;
-    if (i == m) return ottimo;
-    if (j == a) return illimitato;
+    if (j == a) return check_outcome::no_basic_solution;
     pivot(tableau, i, j, m + 1, N + 1);
     base[i] = j;
   }
 }
 
-void prepara_fase2(double** tableau, const double* costi, int m, int p, int a, int N) {
+void set_up_phase2(double** tableau, const double* costi, int m, int p, int a, int N) {
   double* cost = tableau[m];
   for (int j = 0; j <= a; ++j) cost[j] = j < p ? costi[j] : 0.0;
   for (int i = 0; i < m; ++i) tableau[i][a] = tableau[i][N];

@@ -27,32 +27,44 @@ using wide = long double;
 using wide = double;
 #endif
 
-// Outcomes of simplex and check.
-enum esito : int {
-  ottimo = 0,      ///< simplex: optimal basis; check: phase I fit for phase II
-  illimitato = 1,  ///< simplex: unbounded problem; check: no basic solution
+// Pivot operations of both phases and of the test between them, counted
+// modulo 2^32.
+extern std::int32_t pivot_count;
+
+// Outcome of simplex.
+enum class simplex_outcome {
+  optimal,    // no reduced cost below zero
+  unbounded,  // the entering column has no cell above zero
+};
+
+// Outcome of check.
+enum class check_outcome {
+  basis_found,        // phase I reached zero; no artificial variable left in the basis
+  no_basic_solution,  // the phase-I objective is not zero, or an artificial variable
+                      // cannot leave the basis
 };
 
 // One pivot step on cell (r, c) over rows 0 to rows - 1 and columns 0 to
 // cols - 1, and one more in pivot_count. Only the rows with a nonzero cell in
 // column c and the columns with a nonzero cell in row r change; on a large
-// tableau the rows are shared among a pool of threads, each keeping the same
-// rows from pivot to pivot. The result is the same cell for cell.
+// tableau the rows are shared among a pool of threads (row_pass.h). The result
+// is the same cell for cell.
 void pivot(double** tableau, int r, int c, int rows, int cols);
 
 // Simplex iterations from the basis in base: first negative reduced cost
-// enters, the minimum ratio leaves (the lower row on a tie). Gives ottimo or
-// illimitato; tableau and base are updated in place. Each pivot and the
-// next ratio test's flushes and ratios are one pass over the rows.
-esito simplex(double** tableau, std::int32_t* base, int m, int v);
+// enters, the minimum ratio leaves (the lower row on a tie), pivot. Gives
+// optimal or unbounded; tableau and base are updated in place. Each pivot and
+// the next ratio test's flushes and ratios are one pass over the rows.
+simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v);
 
-// After phase I (N phase-I columns): illimitato when the phase-I objective is
-// not zero, or when an artificial variable in the basis has no nonzero cell
-// among the arc and slack columns to leave by; otherwise every artificial
-// variable is pivoted out of the basis and the result is ottimo.
-esito check(double** tableau, std::int32_t* base, int m, int N);
+// After phase I (N phase-I columns): no_basic_solution when the phase-I
+// objective is not zero, or when an artificial variable in the basis has no
+// nonzero cell among the arc and slack columns to leave by; otherwise every
+// artificial variable is pivoted out of the basis and the result is
+// basis_found.
+check_outcome check(double** tableau, std::int32_t* base, int m, int N);
 
 // Sets up phase II in place: the arc costs in the cost row, zero for the
 // slacks and the right-hand side, and the right-hand side moved from column
 // N to column a = p + q.
-void prepara_fase2(double** tableau, const double* costi, int m, int p, int a, int N);
+void set_up_phase2(double** tableau, const double* costi, int m, int p, int a, int N);

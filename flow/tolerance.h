@@ -1,4 +1,4 @@
-// The zero tolerance of flow and the pivot counter.
+// The zero tolerance of flow.
 //
 // A magnitude strictly below eps counts as zero, but only where a value passes
 // through round_z, which writes the zero back into the value's own storage:
@@ -6,13 +6,9 @@
 #pragma once
 
 #include <cmath>
-#include <cstdint>
 
 // Zero tolerance, 1e-07 unless the -e option replaces it.
 extern double eps;
-
-// Pivot operations of both phases and of the test between them.
-extern std::int32_t pivot_count;
 
 // Flushes *value to 0.0 when its magnitude is below eps; gives it as it then is.
 inline double round_z(double* value) {

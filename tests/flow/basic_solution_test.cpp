@@ -20,10 +20,10 @@ const char* const example = "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";
 bool solve(loaded_model& model) {
   double** t = model.blocks.tableau;
   std::int32_t* base = model.blocks.base;
-  if (simplex(t, base, model.m, model.N) != ottimo) return false;
-  if (check(t, base, model.m, model.N) != ottimo) return false;
-  prepara_fase2(t, model.blocks.costi, model.m, model.p, model.a, model.N);
-  return simplex(t, base, model.m, model.a) == ottimo;
+  if (simplex(t, base, model.m, model.N) != simplex_outcome::optimal) return false;
+  if (check(t, base, model.m, model.N) != check_outcome::basis_found) return false;
+  set_up_phase2(t, model.blocks.costi, model.m, model.p, model.a, model.N);
+  return simplex(t, base, model.m, model.a) == simplex_outcome::optimal;
 }
 
 basic_solution solution_of(const loaded_model& model, std::vector<std::int32_t> base) {

@@ -188,7 +188,7 @@ TEST(FlowReader, SecondPassRefusesAFileThatChanged) {
   load_result result = fill_tableau(second, counts, blocks);
   EXPECT_EQ(result.code, exit_bad_file);
   EXPECT_EQ(result.error.reason, "il file del grafo ha cambiato contenuto tra le due letture");
-  libera_blocchi(blocks, 1, 1);
+  release_blocks(blocks, 1, 1);
 }
 
 namespace {
@@ -214,7 +214,7 @@ struct kept_load {
     if (allocated == 0) fill_tableau(kept, counts, blocks);
   }
   ~kept_load() {
-    libera_blocchi(blocks, static_cast<std::size_t>(counts.m()),
+    release_blocks(blocks, static_cast<std::size_t>(counts.m()),
                    static_cast<std::size_t>(counts.p));
   }
 };
@@ -261,11 +261,11 @@ TEST(FlowReader, KeptNumbersFillTheSameBlocksAsASecondRead) {
     for (int i = 0; i < m; ++i) EXPECT_EQ(kept.blocks.base[i], read_twice.blocks.base[i]);
     for (int f = 0; f < p; ++f) {
       EXPECT_EQ(kept.blocks.costi[f], read_twice.blocks.costi[f]);
-      EXPECT_EQ(kept.blocks.portate[f], read_twice.blocks.portate[f]);
+      EXPECT_EQ(kept.blocks.capacities[f], read_twice.blocks.capacities[f]);
       EXPECT_EQ(kept.blocks.aux[f][0], read_twice.blocks.aux[f][0]);
       EXPECT_EQ(kept.blocks.aux[f][1], read_twice.blocks.aux[f][1]);
     }
-    for (int k = 0; k < n; ++k) EXPECT_EQ(kept.blocks.offerte[k], read_twice.blocks.offerte[k]);
+    for (int k = 0; k < n; ++k) EXPECT_EQ(kept.blocks.supplies[k], read_twice.blocks.supplies[k]);
   }
 }
 
@@ -314,6 +314,6 @@ TEST(FlowReader, EachBlockIsCheckedAgainstTheRoomWithTheBlocksBeforeIt) {
     flow_blocks blocks;
     EXPECT_EQ(allocate_blocks(counts, blocks, r.room, steps), r.code);
     EXPECT_EQ(steps.seen, r.seen);
-    libera_blocchi(blocks, 3, 3);
+    release_blocks(blocks, 3, 3);
   }
 }

@@ -82,14 +82,14 @@ row_case make_case(std::mt19937_64& gen, int width, const std::function<double()
 
 void expect_same_as_wide(row_case c, const std::string& what) {
   pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
-  prepara_pivot_row(pivot, c.divisor);
+  prepare_pivot_row(pivot, c.divisor);
   std::vector<double> reference = c.cells;
-  aggiorna_riga_wide(reference.data(), c.factor, pivot);
+  update_by_pivot_wide(reference.data(), c.factor, pivot);
   // The vector form wherever the values allow it, and the update as the
   // program makes it (either form, as the thread's recent rows chose).
   std::vector<double> chosen = c.cells;
-  aggiorna_riga_vettoriale(c.cells.data(), c.factor, pivot);
-  aggiorna_riga(chosen.data(), c.factor, pivot);
+  update_by_pivot_vector(c.cells.data(), c.factor, pivot);
+  update_by_pivot(chosen.data(), c.factor, pivot);
   for (std::size_t j = 0; j < c.cells.size(); ++j) {
     ASSERT_EQ(bits(c.cells[j]), bits(reference[j]))
         << what << ": cell " << j << " got " << c.cells[j] << " expected " << reference[j];
@@ -100,7 +100,7 @@ void expect_same_as_wide(row_case c, const std::string& what) {
 }  // namespace
 
 TEST(FlowRowUpdate, VectorFormGivesTheWideResultBitForBit) {
-  if (!riga_vettoriale()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  if (!vector_update_available()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
   std::mt19937_64 gen(11);
   const std::function<double()> kinds[] = {
       [&] { return any_double(gen, 4); },    // random mantissas, nearby sizes
@@ -121,7 +121,7 @@ TEST(FlowRowUpdate, VectorFormGivesTheWideResultBitForBit) {
 }
 
 TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
-  if (!riga_vettoriale()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  if (!vector_update_available()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
   std::mt19937_64 gen(5);
   for (int round = 0; round < 3000; ++round) {
     row_case c = make_case(gen, 40, [&] { return tableau_like(gen); });
@@ -174,7 +174,7 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
 }
 
 TEST(FlowRowUpdate, ResultsJustBelowAPowerOfTwo) {
-  if (!riga_vettoriale()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  if (!vector_update_available()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
   // Cells whose exact result lies nearest a power of two 2^k, while the wide
   // result is the double just below it: between 2^k - ulp/4 and 2^k the gap
   // below 2^k is half the gap above. Found by a search in 128-bit
@@ -207,8 +207,8 @@ TEST(FlowRowUpdate, ResultsJustBelowAPowerOfTwo) {
     c.factor = h.factor;
     c.divisor = h.divisor;
     pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
-    prepara_pivot_row(pivot, c.divisor);
-    ASSERT_TRUE(aggiorna_riga_vettoriale(c.cells.data(), c.factor, pivot));
+    prepare_pivot_row(pivot, c.divisor);
+    ASSERT_TRUE(update_by_pivot_vector(c.cells.data(), c.factor, pivot));
     for (double result : c.cells) EXPECT_EQ(bits(result), bits(h.result)) << std::hexfloat << h.cell;
   }
 }
@@ -226,8 +226,8 @@ TEST(FlowRowUpdate, PivotRowQuotientsAreTheWideOnes) {
       row_case c = make_case(gen, 1 + round % 67, kinds[kind]);
       if (round % 5 == 0) c.divisor = std::ldexp(1.0, static_cast<int>(gen() % 9) - 4);
       pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
-      prepara_pivot_row(pivot, c.divisor);
-      dividi_riga(c.cells.data(), pivot);
+      prepare_pivot_row(pivot, c.divisor);
+      divide_pivot_row(c.cells.data(), pivot);
       for (std::size_t x = 0; x < c.cols.size(); ++x) {
         const double expected = static_cast<double>(c.values[x] / static_cast<wide>(c.divisor));
         ASSERT_EQ(bits(c.cells[static_cast<std::size_t>(c.cols[x])]), bits(expected))
@@ -249,7 +249,7 @@ TEST(FlowRowUpdate, ListingKeepsEveryNonzeroCellInOrder) {
     std::vector<int> cols(static_cast<std::size_t>(width) + 4, -1);
     std::vector<double> values(static_cast<std::size_t>(width) + 4);
     cols[0] = 99;  // an entry before the start is kept
-    const std::size_t count = elenca_celle(row.data(), from, width, cols.data(), values.data(), 1);
+    const std::size_t count = list_cells(row.data(), from, width, cols.data(), values.data(), 1);
     std::size_t expected = 1;
     for (int j = from; j < width; ++j) {
       if (row[static_cast<std::size_t>(j)] == 0) continue;

@@ -62,7 +62,7 @@ double random_cell(std::mt19937& gen) {
 }
 
 struct parallel_guard {
-  ~parallel_guard() { imposta_parallelismo(soglia_parallela, 0); }
+  ~parallel_guard() { set_parallelism(parallel_threshold, 0); }
 };
 
 }  // namespace
@@ -75,7 +75,7 @@ TEST(FlowSimplex, PivotMatchesTheDenseRuleCellForCell) {
   // One thread; three, sharing every pivot however small; three, each
   // working only its own rows, so that every one of them takes part.
   for (int threads : {1, 3, -3}) {
-    imposta_parallelismo(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
+    set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (int round = 0; round < 40; ++round) {
       const int rows = 5 + round % 17;
       const int cols = 8 + round % 23;
@@ -127,7 +127,7 @@ TEST(FlowSimplex, TheFirstNegativeReducedCostEnters) {
   });
   std::int32_t base[] = {2, 3};
   const std::int32_t before = pivot_count;
-  ASSERT_EQ(simplex(t.data(), base, 2, 4), ottimo);
+  ASSERT_EQ(simplex(t.data(), base, 2, 4), simplex_outcome::optimal);
   EXPECT_EQ(pivot_count - before, 3);
   EXPECT_EQ(base[0], 1);
   EXPECT_EQ(base[1], 3);
@@ -142,7 +142,7 @@ TEST(FlowSimplex, TheLowerRowKeepsATie) {
       {-1, 0, 0, 0},
   });
   std::int32_t base[] = {1, 2};
-  ASSERT_EQ(simplex(t.data(), base, 2, 3), ottimo);
+  ASSERT_EQ(simplex(t.data(), base, 2, 3), simplex_outcome::optimal);
   EXPECT_EQ(base[0], 0);
   EXPECT_EQ(base[1], 2);
 }
@@ -162,7 +162,7 @@ TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
       {{5, 4, 3, 2, 1, NAN}, 4},
   };
   for (int threads : {1, 3, -3}) {
-    imposta_parallelismo(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
+    set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (const ratio_case& rc : cases) {
       table t(7, 8);
       for (int i = 0; i < 6; ++i) {
@@ -172,7 +172,7 @@ TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
       }
       t.cells[6][0] = -1;
       std::int32_t base[] = {1, 2, 3, 4, 5, 6};
-      ASSERT_EQ(simplex(t.data(), base, 6, 7), ottimo) << "threads " << threads;
+      ASSERT_EQ(simplex(t.data(), base, 6, 7), simplex_outcome::optimal) << "threads " << threads;
       for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(base[i], i == rc.leaves ? 0 : 1 + i) << "threads " << threads << " row " << i;
       }
@@ -188,7 +188,7 @@ TEST(FlowSimplex, AColumnWithoutAPositiveCellIsUnbounded) {
       {-1, 0, 0},
   });
   std::int32_t base[] = {1, 1};
-  EXPECT_EQ(simplex(t.data(), base, 2, 2), illimitato);
+  EXPECT_EQ(simplex(t.data(), base, 2, 2), simplex_outcome::unbounded);
   EXPECT_EQ(t.cells[1][0], 0.0);  // flushed where the scan passed
 }
 
@@ -200,7 +200,7 @@ TEST(FlowSimplex, ARoundingResidueInTheRightHandSideDoesNotTurnTheRowRound) {
       {-1, 0, 0},
   });
   std::int32_t base[] = {1};
-  ASSERT_EQ(simplex(t.data(), base, 1, 2), ottimo);
+  ASSERT_EQ(simplex(t.data(), base, 1, 2), simplex_outcome::optimal);
   EXPECT_EQ(base[0], 0);
   EXPECT_EQ(t.cells[0][1], 1.0);
   EXPECT_EQ(t.cells[0][2], 0.0);
@@ -212,7 +212,7 @@ TEST(FlowSimplex, ANegativeRightHandSideTurnsItsRowRound) {
       {1, 0, 0},
   });
   std::int32_t base[] = {1};
-  ASSERT_EQ(simplex(t.data(), base, 1, 2), ottimo);
+  ASSERT_EQ(simplex(t.data(), base, 1, 2), simplex_outcome::optimal);
   EXPECT_EQ(t.cells[0][0], 1.0);
   EXPECT_EQ(t.cells[0][1], -1.0);
   EXPECT_EQ(t.cells[0][2], 3.0);
@@ -222,18 +222,18 @@ TEST(FlowSimplex, CheckPivotsArtificialsOutOnAnyNonzeroCell) {
   // m = 1, N = 2: column 0 is an arc, column 1 the artificial of row 0.
   table negative({{-0.5, 1, 0}, {0, 0, 0}});
   std::int32_t base[] = {1};
-  ASSERT_EQ(check(negative.data(), base, 1, 2), ottimo);
+  ASSERT_EQ(check(negative.data(), base, 1, 2), check_outcome::basis_found);
   EXPECT_EQ(base[0], 0);
   EXPECT_EQ(negative.cells[0][1], -2.0);
 
   table tiny({{1e-9, 1, 0}, {0, 0, 0}});
   base[0] = 1;
-  EXPECT_EQ(check(tiny.data(), base, 1, 2), illimitato);
+  EXPECT_EQ(check(tiny.data(), base, 1, 2), check_outcome::no_basic_solution);
   EXPECT_EQ(tiny.cells[0][0], 0.0);
 
   table infeasible({{1, 1, 0}, {0, 0, -1e-6}});
   base[0] = 1;
-  EXPECT_EQ(check(infeasible.data(), base, 1, 2), illimitato);
+  EXPECT_EQ(check(infeasible.data(), base, 1, 2), check_outcome::no_basic_solution);
 }
 
 TEST(FlowSimplex, ExampleRunsThroughBothPhases) {
@@ -242,18 +242,18 @@ TEST(FlowSimplex, ExampleRunsThroughBothPhases) {
   double** t = model.blocks.tableau;
   std::int32_t* base = model.blocks.base;
   const std::int32_t before = pivot_count;
-  ASSERT_EQ(simplex(t, base, model.m, model.N), ottimo);
+  ASSERT_EQ(simplex(t, base, model.m, model.N), simplex_outcome::optimal);
   EXPECT_EQ(pivot_count - before, 3);
   EXPECT_EQ(base[0], 2);
   EXPECT_EQ(base[1], 1);
   EXPECT_EQ(base[2], 0);
-  ASSERT_EQ(check(t, base, model.m, model.N), ottimo);
-  prepara_fase2(t, model.blocks.costi, model.m, model.p, model.a, model.N);
+  ASSERT_EQ(check(t, base, model.m, model.N), check_outcome::basis_found);
+  set_up_phase2(t, model.blocks.costi, model.m, model.p, model.a, model.N);
   EXPECT_EQ(t[3][0], 1.0);
   EXPECT_EQ(t[3][2], 3.0);
   EXPECT_EQ(t[3][4], 0.0);
   EXPECT_EQ(t[2][4], 3.0);  // the right-hand side moved from column 7
-  ASSERT_EQ(simplex(t, base, model.m, model.a), ottimo);
+  ASSERT_EQ(simplex(t, base, model.m, model.a), simplex_outcome::optimal);
   EXPECT_EQ(pivot_count - before, 3);
   EXPECT_EQ(t[3][4], -9.0);
 }
@@ -263,7 +263,7 @@ namespace {
 // The rules step by step, as plainly as they read, on a dense copy.
 using dense = std::vector<std::vector<double>>;
 
-esito reference_simplex(dense& t, std::vector<std::int32_t>& base, int m, int v, int& pivots) {
+simplex_outcome reference_simplex(dense& t, std::vector<std::int32_t>& base, int m, int v, int& pivots) {
   for (int i = 0; i < m; ++i) {
     if (round_z(&t[i][v]) < 0) {
       for (int j = 0; j <= v; ++j) t[i][j] = -t[i][j];
@@ -278,8 +278,8 @@ esito reference_simplex(dense& t, std::vector<std::int32_t>& base, int m, int v,
     while (e < v && !(round_z(&t[m][e]) < 0)) ++e;
     int i = 0;
     while (i < m && !(round_z(&t[i][e]) > 0)) ++i;
-    if (e == v) return ottimo;
-    if (i == m) return illimitato;
+    if (e == v) return simplex_outcome::optimal;
+    if (i == m) return simplex_outcome::unbounded;
     wide best = static_cast<wide>(t[i][v]) / t[i][e];
     for (int k = i + 1; k < m; ++k) {
       if (round_z(&t[k][e]) > 0) {
@@ -300,16 +300,17 @@ esito reference_simplex(dense& t, std::vector<std::int32_t>& base, int m, int v,
   }
 }
 
-esito reference_check(dense& t, std::vector<std::int32_t>& base, int m, int N, int& pivots) {
-  if (round_z(&t[m][N]) != 0) return illimitato;
+check_outcome reference_check(dense& t, std::vector<std::int32_t>& base, int m, int N,
+                              int& pivots) {
+  if (round_z(&t[m][N]) != 0) return check_outcome::no_basic_solution;
   const int a = N - m;
   for (;;) {
     int i = 0;
     while (i < m && base[i] < a) ++i;
+    if (i == m) return check_outcome::basis_found;
     int j = 0;
     while (j < a && round_z(&t[i][j]) == 0) ++j;
-    if (i == m) return ottimo;
-    if (j == a) return illimitato;
+    if (j == a) return check_outcome::no_basic_solution;
     dense_pivot(t, i, j);
     ++pivots;
     base[i] = j;
@@ -344,7 +345,7 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
   parallel_guard guard;
   std::mt19937 gen(23);
   for (int threads : {1, 3, -3}) {
-    imposta_parallelismo(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
+    set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (int round = 0; round < 60; ++round) {
       const int nodes = 3 + round % 13;
       loaded_model model = load_model(random_flow_graph(gen, nodes, nodes + 3 * (round % 11)));
@@ -367,17 +368,16 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
       };
       int ref_pivots = 0;
       std::int32_t before = pivot_count;
-      esito outcome = simplex(t, base, m, N);
-      ASSERT_EQ(outcome, reference_simplex(ref, ref_base, m, N, ref_pivots)) << where;
+      ASSERT_EQ(simplex(t, base, m, N), reference_simplex(ref, ref_base, m, N, ref_pivots)) << where;
       expect_same("phase I");
-      outcome = check(t, base, m, N);
-      ASSERT_EQ(outcome, reference_check(ref, ref_base, m, N, ref_pivots)) << where;
+      const check_outcome checked = check(t, base, m, N);
+      ASSERT_EQ(checked, reference_check(ref, ref_base, m, N, ref_pivots)) << where;
       expect_same("check");
-      if (outcome == ottimo) {
-        prepara_fase2(t, model.blocks.costi, m, model.p, model.a, N);
+      if (checked == check_outcome::basis_found) {
+        set_up_phase2(t, model.blocks.costi, m, model.p, model.a, N);
         std::vector<double*> rows;
         for (auto& row : ref) rows.push_back(row.data());
-        prepara_fase2(rows.data(), model.blocks.costi, m, model.p, model.a, N);
+        set_up_phase2(rows.data(), model.blocks.costi, m, model.p, model.a, N);
         ASSERT_EQ(simplex(t, base, m, model.a), reference_simplex(ref, ref_base, m, model.a, ref_pivots))
             << where;
         expect_same("phase II");

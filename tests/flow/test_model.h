@@ -26,7 +26,7 @@ struct loaded_model {
   loaded_model& operator=(loaded_model&&) = delete;
   ~loaded_model() {
     if (blocks.tableau != nullptr) {
-      libera_blocchi(blocks, static_cast<std::size_t>(counts.m()),
+      release_blocks(blocks, static_cast<std::size_t>(counts.m()),
                      static_cast<std::size_t>(counts.p));
     }
   }

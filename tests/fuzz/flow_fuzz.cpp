@@ -46,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_error(result);
     if (result.code != 0 && result.code != exit_bad_file) std::abort();
   }
-  libera_blocchi(blocks, static_cast<std::size_t>(counts.m()), static_cast<std::size_t>(counts.p));
+  release_blocks(blocks, static_cast<std::size_t>(counts.m()), static_cast<std::size_t>(counts.p));
   return 0;
 }
