@@ -82,7 +82,7 @@ arc_record read_record(text_file& fp, long long arc) {
   arc_record r;
   r.o = read_endpoint(fp, arc_item("l'origine", arc));
   r.d = read_endpoint(fp, arc_item("la destinazione", arc));
-  r.cost = read_item(fp, arc_item("il cost", arc)).value;
+  r.cost = read_item(fp, arc_item("il costo", arc)).value;
   r.capacity = read_item(fp, arc_item("la portata", arc)).value;
   return r;
 }

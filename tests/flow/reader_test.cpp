@@ -149,6 +149,7 @@ TEST(FlowReader, FilesTheModelCannotHold) {
       {"3\n4\n-4\n", 3, "il file finisce dove si attende il flusso del nodo 3"},
       {"2\n1\n-1\n1 2 1 5\n2 1 1", 5, "il file finisce dove si attende la portata dell'arco 2"},
       {"2\n1\n-1\n1 2 1 5\n2\n", 5, "il file finisce dove si attende la destinazione dell'arco 2"},
+      {"2\n1\n-1\n1 2\n", 4, "il file finisce dove si attende il costo dell'arco 1"},
       {"2\n1\n-1\n1 2 -inf 5\n", 4, "numero \"-inf\" non finito"},
       {"2\n1\n-1\n1 2 1 1e999\n", 4, "numero \"1e999\" non finito"},
       {"2\n1\n-1\n1 2 1 5,\n", 4, "numero atteso al posto di \",\""},
