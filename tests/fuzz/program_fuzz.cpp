@@ -24,6 +24,7 @@
 
 #if defined(FUZZ_FLOW)
 #include "flow/reader.h"
+#include "flow/simplex.h"
 #include "flow/tolerance.h"
 #else
 #include "common/graph.h"
@@ -60,7 +61,7 @@ bool small_enough(const std::string& text) {
 #if defined(FUZZ_FLOW)
   graph_counts counts;
   eps = 1e-07;
-  load_result loaded = conta_grafo(fp, counts);
+  load_result loaded = count_graph(fp, counts);
   return loaded.code != 0 || (counts.n <= 12 && counts.p <= 40);
 #else
   load_result loaded = load_graph(fp, graph_layout::with_count);
