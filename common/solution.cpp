@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/screen.h"
 #include "platform/console.h"
 
 std::int32_t count;
@@ -274,6 +275,30 @@ bool patch_matrix(const std::int16_t (*m)[MAX_NODI]) {
   return p + matrix.size;
 }
 
+// On a terminal: the layout for this block, from its widest entry and its
+// header's width.
+[[gnu::noinline, gnu::cold]] void arrange_for(const solution_block& block,
+                                             const std::int16_t (*m)[MAX_NODI]) {
+  std::int16_t low = 0;
+  std::int16_t high = 0;
+  for (int i = 0; i < nnodi; ++i) {
+    for (int j = 0; j < nnodi; ++j) {
+      if (m[i][j] < low) low = m[i][j];
+      if (m[i][j] > high) high = m[i][j];
+    }
+  }
+  unsigned widest = width_of(low) > width_of(high) ? width_of(low) : width_of(high);
+  std::string_view after = block.after_count.substr(0, block.after_count.find('\n'));
+  std::size_t header_width = block.before_count.size() + after.size();
+  std::int32_t magnitude = count;
+  unsigned count_width = count < 0 ? 2 : 1;
+  while (magnitude >= 10 || magnitude <= -10) {
+    magnitude /= 10;
+    ++count_width;
+  }
+  arrange_screen(block.row, static_cast<int>(widest), static_cast<int>(header_width + count_width));
+}
+
 }  // namespace
 
 void stampa_risultato(const solution_block& block) {
@@ -284,6 +309,7 @@ void stampa_risultato(const solution_block& block) {
   if (!same_texts(block) || (header.kept && (!header.current || header.shown_count != count))) {
     build_header(block);
   }
+  if (console::on_terminal()) [[unlikely]] arrange_for(block, m);
   console::goto_xy(1, block.row);
   char* p;
   if (header.kept) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/errore.h"
+#include "common/screen.h"
 #include "marbin2/search.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
@@ -31,8 +32,7 @@ int main(int argc, char** argv) {
   load_graph_named_on_command_line(argc, argv, usage);
   prepara_candidati();
   console::clear_screen();
-  console::goto_xy(1, 1);
-  console::print("Inizio ricerca. ESC per fermare.\n");
+  print_heading("Inizio ricerca. ESC per fermare.\n");
   console::begin_keys();
   calcola(0);
 #ifdef MARBIN2_COUNT_SETS

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <termios.h>
@@ -24,6 +25,7 @@ namespace console {
 
 namespace detail {
 volatile std::sig_atomic_t due = 0;
+bool terminal_out = false;
 }  // namespace detail
 
 namespace {
@@ -68,6 +70,11 @@ constexpr std::uint16_t cp437_upper[128] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// Window of the terminal, as last read, and the flag SIGWINCH raises.
+window_size win = {0, 0, 0};
+volatile std::sig_atomic_t window_changed = 0;
+bool flowing = false;  // a terminal takes text as a file does
 
 // --- terminal mode and signals
 //
@@ -269,6 +276,40 @@ void watch_cpu_limit() {
 
 void on_timer(int) { detail::due = 1; }
 
+// --- window size
+
+void on_window_change(int) { window_changed = 1; }
+
+// Reads the window's size from the terminal on standard output.
+void read_window() {
+  window_changed = 0;
+  struct winsize ws {};
+  int cols = 0;
+  int rows = 0;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
+    cols = ws.ws_col;
+    rows = ws.ws_row;
+  }
+  if (cols != win.cols || rows != win.rows) {
+    if (win.cols != 0 || win.rows != 0) ++win.changes;
+    win.cols = cols;
+    win.rows = rows;
+  }
+}
+
+// The size now, and the handler that marks its changes: a terminal only.
+void watch_window() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  struct sigaction act {};
+  act.sa_handler = on_window_change;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &act, nullptr);
+  read_window();
+}
+
 void start_timer() {
   static bool started = false;
   if (started) return;
@@ -352,13 +393,14 @@ void append_utf8(std::uint16_t cp) {
 
 // Column of the cursor on a terminal, from 1, as far as the text tells.
 int column = 1;
-constexpr int tab_width = 8;
+constexpr int widest_tab = 8;
+int tab_width = widest_tab;
 
 // Text on a terminal: a tab writes blanks up to the next tab stop, so that a
 // block printed over another leaves nothing of the old one's wider values;
 // the program's literal text (literal) is converted to UTF-8 when asked.
 void append_terminal(const char* text, std::size_t size, bool literal) {
-  static const char blanks[tab_width + 1] = "        ";
+  static const char blanks[widest_tab + 1] = "        ";
   std::size_t start = 0;  // first byte not yet appended
   for (std::size_t i = 0; i < size; ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
@@ -471,7 +513,9 @@ void init() {
   open_if_closed(STDERR_FILENO, O_WRONLY);
 
   out_mode = isatty(STDOUT_FILENO) ? mode::terminal : mode::stream;
+  detail::terminal_out = out_mode == mode::terminal;
   if (out_mode == mode::terminal) {
+    watch_window();
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     to_utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
@@ -492,17 +536,29 @@ void init() {
 
 void force_mode(mode m, bool utf8) {
   out_mode = m;
+  detail::terminal_out = m == mode::terminal;
   to_utf8 = utf8;
 }
 
+window_size window() {
+  if (window_changed) read_window();
+  return win;
+}
+
+void set_tab_width(int width) {
+  tab_width = width < 1 ? 1 : width > widest_tab ? widest_tab : width;
+}
+
+void set_flowing(bool on) { flowing = on; }
+
 void clear_screen() {
-  if (out_mode != mode::terminal) return;
+  if (out_mode != mode::terminal || flowing) return;
   append("\x1b[2J\x1b[H", 7);
   column = 1;
 }
 
 void goto_xy(int col, int row) {
-  if (out_mode != mode::terminal) return;
+  if (out_mode != mode::terminal || flowing) return;
   char seq[32];
   int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, col);
   append(seq, static_cast<std::size_t>(n));
@@ -705,6 +761,7 @@ void begin_keys() {
 bool detail::service() {
   due = 0;
   start_timer();
+  if (window_changed) read_window();
   if (out_mode == mode::terminal) flush();
   if (have_saved_mode) {
     // Back in the foreground after a stop, or sent to the background.

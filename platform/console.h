@@ -34,6 +34,13 @@
 // call checks for real, later ones only when the timer has ticked. The timer
 // starts with begin_keys, or on a terminal with the first tick: a program that
 // never ticks has none.
+//
+// On a terminal the layer also knows the window's size (TIOCGWINSZ), read at
+// init and again, at the next paced tick or the next call of window, after
+// SIGWINCH, whose handler only raises a flag. Tab stops are every 8 columns
+// unless set_tab_width says otherwise, and set_flowing makes the terminal take
+// text as a file does (no clearing, no cursor placement) for layouts that do
+// not fit the window.
 #pragma once
 
 #include <csignal>
@@ -61,6 +68,32 @@ void init();
 
 // Forces a mode and the UTF-8 conversion (tests only). Call after init.
 void force_mode(mode m, bool utf8);
+
+namespace detail {
+extern bool terminal_out;  // the mode is mode::terminal
+}  // namespace detail
+
+// True when standard output is a terminal (mode::terminal).
+inline bool on_terminal() { return detail::terminal_out; }
+
+// The terminal window's size in columns and rows; 0 for both when standard
+// output is not a terminal or the terminal does not tell. changes counts the
+// sizes read after the first that differ from the one before.
+struct window_size {
+  int cols;
+  int rows;
+  unsigned changes;
+};
+window_size window();
+
+// Tab stops on a terminal every width columns (1 to 8; 8 at start). A file or
+// a pipe always gets the tab byte itself.
+void set_tab_width(int width);
+
+// On a terminal, with on true: clear_screen and goto_xy print nothing, and
+// text flows on from where the cursor stands, as in a file, still converted to
+// UTF-8 and with tabs written as blanks. Off at start.
+void set_flowing(bool on);
 
 void clear_screen();
 // Puts the cursor at column col and row row, both counted from 1.

@@ -14,10 +14,13 @@
 #include "velda2/search.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "common/flow_sums.h"
 #include "common/graph.h"
+#include "common/screen.h"
 #include "common/solution.h"
 #include "platform/console.h"
 
@@ -243,16 +246,24 @@ void column_of(std::int16_t n, std::int16_t fl) {
 
 }  // namespace
 
+// The title and the cost matrix are the heading of the screen, kept for the
+// screen's next drawing.
 void stampa_matrice() {
-  console::put_text("Matrice dei dei costi per unit\x85 di flusso\n\n");
+  constexpr std::string_view title = "Matrice dei dei costi per unit\x85 di flusso\n\n";
+  // Each entry is at most "-32768\t", each row ends with a line feed.
+  static_assert(title.size() + MAX_NODI * (MAX_NODI * 7 + 1) + 1 <= heading_limit);
+  char text[heading_limit];
+  std::memcpy(text, title.data(), title.size());
+  std::size_t size = title.size();
   for (int i = 0; i < MAX_NODI; ++i) {
     for (int j = 0; j < MAX_NODI; ++j) {
-      console::put_int(c[i][j]);
-      console::put_char('\t');
+      int n = std::snprintf(text + size, sizeof text - size, "%d\t", c[i][j]);
+      size += static_cast<std::size_t>(n);
     }
-    console::put_char('\n');
+    text[size++] = '\n';
   }
-  console::put_char('\n');
+  text[size++] = '\n';
+  print_heading({text, size});
 }
 
 void calcola(std::int16_t n) {

@@ -7,17 +7,15 @@
 // The optional second word gives the number of the first pass shown; without
 // it the run starts at pass 1.
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "common/errore.h"
+#include "common/screen.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
 #include "velda3/passes.h"
 #include "velda3/search.h"
-
-#ifdef VELDA3_COUNT_STORES
-#include <cstdio>
-#endif
 
 namespace {
 
@@ -43,8 +41,10 @@ int main(int argc, char* argv[]) {
   // The count runs in int: d_k_max may be 32767, the last 16-bit value.
   for (int p = start; p <= d_k_max; ++p) {
     pass = static_cast<std::int16_t>(p);
-    console::goto_xy(1, 1);
-    console::print("Passata %d di %d. ESC per fermare.\n", pass - 1, d_k_max - 1);
+    char line[64];
+    int size = std::snprintf(line, sizeof line, "Passata %d di %d. ESC per fermare.\n", pass - 1,
+                             d_k_max - 1);
+    print_heading({line, static_cast<std::size_t>(size)});
     calcola(0);
   }
 #ifdef VELDA3_COUNT_STORES
