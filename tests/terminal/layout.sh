@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # One run on a terminal, its final screen compared with a table of rows
 # ("ROW|TEXT"; rows not in the table must be empty), the exit status with the
-# expected one, and the terminal's mode with its mode before the run.
-#   layout.sh <rows file> <status> <program> [argument ...]
+# expected one, and the terminal's mode with its mode before the run; the
+# terminal is 80 by 25 unless a size COLSxROWS comes first.
+#   layout.sh [COLSxROWS] <rows file> <status> <program> [argument ...]
 set -u
+if [[ ${1:-} =~ ^([0-9]+)x([0-9]+)$ ]]; then
+  screen_cols=${BASH_REMATCH[1]}
+  screen_rows=${BASH_REMATCH[2]}
+  shift
+fi
 . "$(dirname "$0")/screen.sh"
 require_tmux
 rows=$1

@@ -1,9 +1,12 @@
 # Helpers for running a program on a real terminal: a detached tmux session of
-# 80 columns and 25 rows, whose screen is read back with capture-pane.
+# 80 columns and 25 rows (screen_cols and screen_rows, when set before the
+# program starts), whose screen is read back with capture-pane.
 # Source this file; every function works on the session of this test only.
 
 tmux_socket="minflow-screen-$$"
 screen_work=""
+screen_cols=${screen_cols:-80}
+screen_rows=${screen_rows:-25}
 
 # Skips the test (status 77, which CTest reports as skipped) without tmux.
 require_tmux() {
@@ -58,7 +61,7 @@ launch() {
   } > "$screen_work/run.sh"
   local quoted
   quoted=$(printf ' %q' "$@")
-  tm new-session -d -x 80 -y 25 \
+  tm new-session -d -x "$screen_cols" -y "$screen_rows" \
     "env LC_ALL=C.UTF-8 W=$screen_work bash $screen_work/run.sh $(printf %q "$dir")$quoted"
 }
 
@@ -97,12 +100,20 @@ wait_for_text() {
   done
 }
 
-# The 25 rows of the screen, one line each, trailing blanks dropped.
+# The rows of the screen, one line each, trailing blanks dropped.
 screen() {
   tm capture-pane -p -t 0 | sed 's/ *$//'
   local rows
   rows=$(tm capture-pane -p -t 0 | wc -l)
-  for ((r = rows; r < 25; r++)); do echo; done
+  for ((r = rows; r < screen_rows; r++)); do echo; done
+}
+
+# resize_window COLS ROWS: the window takes the new size, as when the user
+# drags a terminal's edge (the program gets SIGWINCH).
+resize_window() {
+  tm resize-window -t 0 -x "$1" -y "$2"
+  screen_cols=$1
+  screen_rows=$2
 }
 
 send_keys() { tm send-keys -t 0 "$@"; }
