@@ -75,6 +75,35 @@ TEST(Console, TerminalTabsWriteBlanksSoNarrowerValuesCoverWiderOnes) {
   EXPECT_EQ(out, "10\t\t");
 }
 
+TEST(Console, NarrowTabStopsAndFlowingTextForLayoutsOfTheWindow) {
+  std::string out = captured_stdout([] {
+    console::force_mode(console::mode::terminal, true);
+    console::set_tab_width(5);
+    console::goto_xy(1, 5);
+    console::put_text("10\t-5\t\n");
+    char* p = console::reserve(16);
+    for (char ch : std::string("12345\t7\t")) *p++ = ch;
+    console::commit(p);
+    // Flowing: no screen control, still UTF-8 and blanks.
+    console::set_flowing(true);
+    console::set_tab_width(8);
+    console::clear_screen();
+    console::goto_xy(1, 3);
+    console::put_text("\n\x85\t|");
+    console::set_flowing(false);
+    console::goto_xy(1, 3);
+  });
+  EXPECT_EQ(out, "\x1b[5;1H10   -5   \n12345     7    \n\xc3\xa0       |\x1b[3;1H");
+  // A file or pipe gets the tabs as they are, whatever the width.
+  out = captured_stdout([] {
+    console::force_mode(console::mode::stream, false);
+    console::set_tab_width(5);
+    console::put_text("10\t");
+    console::set_tab_width(8);
+  });
+  EXPECT_EQ(out, "10\t");
+}
+
 TEST(Console, FormatEndingInsideAConversionIsWrittenAsItStands) {
   std::string out = captured_stdout([] {
     console::force_mode(console::mode::stream, false);
