@@ -4,7 +4,8 @@
 // entries at a time; otherwise the matrix text of the block before is kept
 // and only the entries that changed are written over, unless one changed
 // width. Listing every solution of a dense graph is mostly printing, and
-// most entries stay the same from one block to the next.
+// most entries stay the same from one block to the next. On a terminal each
+// block first takes the layout the window calls for (common/screen.h).
 #include "common/solution.h"
 
 #include <bit>
@@ -79,7 +80,7 @@ inline void write_entry(char* end, std::int16_t v) {
 // Formats the header of block with count. A header is kept as text only
 // when it fits and is plain ASCII: its bytes are then the same whether the
 // console takes them as the program's text or passes them as they are.
-[[gnu::noinline]] void build_header(const solution_block& block) {
+void format_header(const solution_block& block) {
   header.before = block.before_count;
   header.after = block.after_count;
   header.current = false;
@@ -112,6 +113,41 @@ inline void write_entry(char* end, std::int16_t v) {
   header.size = static_cast<std::size_t>(p - header.text);
   header.shown_count = count;
   header.current = true;
+}
+
+// On a terminal: the layout for this block, from its widest entry and its
+// header's width.
+void arrange_for(const solution_block& block,
+                                             const std::int16_t (*m)[MAX_NODI]) {
+  std::int16_t low = 0;
+  std::int16_t high = 0;
+  for (int i = 0; i < nnodi; ++i) {
+    for (int j = 0; j < nnodi; ++j) {
+      if (m[i][j] < low) low = m[i][j];
+      if (m[i][j] > high) high = m[i][j];
+    }
+  }
+  unsigned widest = width_of(low) > width_of(high) ? width_of(low) : width_of(high);
+  std::string_view after = block.after_count.substr(0, block.after_count.find('\n'));
+  std::size_t header_width = block.before_count.size() + after.size();
+  std::int32_t magnitude = count;
+  unsigned count_width = count < 0 ? 2 : 1;
+  while (magnitude >= 10 || magnitude <= -10) {
+    magnitude /= 10;
+    ++count_width;
+  }
+  arrange_screen(block.row, static_cast<int>(widest), static_cast<int>(header_width + count_width));
+}
+
+// The header of a block whose header is not kept as it stands. On a
+// terminal every block comes here: the layout is taken for the window first,
+// and the header's texts are forgotten, so that the next block comes here
+// too; a file or a pipe comes here only when the header must change.
+[[gnu::noinline]] void build_header(const solution_block& block, const std::int16_t (*m)[MAX_NODI]) {
+  bool terminal = console::on_terminal();
+  if (terminal) arrange_for(block, m);
+  format_header(block);
+  if (terminal) header.before = {};
 }
 
 // The header texts of block are the ones the header was built from.
@@ -275,30 +311,6 @@ bool patch_matrix(const std::int16_t (*m)[MAX_NODI]) {
   return p + matrix.size;
 }
 
-// On a terminal: the layout for this block, from its widest entry and its
-// header's width.
-[[gnu::noinline, gnu::cold]] void arrange_for(const solution_block& block,
-                                             const std::int16_t (*m)[MAX_NODI]) {
-  std::int16_t low = 0;
-  std::int16_t high = 0;
-  for (int i = 0; i < nnodi; ++i) {
-    for (int j = 0; j < nnodi; ++j) {
-      if (m[i][j] < low) low = m[i][j];
-      if (m[i][j] > high) high = m[i][j];
-    }
-  }
-  unsigned widest = width_of(low) > width_of(high) ? width_of(low) : width_of(high);
-  std::string_view after = block.after_count.substr(0, block.after_count.find('\n'));
-  std::size_t header_width = block.before_count.size() + after.size();
-  std::int32_t magnitude = count;
-  unsigned count_width = count < 0 ? 2 : 1;
-  while (magnitude >= 10 || magnitude <= -10) {
-    magnitude /= 10;
-    ++count_width;
-  }
-  arrange_screen(block.row, static_cast<int>(widest), static_cast<int>(header_width + count_width));
-}
-
 }  // namespace
 
 void stampa_risultato(const solution_block& block) {
@@ -307,9 +319,8 @@ void stampa_risultato(const solution_block& block) {
   // In a local: the bytes written through p could otherwise be the block's.
   const std::int16_t(*const m)[MAX_NODI] = block.matrix;
   if (!same_texts(block) || (header.kept && (!header.current || header.shown_count != count))) {
-    build_header(block);
+    build_header(block, m);
   }
-  if (console::on_terminal()) [[unlikely]] arrange_for(block, m);
   console::goto_xy(1, block.row);
   char* p;
   if (header.kept) {
