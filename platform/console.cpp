@@ -276,25 +276,34 @@ void watch_cpu_limit() {
 
 void on_timer(int) { detail::due = 1; }
 
+// A handler that only raises a flag, on sig; system calls it interrupts are
+// restarted.
+void catch_with_flag(int sig, void (*handler)(int)) {
+  struct sigaction act {};
+  act.sa_handler = handler;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = SA_RESTART;
+  sigaction(sig, &act, nullptr);
+}
+
 // --- window size
 
 void on_window_change(int) { window_changed = 1; }
 
 // Reads the window's size from the terminal on standard output.
 void read_window() {
-  window_changed = 0;
   struct winsize ws {};
-  int cols = 0;
-  int rows = 0;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
-    cols = ws.ws_col;
-    rows = ws.ws_row;
-  }
-  if (cols != win.cols || rows != win.rows) {
-    if (win.cols != 0 || win.rows != 0) ++win.changes;
-    win.cols = cols;
-    win.rows = rows;
-  }
+  bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0;
+  win.cols = known ? ws.ws_col : 0;
+  win.rows = known ? ws.ws_row : 0;
+}
+
+// After SIGWINCH: the new size, and one change more (even one back to the
+// size before: the terminal may have cut the screen in between).
+void follow_window() {
+  window_changed = 0;
+  read_window();
+  ++win.changes;
 }
 
 // The size now, and the handler that marks its changes: a terminal only.
@@ -302,11 +311,7 @@ void watch_window() {
   static bool watching = false;
   if (watching) return;
   watching = true;
-  struct sigaction act {};
-  act.sa_handler = on_window_change;
-  sigemptyset(&act.sa_mask);
-  act.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &act, nullptr);
+  catch_with_flag(SIGWINCH, on_window_change);
   read_window();
 }
 
@@ -314,11 +319,7 @@ void start_timer() {
   static bool started = false;
   if (started) return;
   started = true;
-  struct sigaction act {};
-  act.sa_handler = on_timer;
-  sigemptyset(&act.sa_mask);
-  act.sa_flags = SA_RESTART;
-  sigaction(SIGALRM, &act, nullptr);
+  catch_with_flag(SIGALRM, on_timer);
   struct itimerval every {};
   every.it_interval.tv_usec = 10000;
   every.it_value.tv_usec = 10000;
@@ -541,7 +542,7 @@ void force_mode(mode m, bool utf8) {
 }
 
 window_size window() {
-  if (window_changed) read_window();
+  if (window_changed) follow_window();
   return win;
 }
 
@@ -761,7 +762,7 @@ void begin_keys() {
 bool detail::service() {
   due = 0;
   start_timer();
-  if (window_changed) read_window();
+  if (window_changed) follow_window();
   if (out_mode == mode::terminal) flush();
   if (have_saved_mode) {
     // Back in the foreground after a stop, or sent to the background.

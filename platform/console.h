@@ -78,7 +78,7 @@ inline bool on_terminal() { return detail::terminal_out; }
 
 // The terminal window's size in columns and rows; 0 for both when standard
 // output is not a terminal or the terminal does not tell. changes counts the
-// sizes read after the first that differ from the one before.
+// changes of size (SIGWINCH) seen since init.
 struct window_size {
   int cols;
   int rows;

@@ -7,12 +7,10 @@
 #   flowing.sh <COLSxROWS> <folder> <program> [argument ...]
 # (the program runs in the folder, which holds its graph files).
 set -u
-[[ $1 =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "size COLSxROWS expected, not '$1'"; exit 2; }
-screen_cols=${BASH_REMATCH[1]}
-screen_rows=${BASH_REMATCH[2]}
-shift
 . "$(dirname "$0")/screen.sh"
 require_tmux
+take_size "$1" || { echo "size COLSxROWS expected, not '$1'"; exit 2; }
+shift
 dir=$1
 shift
 

@@ -5,13 +5,9 @@
 # terminal is 80 by 25 unless a size COLSxROWS comes first.
 #   layout.sh [COLSxROWS] <rows file> <status> <program> [argument ...]
 set -u
-if [[ ${1:-} =~ ^([0-9]+)x([0-9]+)$ ]]; then
-  screen_cols=${BASH_REMATCH[1]}
-  screen_rows=${BASH_REMATCH[2]}
-  shift
-fi
 . "$(dirname "$0")/screen.sh"
 require_tmux
+if take_size "${1:-}"; then shift; fi
 rows=$1
 expected_status=$2
 shift 2

@@ -1,12 +1,19 @@
 # Helpers for running a program on a real terminal: a detached tmux session of
-# 80 columns and 25 rows (screen_cols and screen_rows, when set before the
-# program starts), whose screen is read back with capture-pane.
+# 80 columns and 25 rows (screen_cols and screen_rows, or take_size, before
+# the program starts), whose screen is read back with capture-pane.
 # Source this file; every function works on the session of this test only.
 
 tmux_socket="minflow-screen-$$"
 screen_work=""
 screen_cols=${screen_cols:-80}
 screen_rows=${screen_rows:-25}
+
+# take_size COLSxROWS: when the word is a size, it becomes the terminal's.
+take_size() {
+  [[ $1 =~ ^([0-9]+)x([0-9]+)$ ]] || return 1
+  screen_cols=${BASH_REMATCH[1]}
+  screen_rows=${BASH_REMATCH[2]}
+}
 
 # Skips the test (status 77, which CTest reports as skipped) without tmux.
 require_tmux() {
