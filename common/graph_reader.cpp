@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dimacs.h"
+
 using platform::fail;
 using platform::fail_no_number;
 using platform::fail_read;
@@ -14,6 +16,75 @@ using platform::text_file;
 namespace {
 
 platform::line_number record_line[MAX_NODI][MAX_NODI];  // line of the last record of each pair
+
+// A number read as value (clamped, with overflow) from text at line, in 16 bits.
+std::int16_t in_16_bits(long long value, bool overflow, const std::string& text, int line) {
+  if (overflow || value < INT16_MIN || value > INT16_MAX) {
+    fail(line, "numero " + quota(text) + " fuori dall'intervallo da -32768 a 32767");
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+std::int16_t in_16_bits(const platform::dimacs_number& number, int line) {
+  return in_16_bits(number.value, number.overflow, number.text, line);
+}
+
+std::string letter(int node) { return std::string(1, static_cast<char>('A' + node)); }
+
+// The supplies' checks of the layout with a node count: code 4 unless they sum
+// exactly to zero, then code 6 at positive_line, where the positive ones first
+// pass 32767 (0: they never do).
+load_result supply_checks(long total, long positive, int positive_line) {
+  if (total != 0) return {exit_supply_not_zero, {}};
+  if (positive_line != 0) {
+    return {exit_bad_file,
+            {positive_line, "la somma dei flussi positivi dei nodi (" + std::to_string(positive) +
+                                ") supera 32767"}};
+  }
+  return {};
+}
+
+// A DIMACS file: node k is the letter of node k - 1, LOW and CAP the bounds,
+// COST the cost. The tables hold one arc per ordered pair, so a second arc for
+// a pair is an error rather than a silent replacement.
+load_result load_dimacs(text_file& fp) {
+  platform::dimacs_reader reader(fp);
+  if (!reader.read_problem(MAX_NODI)) return {exit_too_many_nodes, {}};
+  nnodi = static_cast<std::int16_t>(reader.nodes());
+  long total = 0;
+  long positive = 0;
+  int positive_line = 0;
+  for (;;) {
+    switch (reader.next()) {
+      case platform::dimacs_reader::item::node: {
+        const platform::dimacs_node& node = reader.node();
+        std::int16_t supply = in_16_bits(node.supply, node.line);
+        f[node.index] = supply;
+        total += supply;
+        if (supply > 0) positive += supply;
+        if (positive > INT16_MAX && positive_line == 0) positive_line = node.line;
+        break;
+      }
+      case platform::dimacs_reader::item::arc: {
+        const platform::dimacs_arc& arc = reader.arc();
+        int& line = record_line[arc.from][arc.to];
+        if (line != 0) {
+          fail(arc.line, "secondo arco da " + std::to_string(arc.from + 1) + " a " +
+                             std::to_string(arc.to + 1) + " (" + letter(arc.from) +
+                             letter(arc.to) + "), il primo alla riga " + std::to_string(line) +
+                             ": un solo arco per coppia di nodi");
+        }
+        k[arc.from][arc.to][0] = in_16_bits(arc.low, arc.line);
+        k[arc.from][arc.to][1] = in_16_bits(arc.cap, arc.line);
+        c[arc.from][arc.to] = in_16_bits(arc.cost, arc.line);
+        line = arc.line;
+        break;
+      }
+      case platform::dimacs_reader::item::end:
+        return supply_checks(total, positive, positive_line);
+    }
+  }
+}
 
 }  // namespace
 
@@ -32,11 +103,9 @@ std::int16_t input_num(text_file& fp) {
     case text_file::scan::no_match:
       fail_no_number(fp);
   }
-  if (overflow || value < INT16_MIN || value > INT16_MAX) {
-    fail(fp, "numero " + quota(fp.token()) + " fuori dall'intervallo da -32768 a 32767");
-  }
+  std::int16_t number = in_16_bits(value, overflow, fp.token(), fp.line());
   skip_blanks(fp);
-  return static_cast<std::int16_t>(value);
+  return number;
 }
 
 std::int16_t input_char(text_file& fp) {
@@ -80,6 +149,7 @@ load_result load_graph(text_file& fp, graph_layout layout) {
   std::memset(f_out, 0, sizeof f_out);
   std::memset(record_line, 0, sizeof record_line);
   try {
+    if (layout == graph_layout::with_count && platform::dimacs_follows(fp)) return load_dimacs(fp);
     int nodes;
     if (layout == graph_layout::with_count) {
       nnodi = input_num(fp);
@@ -101,12 +171,8 @@ load_result load_graph(text_file& fp, graph_layout layout) {
       if (positive > INT16_MAX && positive_line == 0) positive_line = line;
     }
     if (layout == graph_layout::with_count) {
-      if (total != 0) return {exit_supply_not_zero, {}};
-      if (positive_line != 0) {
-        return {exit_bad_file,
-                {positive_line, "la somma dei flussi positivi dei nodi (" +
-                                    std::to_string(positive) + ") supera 32767"}};
-      }
+      load_result checked = supply_checks(total, positive, positive_line);
+      if (checked.code != 0) return checked;
     }
     while (!fp.eof()) input_arco(fp);
   } catch (platform::file_error& error) {

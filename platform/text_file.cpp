@@ -77,14 +77,14 @@ int text_file::reach_end() {
 }
 
 void text_file::unget(int ch) {
-  if (ch == end) return;
-  pushed_ = ch;
+  if (ch == end || pushed_count_ == 2) return;
+  pushed_[pushed_count_++] = ch;
   eof_ = false;  // as ungetc clears the end-of-file indicator
   if (ch == '\n') --line_;
 }
 
 void text_file::rewind() {
-  pushed_ = none;
+  pushed_count_ = 0;
   eof_ = false;
   error_ = false;
   line_ = 1;

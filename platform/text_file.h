@@ -2,8 +2,8 @@
 //
 // The file is read as a text file: every carriage-return byte is dropped and a
 // byte 0x1A ends the file. The stream keeps an end-of-file indicator that a
-// read sets when it runs past the last character, a read-error indicator, one
-// character of push-back, and the number of the line the next character is on.
+// read sets when it runs past the last character, a read-error indicator, two
+// characters of push-back, and the number of the line the next character is on.
 // scan_int, scan_char and scan_double are the conversions "%d", "%c" and "%lf"
 // of the C library, with their rules on leading white space and on where a
 // number ends, and they say how a conversion failed instead of leaving the
@@ -48,9 +48,8 @@ class text_file {
 
   // The next character, or end (setting the end-of-file or error indicator).
   int get() {
-    if (pushed_ != none) {
-      int ch = pushed_;
-      pushed_ = none;
+    if (pushed_count_ != 0) {
+      int ch = pushed_[--pushed_count_];
       if (ch == '\n') ++line_;
       return ch;
     }
@@ -74,7 +73,9 @@ class text_file {
     return reach_end();
   }
 
-  // Pushes one character back; end is ignored, as ungetc ignores EOF.
+  // Pushes one character back, to be read before any pushed earlier; end is
+  // ignored, as ungetc ignores EOF, and so is a third character while two
+  // wait.
   void unget(int ch);
 
   bool eof() const { return eof_; }
@@ -126,7 +127,8 @@ class text_file {
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t pos_ = 0;
-  int pushed_ = none;
+  int pushed_[2] = {none, none};
+  int pushed_count_ = 0;
   bool eof_ = false;
   bool error_ = false;
   bool finished_ = false;  // the last block was read, or a 0x1A met

@@ -1,0 +1,203 @@
+// Reader of the DIMACS min-cost-flow layout.
+#include "platform/dimacs.h"
+
+#include <climits>
+
+namespace platform {
+
+namespace {
+
+// The characters kept of a word: one more than quota shows, so that it still
+// marks a longer word with "...".
+constexpr std::size_t kept = 33;
+
+bool is_separator(int ch) { return ch == ' ' || ch == '\t' || ch == '\v' || ch == '\f'; }
+
+bool ends_word(int ch) { return ch == text_file::end || ch == '\n' || is_separator(ch); }
+
+}  // namespace
+
+bool dimacs_follows(text_file& fp) {
+  int ch;
+  do {
+    ch = fp.get();
+  } while (ch == '\n' || is_separator(ch));
+  if (ch != 'c' && ch != 'p') {
+    fp.unget(ch);
+    return false;
+  }
+  int after = fp.get();
+  fp.unget(after);
+  fp.unget(ch);
+  return ends_word(after);
+}
+
+int dimacs_reader::peek() {
+  int ch = fp_.get();
+  if (ch == text_file::end && fp_.error()) fail_read(fp_);
+  fp_.unget(ch);
+  return ch;
+}
+
+void dimacs_reader::skip_separators() {
+  while (is_separator(peek())) fp_.get();
+}
+
+bool dimacs_reader::at_line_end() {
+  int ch = peek();
+  return ch == '\n' || ch == text_file::end;
+}
+
+void dimacs_reader::end_line() {
+  skip_separators();
+  if (!at_line_end()) {
+    fail(line_, "testo in eccesso alla fine della riga: " + quota(read_word()));
+  }
+  fp_.get();
+}
+
+void dimacs_reader::skip_line() {
+  while (!at_line_end()) fp_.get();
+  fp_.get();
+}
+
+std::string dimacs_reader::read_word() {
+  std::string text;
+  for (int ch = peek(); !ends_word(ch); ch = peek()) {
+    if (text.size() < kept) text.push_back(static_cast<char>(ch));
+    fp_.get();
+  }
+  return text;
+}
+
+std::string dimacs_reader::read_kind() {
+  line_ = fp_.line();
+  skip_separators();
+  return read_word();
+}
+
+dimacs_number dimacs_reader::read_number(const char* what) {
+  skip_separators();
+  if (at_line_end()) fail(line_, std::string("la riga finisce dove si attende ") + what);
+  dimacs_number number;
+  bool negative = false;
+  bool digits = false;
+  bool well_formed = true;
+  unsigned long long magnitude = 0;
+  for (int ch = peek(); !ends_word(ch); ch = peek()) {
+    fp_.get();
+    if (number.text.size() < kept) number.text.push_back(static_cast<char>(ch));
+    if (!well_formed) continue;
+    if ((ch == '+' || ch == '-') && number.text.size() == 1) {
+      negative = ch == '-';
+    } else if (ch >= '0' && ch <= '9') {
+      digits = true;
+      const unsigned long long limit =
+          negative ? 0ULL - static_cast<unsigned long long>(LLONG_MIN) : LLONG_MAX;
+      const auto digit = static_cast<unsigned>(ch - '0');
+      if (magnitude > (limit - digit) / 10) {
+        number.overflow = true;
+        magnitude = limit;
+      } else {
+        magnitude = magnitude * 10 + digit;
+      }
+    } else {
+      well_formed = false;
+    }
+  }
+  if (!well_formed || !digits) fail(line_, "numero atteso al posto di " + quota(number.text));
+  number.value = negative ? static_cast<long long>(0ULL - magnitude)
+                          : static_cast<long long>(magnitude);
+  return number;
+}
+
+int dimacs_reader::read_node_id(const char* what) {
+  dimacs_number id = read_number(what);
+  if (id.value < 1 || id.value > nodes_) {
+    fail(line_, "nodo " + quota(id.text) + " non valido, i nodi vanno da 1 a " +
+                    std::to_string(nodes_));
+  }
+  return static_cast<int>(id.value - 1);
+}
+
+bool dimacs_reader::read_problem(long long max_nodes) {
+  for (;;) {
+    std::string kind = read_kind();
+    if (kind == "p") break;
+    if (kind == "c" || (kind.empty() && peek() == '\n')) {
+      skip_line();
+    } else if (kind.empty()) {
+      fail(fp_.line(), "il file finisce senza la riga p");
+    } else if (kind == "n" || kind == "a") {
+      fail(line_, "la riga p deve precedere le righe n e a");
+    } else {
+      fail(line_, "tipo di riga " + quota(kind) + " sconosciuto, si attende c, p, n o a");
+    }
+  }
+  problem_line_ = line_;
+  skip_separators();
+  if (at_line_end()) fail(line_, "la riga finisce dove si attende il tipo di problema");
+  std::string type = read_word();
+  if (type != "min") fail(line_, "problema " + quota(type) + " non previsto, si attende \"min\"");
+  dimacs_number nodes = read_number("il numero dei nodi");
+  dimacs_number arcs = read_number("il numero degli archi");
+  end_line();
+  if (nodes.value < 1) fail(line_, "numero dei nodi " + quota(nodes.text) + " minore di 1");
+  if (arcs.value < 0) fail(line_, "numero degli archi " + quota(arcs.text) + " minore di 0");
+  if (nodes.value > max_nodes || nodes.value > INT_MAX) return false;
+  nodes_ = static_cast<int>(nodes.value);
+  arcs_ = arcs.value;
+  supply_line_.assign(static_cast<std::size_t>(nodes_), 0);
+  return true;
+}
+
+dimacs_reader::item dimacs_reader::next() {
+  for (;;) {
+    std::string kind = read_kind();
+    if (kind == "c" || (kind.empty() && peek() == '\n')) {
+      skip_line();
+    } else if (kind.empty()) {
+      if (arcs_read_ != arcs_) {
+        fail(fp_.line(), "righe a nel file: " + std::to_string(arcs_read_) +
+                             ", archi annunciati dalla riga p: " + std::to_string(arcs_));
+      }
+      return item::end;
+    } else if (kind == "n") {
+      node_.line = line_;
+      node_.index = read_node_id("il nodo");
+      node_.supply = read_number("il flusso del nodo");
+      end_line();
+      int& seen = supply_line_[static_cast<std::size_t>(node_.index)];
+      if (seen != 0) {
+        fail(line_, "secondo flusso del nodo " + std::to_string(node_.index + 1) +
+                        ", il primo alla riga " + std::to_string(seen));
+      }
+      seen = line_;
+      return item::node;
+    } else if (kind == "a") {
+      if (arcs_read_ == arcs_) {
+        fail(line_, "righe a oltre gli archi annunciati dalla riga p (" + std::to_string(arcs_) +
+                        ")");
+      }
+      arc_.line = line_;
+      arc_.from = read_node_id("l'origine dell'arco");
+      arc_.to = read_node_id("la destinazione dell'arco");
+      arc_.low = read_number("il limite inferiore dell'arco");
+      arc_.cap = read_number("la portata dell'arco");
+      arc_.cost = read_number("il costo dell'arco");
+      end_line();
+      if (arc_.low.value > arc_.cap.value) {
+        fail(line_, "limite inferiore " + quota(arc_.low.text) + " sopra la portata " +
+                        quota(arc_.cap.text));
+      }
+      ++arcs_read_;
+      return item::arc;
+    } else if (kind == "p") {
+      fail(line_, "seconda riga p, la prima alla riga " + std::to_string(problem_line_));
+    } else {
+      fail(line_, "tipo di riga " + quota(kind) + " sconosciuto, si attende c, p, n o a");
+    }
+  }
+}
+
+}  // namespace platform
