@@ -7,10 +7,18 @@
 // followed by a skip of spaces, tabs and line feeds, so letters may stand
 // together (AB) and a letter may touch the number after it (B3).
 //
+// A file whose first word is "c" or "p" is read in the DIMACS min-cost-flow
+// layout instead (platform/dimacs.h), in the layout with a node count only:
+// node k is the letter of node k - 1, LOW and CAP of an a line are the bounds
+// and COST the cost, a node without an n line supplies 0, a pair without an a
+// line is an arc fixed at 0, and a second a line for the same ordered pair is
+// an error (the tables hold one arc per pair). Such a first word is no number,
+// so no file of the letter layout is read differently.
+//
 // Text the model cannot hold (no number where one belongs, a letter outside
-// the tables, a number beyond 16 bits, a read error) is reported as a
-// platform::file_error with the line it stands on, instead of being read as an
-// undefined value.
+// the tables, a number beyond 16 bits, a read error, a DIMACS line out of its
+// layout) is reported as a platform::file_error with the line it stands on,
+// instead of being read as an undefined value.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +53,7 @@ struct load_result {
 
 // Loads the graph from fp into the tables, which it first sets to zero. With a
 // node count: code 3 when it is above MAX_NODI (nothing more read), code 4
-// when the supplies do not sum exactly to zero (before any record), code 6
-// when the positive supplies sum above 32767; code 6 in either layout for
-// malformed text.
+// when the supplies do not sum exactly to zero (before any record; in a
+// DIMACS file, once the whole file has been read), code 6 when the positive
+// supplies sum above 32767; code 6 in either layout for malformed text.
 load_result load_graph(platform::text_file& fp, graph_layout layout);

@@ -169,3 +169,120 @@ TEST(GraphReader, BoundSumsAreExact) {
   EXPECT_EQ(sums.error.reason,
             "la somma dei limiti inferiori degli archi uscenti da B (-40000) scende sotto -32768");
 }
+
+namespace {
+
+// The graph tables as loaded, for comparing two loads.
+struct tables {
+  int nodes;
+  std::string cells;
+};
+
+tables loaded_tables() {
+  std::string cells(reinterpret_cast<const char*>(f), sizeof f);
+  cells.append(reinterpret_cast<const char*>(c), sizeof c);
+  cells.append(reinterpret_cast<const char*>(k), sizeof k);
+  return {nnodi, cells};
+}
+
+}  // namespace
+
+TEST(GraphReader, DimacsFilesLoadAsTheirLetterFiles) {
+  struct Case {
+    const char* dimacs;
+    const char* letters;
+  } cases[] = {
+      // Nodes without an n line supply 0; the order of the lines is free
+      // after p, and comments and blank lines stand anywhere.
+      {"c example\np min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 2\na 2 3 0 5 1\na 1 3 1 4 6\n", example},
+      {"\n  c\r\np\tmin 3 3\r\na 1 3 1 4 6\r\n\nc between\na 2 3 0 5 1\nn 3 -4\n"
+       "a  1  2  0  3  2 \nn 1 +4", example},
+      // A loop is stored like any arc; negative lower bounds and costs, the
+      // 16-bit limits and the node limit as in the letter layout.
+      {"p min 5 3\nn 5 -7\nn 2 7\na 2 2 -3 9 -1\na 2 5 -32768 32767 -32768\na 5 1 0 0 0\n",
+       "5 0 7 0 0 -7 BB -1 -3 9 BE -32768 -32768 32767 EA 0 0 0"},
+      // A problem without arcs.
+      {"p min 2 0\n", "2 0 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dimacs);
+    load_result result = load(c.letters);
+    ASSERT_EQ(result.code, 0) << result.error.reason;
+    tables letters = loaded_tables();
+    result = load(c.dimacs);
+    ASSERT_EQ(result.code, 0) << result.error.reason;
+    tables dimacs = loaded_tables();
+    EXPECT_EQ(dimacs.nodes, letters.nodes);
+    EXPECT_TRUE(dimacs.cells == letters.cells);
+  }
+  // The bound checks name the line of the a line.
+  ASSERT_EQ(load("p min 3 2\nc\na 1 2 1 20000 0\n\na 1 3 2 12767 0\n").code, 0);
+  load_result sums = set_bound_sums(32766);
+  EXPECT_EQ(sums.code, 6);
+  EXPECT_EQ(sums.error.line, 5);
+}
+
+TEST(GraphReader, CodesOfDimacsFiles) {
+  struct Case {
+    const char* text;
+    int code;
+    int line;
+    const char* reason;
+  } cases[] = {
+      // A first word that merely begins with c or p is read as the letter
+      // layout, as before.
+      {"cat 3\n", 6, 1, "numero atteso al posto di \"cat\""},
+      {"\n pmin 2 0\n", 6, 2, "numero atteso al posto di \"pmin\""},
+      // Node limit (nothing more read), supplies.
+      {"p min 6 0\nzzz\n", 3, 0, ""},
+      {"p min 99999999999999999999 0\n", 3, 0, ""},
+      {"p min 2 0\nn 1 3\nn 2 -2\n", 4, 0, ""},
+      {"p min 3 0\nn 1 20000\nn 3 -40000\n", 6, 3,
+       "numero \"-40000\" fuori dall'intervallo da -32768 a 32767"},
+      {"p min 4 0\nn 1 20000\nn 2 -20000\nn 4 20000\nn 3 -20000\n", 6, 4,
+       "la somma dei flussi positivi dei nodi (40000) supera 32767"},
+      // The layout.
+      {"", 6, 1, "numero atteso, il file finisce prima"},
+      {"c nothing else\n\n", 6, 2, "il file finisce senza la riga p"},
+      {"c\na 1 2 0 1 0\np min 2 1\n", 6, 2, "la riga p deve precedere le righe n e a"},
+      {"p min 2 0\nx 1 2\n", 6, 2, "tipo di riga \"x\" sconosciuto, si attende c, p, n o a"},
+      {"p min 2 0\ncomment\n", 6, 2, "tipo di riga \"comment\" sconosciuto, si attende c, p, n o a"},
+      {"p max 2 0\n", 6, 1, "problema \"max\" non previsto, si attende \"min\""},
+      {"p\n", 6, 1, "la riga finisce dove si attende il tipo di problema"},
+      {"p min 2\n", 6, 1, "la riga finisce dove si attende il numero degli archi"},
+      {"p min 2 0\np min 2 0\n", 6, 2, "seconda riga p, la prima alla riga 1"},
+      {"p min 0 0\n", 6, 1, "numero dei nodi \"0\" minore di 1"},
+      {"p min 2 -1\n", 6, 1, "numero degli archi \"-1\" minore di 0"},
+      {"p min 2 0 0\n", 6, 1, "testo in eccesso alla fine della riga: \"0\""},
+      {"p min 2 2\na 1 2 0 1 0\n", 6, 2, "righe a nel file: 1, archi annunciati dalla riga p: 2"},
+      {"p min 2 1\na 1 2 0 1 0\na 2 1 0 1 0\n", 6, 3,
+       "righe a oltre gli archi annunciati dalla riga p (1)"},
+      {"p min 2 1\na 1 2 0 1\n", 6, 2, "la riga finisce dove si attende il costo dell'arco"},
+      {"p min 2 0\nn 1\n", 6, 2, "la riga finisce dove si attende il flusso del nodo"},
+      {"p min 2 0\nn 1 0\nn 1 0\n", 6, 3, "secondo flusso del nodo 1, il primo alla riga 2"},
+      {"p min 2 0\nn 3 0\n", 6, 2, "nodo \"3\" non valido, i nodi vanno da 1 a 2"},
+      {"p min 2 1\na 0 1 0 1 0\n", 6, 2, "nodo \"0\" non valido, i nodi vanno da 1 a 2"},
+      {"p min 2 1\na 1 B 0 1 0\n", 6, 2, "numero atteso al posto di \"B\""},
+      {"p min 2 1\na 1 2 0 1.5 0\n", 6, 2, "numero atteso al posto di \"1.5\""},
+      {"p min 2 1\na 1 2 0 1 -\n", 6, 2, "numero atteso al posto di \"-\""},
+      {"p min 2 1\na 1 2 0 1 2-\n", 6, 2, "numero atteso al posto di \"2-\""},
+      {"p min 2 1\na 1 2 \x01 1 0\n", 6, 2, "numero atteso al posto di \"\\x01\""},
+      {"p min 2 1\na 1 2 3 2 0\n", 6, 2, "limite inferiore \"3\" sopra la portata \"2\""},
+      {"p min 2 1\na 1 2 0 32768 0\n", 6, 2,
+       "numero \"32768\" fuori dall'intervallo da -32768 a 32767"},
+      {"p min 2 1\na 1 2 0 1 123456789012345678901234567890123456789\n", 6, 2,
+       "numero \"12345678901234567890123456789012...\" fuori dall'intervallo da -32768 a 32767"},
+      // One arc per ordered pair: a second one is no silent replacement.
+      {"p min 2 3\na 1 2 0 1 0\na 2 1 0 1 0\nc\na 1 2 0 1 5\n", 6, 5,
+       "secondo arco da 1 a 2 (AB), il primo alla riga 2: un solo arco per coppia di nodi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    load_result result = load(c.text);
+    EXPECT_EQ(result.code, c.code);
+    if (c.code == 6) {
+      EXPECT_EQ(result.error.line, c.line);
+      EXPECT_EQ(result.error.reason, c.reason);
+    }
+  }
+}
