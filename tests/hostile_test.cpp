@@ -130,6 +130,14 @@ std::vector<bad_input> counted_cases() {
   std::vector<bad_input> cases = reader_cases("5\n", 2, 'O');
   std::vector<bad_input> own = {
       {"CR without LF joins the lines", "3\r4\r0\r-4\r", 3, "\nIl grafo deve avere al massimo 15 nodi.\n"},
+      // DIMACS files: very long lines and words, binary text.
+      {"DIMACS comment of a million characters", "c " + std::string(1000000, 'x') + "\np min 16 0\n",
+       3, "\nIl grafo deve avere al massimo 15 nodi.\n"},
+      {"DIMACS word of a million characters",
+       "p min 2 1\na 1 2 0 " + std::string(1000000, 'z') + " 0\n", 6,
+       "riga 2: numero atteso al posto di \"" + std::string(32, 'z') + "...\""},
+      {"DIMACS line of binary garbage", "p min 2 0\n" + std::string("\x7f\x45\x00\xff\n", 5), 6,
+       "riga 2: tipo di riga \"\\x7FE\\x00\\xFF\" sconosciuto, si attende c, p, n o a.\n"},
   };
   cases.insert(cases.end(), own.begin(), own.end());
   return cases;
