@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/graph.h"
 #include "common/limits.h"
@@ -15,6 +16,26 @@ namespace {
 load_result load(const std::string& text, graph_layout layout = graph_layout::with_count) {
   text_file fp(text);
   return load_graph(fp, layout);
+}
+
+// A file and what loading it gives: the code and, for code 6, the error.
+struct code_case {
+  const char* text;
+  int code;
+  int line;            // for code 6
+  const char* reason;  // for code 6
+};
+
+void expect_codes(const std::vector<code_case>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    load_result result = load(c.text);
+    EXPECT_EQ(result.code, c.code);
+    if (c.code == 6) {
+      EXPECT_EQ(result.error.line, c.line);
+      EXPECT_EQ(result.error.reason, c.reason);
+    }
+  }
 }
 
 const char* const example = "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n";
@@ -95,12 +116,7 @@ TEST(GraphReader, FiveNodeLayoutHasNoCountAndNoZeroSumTest) {
 }
 
 TEST(GraphReader, CodesOfTheLoadingChecks) {
-  struct Case {
-    const char* text;
-    int code;
-    int line;            // for code 6
-    const char* reason;  // for code 6
-  } cases[] = {
+  expect_codes({
       // Above MAX_NODI: nothing more is read, even text that is no number.
       {"6\nzzz\n", 3, 0, ""},
       {"5\n0\n0\n0\n0\n0\n", 0, 0, ""},
@@ -131,16 +147,7 @@ TEST(GraphReader, CodesOfTheLoadingChecks) {
        "numero \"123456789012345678901234567890\" fuori dall'intervallo da -32768 a 32767"},
       {"3\n4\n0\n-4\nA B 2.5 0 3\n", 6, 5, "numero atteso al posto di \".5\""},
       {"3\n4\n0\n-4\nA B 2 0 3 \v\n", 6, 5, "nodo \"\\x0B\" non valido, i nodi vanno da A a E"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    load_result result = load(c.text);
-    EXPECT_EQ(result.code, c.code);
-    if (c.code == 6) {
-      EXPECT_EQ(result.error.line, c.line);
-      EXPECT_EQ(result.error.reason, c.reason);
-    }
-  }
+  });
   // Bounds at the 16-bit limits are numbers like any other.
   EXPECT_EQ(load("2\n0\n0\nA B 1 -32768 32767\n").code, 0);
 }
@@ -223,12 +230,7 @@ TEST(GraphReader, DimacsFilesLoadAsTheirLetterFiles) {
 }
 
 TEST(GraphReader, CodesOfDimacsFiles) {
-  struct Case {
-    const char* text;
-    int code;
-    int line;
-    const char* reason;
-  } cases[] = {
+  expect_codes({
       // A first word that merely begins with c or p is read as the letter
       // layout, as before.
       {"cat 3\n", 6, 1, "numero atteso al posto di \"cat\""},
@@ -275,14 +277,5 @@ TEST(GraphReader, CodesOfDimacsFiles) {
       // One arc per ordered pair: a second one is no silent replacement.
       {"p min 2 3\na 1 2 0 1 0\na 2 1 0 1 0\nc\na 1 2 0 1 5\n", 6, 5,
        "secondo arco da 1 a 2 (AB), il primo alla riga 2: un solo arco per coppia di nodi"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    load_result result = load(c.text);
-    EXPECT_EQ(result.code, c.code);
-    if (c.code == 6) {
-      EXPECT_EQ(result.error.line, c.line);
-      EXPECT_EQ(result.error.reason, c.reason);
-    }
-  }
+  });
 }
