@@ -18,14 +18,15 @@ namespace {
 platform::line_number record_line[MAX_NODI][MAX_NODI];  // line of the last record of each pair
 
 // A number read as value (clamped, with overflow) from text at line, in 16 bits.
-std::int16_t in_16_bits(long long value, bool overflow, const std::string& text, int line) {
+std::int16_t in_16_bits(long long value, bool overflow, const std::string& text,
+                        platform::line_number line) {
   if (overflow || value < INT16_MIN || value > INT16_MAX) {
     fail(line, "numero " + quota(text) + " fuori dall'intervallo da -32768 a 32767");
   }
   return static_cast<std::int16_t>(value);
 }
 
-std::int16_t in_16_bits(const platform::dimacs_number& number, int line) {
+std::int16_t in_16_bits(const platform::dimacs_number& number, platform::line_number line) {
   return in_16_bits(number.value, number.overflow, number.text, line);
 }
 
@@ -34,7 +35,7 @@ std::string letter(int node) { return std::string(1, static_cast<char>('A' + nod
 // The supplies' checks of the layout with a node count: code 4 unless they sum
 // exactly to zero, then code 6 at positive_line, where the positive ones first
 // pass 32767 (0: they never do).
-load_result supply_checks(long total, long positive, int positive_line) {
+load_result supply_checks(long total, long positive, platform::line_number positive_line) {
   if (total != 0) return {exit_supply_not_zero, {}};
   if (positive_line != 0) {
     return {exit_bad_file,
@@ -53,7 +54,7 @@ load_result load_dimacs(text_file& fp) {
   nnodi = static_cast<std::int16_t>(reader.nodes());
   long total = 0;
   long positive = 0;
-  int positive_line = 0;
+  platform::line_number positive_line = 0;
   for (;;) {
     switch (reader.next()) {
       case platform::dimacs_reader::item::node: {
@@ -67,7 +68,7 @@ load_result load_dimacs(text_file& fp) {
       }
       case platform::dimacs_reader::item::arc: {
         const platform::dimacs_arc& arc = reader.arc();
-        int& line = record_line[arc.from][arc.to];
+        platform::line_number& line = record_line[arc.from][arc.to];
         if (line != 0) {
           fail(arc.line, "secondo arco da " + std::to_string(arc.from + 1) + " a " +
                              std::to_string(arc.to + 1) + " (" + letter(arc.from) +

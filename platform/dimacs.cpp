@@ -84,11 +84,13 @@ dimacs_number dimacs_reader::read_number(const char* what) {
   bool digits = false;
   bool well_formed = true;
   unsigned long long magnitude = 0;
+  std::size_t length = 0;
   for (int ch = peek(); !ends_word(ch); ch = peek()) {
     fp_.get();
+    ++length;
     if (number.text.size() < kept) number.text.push_back(static_cast<char>(ch));
     if (!well_formed) continue;
-    if ((ch == '+' || ch == '-') && number.text.size() == 1) {
+    if ((ch == '+' || ch == '-') && length == 1) {
       negative = ch == '-';
     } else if (ch >= '0' && ch <= '9') {
       digits = true;
@@ -106,6 +108,9 @@ dimacs_number dimacs_reader::read_number(const char* what) {
     }
   }
   if (!well_formed || !digits) fail(line_, "numero atteso al posto di " + quota(number.text));
+  // As the readers of the other layouts: a number is at most
+  // text_file::longest_number characters.
+  if (length > text_file::longest_number) fail(line_, "numero troppo lungo");
   number.value = negative ? static_cast<long long>(0ULL - magnitude)
                           : static_cast<long long>(magnitude);
   return number;
@@ -167,7 +172,7 @@ dimacs_reader::item dimacs_reader::next() {
       node_.index = read_node_id("il nodo");
       node_.supply = read_number("il flusso del nodo");
       end_line();
-      int& seen = supply_line_[static_cast<std::size_t>(node_.index)];
+      line_number& seen = supply_line_[static_cast<std::size_t>(node_.index)];
       if (seen != 0) {
         fail(line_, "secondo flusso del nodo " + std::to_string(node_.index + 1) +
                         ", il primo alla riga " + std::to_string(seen));

@@ -12,8 +12,10 @@
 // whole word. The reader checks the layout and what it alone can tell (node
 // ids within 1..NODES, LOW not above CAP, the count of the a lines); the range
 // of the numbers and what they mean are the caller's. Every error is a
-// file_error with the line it stands on; a word is kept to 33 characters, so
-// that a long one costs no memory and quota still cuts it with "...".
+// file_error with the line it stands on. A word is kept to 33 characters, so
+// that a long one costs no memory and quota still cuts it with "..."; a
+// number of more than text_file::longest_number characters is an error, as in
+// the other layouts.
 #pragma once
 
 #include <string>
@@ -38,13 +40,13 @@ struct dimacs_number {
 };
 
 struct dimacs_node {
-  int line = 0;
+  line_number line = 0;
   int index = 0;  // ID - 1
   dimacs_number supply;
 };
 
 struct dimacs_arc {
-  int line = 0;
+  line_number line = 0;
   int from = 0;  // FROM - 1
   int to = 0;    // TO - 1
   dimacs_number low, cap, cost;
@@ -61,7 +63,7 @@ class dimacs_reader {
   bool read_problem(long long max_nodes);
   int nodes() const { return nodes_; }
   long long arcs() const { return arcs_; }
-  int problem_line() const { return problem_line_; }
+  line_number problem_line() const { return problem_line_; }
 
   // The next n or a line, whose fields node() or arc() then give; end once
   // the file has ended with as many a lines as the problem line announced.
@@ -82,12 +84,12 @@ class dimacs_reader {
   void read_problem_line();
 
   text_file& fp_;
-  int line_ = 0;  // line of the line being read
-  int problem_line_ = 0;
+  line_number line_ = 0;  // line of the line being read
+  line_number problem_line_ = 0;
   int nodes_ = 0;
   long long arcs_ = 0;
   long long arcs_read_ = 0;
-  std::vector<int> supply_line_;  // line of each node's n line, 0 for none
+  std::vector<line_number> supply_line_;  // line of each node's n line, 0 for none
   dimacs_node node_;
   dimacs_arc arc_;
 };

@@ -20,7 +20,7 @@ load_result load(const std::string& text, graph_layout layout = graph_layout::wi
 
 // A file and what loading it gives: the code and, for code 6, the error.
 struct code_case {
-  const char* text;
+  std::string text;
   int code;
   int line;            // for code 6
   const char* reason;  // for code 6
@@ -245,7 +245,7 @@ TEST(GraphReader, CodesOfDimacsFiles) {
        "la somma dei flussi positivi dei nodi (40000) supera 32767"},
       // The layout.
       {"", 6, 1, "numero atteso, il file finisce prima"},
-      {"c nothing else\n\n", 6, 2, "il file finisce senza la riga p"},
+      {"c nothing else\n\n", 6, 1, "il file finisce senza la riga p"},
       {"c\na 1 2 0 1 0\np min 2 1\n", 6, 2, "la riga p deve precedere le righe n e a"},
       {"p min 2 0\nx 1 2\n", 6, 2, "tipo di riga \"x\" sconosciuto, si attende c, p, n o a"},
       {"p min 2 0\ncomment\n", 6, 2, "tipo di riga \"comment\" sconosciuto, si attende c, p, n o a"},
@@ -274,6 +274,7 @@ TEST(GraphReader, CodesOfDimacsFiles) {
        "numero \"32768\" fuori dall'intervallo da -32768 a 32767"},
       {"p min 2 1\na 1 2 0 1 123456789012345678901234567890123456789\n", 6, 2,
        "numero \"12345678901234567890123456789012...\" fuori dall'intervallo da -32768 a 32767"},
+      {"p min 2 1\na 1 2 0 1 -" + std::string(400, '0') + "\n", 6, 2, "numero troppo lungo"},
       // One arc per ordered pair: a second one is no silent replacement.
       {"p min 2 3\na 1 2 0 1 0\na 2 1 0 1 0\nc\na 1 2 0 1 5\n", 6, 5,
        "secondo arco da 1 a 2 (AB), il primo alla riga 2: un solo arco per coppia di nodi"},
