@@ -154,3 +154,11 @@ basic_solution solve_basis(const network_data& network, const std::int32_t* base
                            : basis_state::not_optimal;
   return result;
 }
+
+void add_lower_bounds(basic_solution& solution, const flow_blocks& blocks, int p) {
+  for (int f = 0; f < p; ++f) {
+    const long double lower = blocks.lower[f];
+    solution.flows[static_cast<std::size_t>(f)] += lower;
+    solution.cost += lower * blocks.costi[f];
+  }
+}

@@ -56,3 +56,8 @@ struct basic_solution {
 
 // The solution of the basis in base (m rows, no artificial variable).
 basic_solution solve_basis(const network_data& network, const std::int32_t* base, int m);
+
+// The flows of the graph with lower bounds, from those of the graph less
+// them (blocks.lower, p arcs): each arc's lower bound added to its flow, and
+// their cost to the cost.
+void add_lower_bounds(basic_solution& solution, const flow_blocks& blocks, int p);

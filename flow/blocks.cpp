@@ -134,6 +134,7 @@ void release_blocks(flow_blocks& blocks, std::size_t rows, std::size_t arcs) {
   release_matrix(blocks.aux, arcs);
   release(blocks.capacities);
   release(blocks.supplies);
+  release(blocks.lower);
   blocks = flow_blocks{};
 }
 

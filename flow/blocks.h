@@ -12,8 +12,11 @@
 //            minus 1)
 //   capacities  p doubles: the capacity of each arc as read
 //   supplies  n doubles: the supply of each node as read
+//   lower    p doubles: the lower bound of each arc, only for a DIMACS file
+//            that gives some arc one (nullptr otherwise); capacities and
+//            supplies are then those of the graph less the lower bounds
 //
-// The last two, from which the listing works out the flows of the final
+// The last three, from which the listing works out the flows of the final
 // basis, are allocated with costi.
 //
 // Before anything is allocated, the total size is compared with the memory the
@@ -31,6 +34,7 @@ struct flow_blocks {
   std::int32_t** aux = nullptr;
   double* capacities = nullptr;
   double* supplies = nullptr;
+  double* lower = nullptr;
 };
 
 // Zero-filled rows x cols doubles, in one block, behind an array of row

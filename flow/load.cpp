@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/dimacs.h"
+
 block_sizes size_blocks(const graph_counts& counts) {
   const auto rows = static_cast<std::size_t>(counts.m());
   const auto cols = static_cast<std::size_t>(counts.N());
@@ -20,6 +22,7 @@ block_sizes size_blocks(const graph_counts& counts) {
   need = size_sum(need, size_vector(arcs, sizeof(double)));
   need = size_sum(need, size_vector(arcs, sizeof(double)));
   need = size_sum(need, size_vector(nodes, sizeof(double)));
+  if (counts.lower_bounds) need = size_sum(need, size_vector(arcs, sizeof(double)));
   sizes.need[1] = need;
   need = size_sum(need, size_vector(rows, sizeof(std::int32_t)));
   sizes.need[2] = need;
@@ -51,6 +54,10 @@ int allocate_blocks(const graph_counts& counts, flow_blocks& blocks, std::size_t
                  blocks.costi = dim_vector_dbl(arcs);
                  blocks.capacities = dim_vector_dbl(arcs);
                  blocks.supplies = dim_vector_dbl(nodes);
+                 if (counts.lower_bounds) {
+                   blocks.lower = dim_vector_dbl(arcs);
+                   if (blocks.lower == nullptr) return false;
+                 }
                  return blocks.costi && blocks.capacities && blocks.supplies;
                }) &&
       allocate(flow_block::base, true,
@@ -62,18 +69,21 @@ int allocate_blocks(const graph_counts& counts, flow_blocks& blocks, std::size_t
 
 load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_blocks& blocks,
                        load_steps& steps) {
-  // A file that cannot be rewound is kept while the blocks of what has been
-  // counted can still be had; room is measured once, before the reading.
+  // A file that cannot be rewound, and a DIMACS file, are kept while the
+  // blocks of what has been counted can still be had; room is measured once,
+  // before the reading.
+  const bool dimacs = platform::dimacs_follows(fp);
   std::optional<kept_graph> kept;
   std::size_t room = SIZE_MAX;
-  if (!fp.rewindable()) {
+  if (dimacs || !fp.rewindable()) {
     room = memory_available();
     kept.emplace([room](const graph_counts& so_far) {
       const block_sizes sizes = size_blocks(so_far);
       return sizes.indexable && sizes.need.back() <= room;
     });
   }
-  load_result result = count_graph(fp, counts, kept ? &*kept : nullptr);
+  load_result result = dimacs ? count_dimacs(fp, counts, *kept)
+                              : count_graph(fp, counts, kept ? &*kept : nullptr);
   if (result.code != 0) return result;
   steps.counted(counts);
   // Records dropped mean that the blocks exceed the room measured then: that

@@ -3,9 +3,9 @@
 //
 // The blocks are allocated in this order, each checked first against the
 // memory the process may still take (with the blocks before it): the
-// tableau, costi (with capacities and supplies), base, aux. A file that cannot
-// be rewound is read once; its numbers are kept by the first pass for the
-// second (kept_graph, reader.h).
+// tableau, costi (with capacities, supplies and the lower bounds), base, aux.
+// A file that cannot be rewound, and a DIMACS file, are read once; their
+// numbers are kept by the first pass for the second (kept_graph, reader.h).
 #pragma once
 
 #include <array>

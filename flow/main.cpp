@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, a);
 
+  if (blocks.lower != nullptr) add_lower_bounds(solution, blocks, p);
   stampa_risultato(blocks.base, blocks.aux, m, p, solution);
   console::exit_program(0);
 }

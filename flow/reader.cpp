@@ -7,6 +7,7 @@
 
 #include "flow/negative_cycle.h"
 #include "flow/tolerance.h"
+#include "platform/dimacs.h"
 
 using platform::fail;
 using platform::fail_no_number;
@@ -187,6 +188,7 @@ void fill(Numbers& numbers, const graph_counts& counts, const flow_blocks& block
     }
     blocks.aux[f][0] = r.o;
     blocks.aux[f][1] = r.d;
+    if (blocks.lower != nullptr) blocks.lower[f] = r.lower;
     ++f;
   });
   // Every row starts with its artificial variable in the basis, priced at 1
@@ -196,6 +198,18 @@ void fill(Numbers& numbers, const graph_counts& counts, const flow_blocks& block
     t[i][p + q + i] = 1.0;
     t[m][p + q + i] = 1.0;
   }
+}
+
+// 2^53: up to it a double holds every integer, so that the substitution of
+// the lower bounds is exact.
+constexpr long long exact_limit = 1LL << 53;
+
+double exact_number(const platform::dimacs_number& number, platform::line_number line) {
+  if (number.overflow || number.value < -exact_limit || number.value > exact_limit) {
+    fail(line, "numero " + quota(number.text) +
+                   " fuori dall'intervallo da -9007199254740992 a 9007199254740992");
+  }
+  return static_cast<double>(number.value);
 }
 
 }  // namespace
@@ -263,4 +277,68 @@ load_result fill_tableau(text_file& fp, const graph_counts& counts, const flow_b
 void fill_tableau(const kept_graph& kept, const graph_counts& counts, const flow_blocks& blocks) {
   kept_numbers numbers(kept);
   fill(numbers, counts, blocks);
+}
+
+load_result count_dimacs(text_file& fp, graph_counts& counts, kept_graph& kept) {
+  using platform::dimacs_reader;
+  load_result result;
+  counts = graph_counts{};
+  try {
+    dimacs_reader reader(fp);
+    if (!reader.read_problem(MAX_NODI)) {
+      result.code = exit_too_many_nodes;
+      return result;
+    }
+    counts.n = reader.nodes();
+    const auto n = static_cast<std::size_t>(counts.n);
+    std::vector<double> written(n, 0.0);  // the supplies of the n lines
+    std::vector<double> moved(n, 0.0);    // what the lower bounds carry in and out
+    pair_costs pairs;
+    reset_pair_costs(pairs, counts.n);
+    // While reading, q stays 0: the blocks of the counts so far are then the
+    // least that the file can need.
+    for (auto item = reader.next(); item != dimacs_reader::item::end; item = reader.next()) {
+      if (item == dimacs_reader::item::node) {
+        const platform::dimacs_node& node = reader.node();
+        written[static_cast<std::size_t>(node.index)] = exact_number(node.supply, node.line);
+        continue;
+      }
+      const platform::dimacs_arc& arc = reader.arc();
+      arc_record r;
+      r.o = arc.from;
+      r.d = arc.to;
+      r.lower = exact_number(arc.low, arc.line);
+      r.capacity = exact_number(arc.cap, arc.line) - r.lower;
+      r.cost = exact_number(arc.cost, arc.line);
+      moved[static_cast<std::size_t>(r.o)] -= r.lower;
+      moved[static_cast<std::size_t>(r.d)] += r.lower;
+      if (r.lower != 0) counts.lower_bounds = true;
+      ++counts.p;
+      add_arc(pairs, r.o, r.d, r.cost);
+      kept.keep_record(r, counts);
+    }
+    double sum = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      sum += written[k];
+      const double supply = written[k] + moved[k];
+      if (supply > 0) counts.s_plus += supply;
+      kept.keep_supply(supply);
+    }
+    if (round_z(&sum) != 0) {
+      result.code = exit_supply_not_zero;
+      return result;
+    }
+    counts.negative_cycle = has_negative_cycle(pairs);
+    if (counts.negative_cycle || !kept.complete()) {
+      counts.q = counts.p;
+    } else {
+      kept.each_record([&](const arc_record& r) {
+        if (r.capacity < counts.s_plus) ++counts.q;
+      });
+    }
+  } catch (platform::file_error& error) {
+    result.code = exit_bad_file;
+    result.error = std::move(error);
+  }
+  return result;
 }

@@ -17,6 +17,15 @@
 // count below 1, an endpoint below 1 or beyond 32 bits, a number that is not
 // finite, a read error) is reported with the line it stands on; every such
 // text is met by the first pass.
+//
+// A file whose first word is "c" or "p" is in the DIMACS min-cost-flow layout
+// instead (platform/dimacs.h) and is read once, its numbers kept: node k is
+// node k, COST the cost and CAP the capacity. An arc with a lower bound LOW
+// carries LOW plus a variable between 0 and CAP - LOW: the file is read as the
+// graph whose capacity is CAP - LOW and whose supplies have each LOW taken from
+// the origin's and given to the destination's, and the lower bounds are kept
+// for the listing. The capacity rule and S+ are those of that graph. Numbers
+// are integers of at most 2^53 in magnitude, which doubles hold exactly.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +56,7 @@ struct graph_counts {
   long long p = 0;     // arc records
   long long q = 0;     // arcs with a capacity row
   bool negative_cycle = false;  // some cycle of the arcs costs less than zero
+  bool lower_bounds = false;    // some arc has a lower bound (a DIMACS file)
 
   long long m() const { return n - 1 + q; }       // equations
   long long N() const { return p + q + m(); }     // variables of phase I
@@ -59,10 +69,12 @@ inline bool has_capacity_row(const graph_counts& counts, double capacity) {
   return counts.negative_cycle || capacity < counts.s_plus;
 }
 
-// One arc record as read: node indexes (the number minus 1), cost, capacity.
+// One arc record as read: node indexes (the number minus 1), cost, capacity,
+// and the lower bound, which the capacity no longer includes.
 struct arc_record {
   std::int32_t o, d;
   double cost, capacity;
+  double lower = 0;
 };
 
 // The numbers of a file that cannot be read twice, kept by the first pass
@@ -108,6 +120,13 @@ class kept_graph {
 // negative cycle. Uses the current eps. With kept, the numbers are kept there
 // as they are read.
 load_result count_graph(platform::text_file& fp, graph_counts& counts, kept_graph* kept = nullptr);
+
+// The one pass over a DIMACS file, which keeps its numbers in kept: node
+// count (exit_too_many_nodes above MAX_NODI), the records, then the supplies
+// (exit_supply_not_zero unless their sum, passed through round_z, is zero)
+// and the counts. When the records were dropped, q is counted as p: the
+// blocks do not fit either way.
+load_result count_dimacs(platform::text_file& fp, graph_counts& counts, kept_graph& kept);
 
 // Second pass, from the start of the file: fills the phase-I tableau, costi,
 // base, aux, capacities and supplies, which must be zero-filled and sized from

@@ -237,6 +237,29 @@ std::string ring(int n, int arcs, int bounded) {
 
 }  // namespace
 
+// The blocks of two loadings are the same, cell for cell.
+template <typename A, typename B>
+void expect_same_blocks(const A& a, const B& b) {
+  ASSERT_EQ(a.counts.m(), b.counts.m());
+  ASSERT_EQ(a.counts.N(), b.counts.N());
+  ASSERT_EQ(a.counts.n, b.counts.n);
+  const auto m = static_cast<int>(a.counts.m()), N = static_cast<int>(a.counts.N());
+  const auto p = static_cast<int>(a.counts.p);
+  for (int i = 0; i <= m; ++i) {
+    for (int j = 0; j <= N; ++j) {
+      ASSERT_EQ(a.blocks.tableau[i][j], b.blocks.tableau[i][j]) << i << " " << j;
+    }
+  }
+  for (int i = 0; i < m; ++i) EXPECT_EQ(a.blocks.base[i], b.blocks.base[i]);
+  for (int f = 0; f < p; ++f) {
+    EXPECT_EQ(a.blocks.costi[f], b.blocks.costi[f]);
+    EXPECT_EQ(a.blocks.capacities[f], b.blocks.capacities[f]);
+    EXPECT_EQ(a.blocks.aux[f][0], b.blocks.aux[f][0]);
+    EXPECT_EQ(a.blocks.aux[f][1], b.blocks.aux[f][1]);
+  }
+  for (int k = 0; k < a.counts.n; ++k) EXPECT_EQ(a.blocks.supplies[k], b.blocks.supplies[k]);
+}
+
 TEST(FlowReader, KeptNumbersFillTheSameBlocksAsASecondRead) {
   const std::string texts[] = {
       example,
@@ -251,22 +274,77 @@ TEST(FlowReader, KeptNumbersFillTheSameBlocksAsASecondRead) {
     kept_load kept(text, SIZE_MAX);
     ASSERT_TRUE(kept.complete);
     ASSERT_EQ(kept.allocated, 0);
-    ASSERT_EQ(kept.counts.m(), read_twice.counts.m());
-    ASSERT_EQ(kept.counts.N(), read_twice.counts.N());
-    const int m = read_twice.m, N = read_twice.N, p = read_twice.p, n = read_twice.counts.n;
-    for (int i = 0; i <= m; ++i) {
-      for (int j = 0; j <= N; ++j) {
-        ASSERT_EQ(kept.blocks.tableau[i][j], read_twice.blocks.tableau[i][j]) << i << " " << j;
-      }
+    expect_same_blocks(kept, read_twice);
+  }
+}
+
+TEST(FlowReader, DimacsFilesFillTheBlocksOfTheirFilesLessTheLowerBounds) {
+  struct row {
+    std::string dimacs;
+    std::string native;  // the graph less the lower bounds
+    std::vector<double> lower;  // empty: no lower bound
+  };
+  const row rows[] = {
+      {"c example\np min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 1\na 2 3 0 10 1\na 1 3 0 10 3\n",
+       example, {}},
+      // Comments and blank lines anywhere, n lines after the arcs, a loop.
+      {"\np min 3 3\nc\na 1 1 0 5 1\n\na 2 3 0 9 1\nn 3 -1\nc\na 3 1 0 9 1\nn 1 1\n",
+       "3\n1\n0\n-1\n1 1 1 5\n2 3 1 9\n3 1 1 9\n", {}},
+      // LOW moves from the origin's supply to the destination's and out of
+      // the capacity; S+ is that of the moved supplies (2: no capacity row).
+      {"p min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 1\na 2 3 0 10 1\na 1 3 2 10 3\n",
+       "3\n2\n0\n-2\n1 2 1 3\n2 3 1 10\n1 3 3 8\n", {0, 0, 2}},
+      // A negative cycle: every arc keeps its row; a negative lower bound.
+      {"p min 2 2\na 1 2 1 5 -1\na 2 1 -2 5 -1\n", "2\n-3\n3\n1 2 -1 4\n2 1 -1 7\n", {1, -2}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.dimacs);
+    loaded_model dimacs = load_model(r.dimacs);
+    ASSERT_EQ(dimacs.result.code, 0) << dimacs.result.error.reason;
+    loaded_model native = load_model(r.native);
+    ASSERT_EQ(native.result.code, 0) << native.result.error.reason;
+    expect_same_blocks(dimacs, native);
+    ASSERT_EQ(dimacs.blocks.lower != nullptr, !r.lower.empty());
+    for (std::size_t f = 0; f < r.lower.size(); ++f) EXPECT_EQ(dimacs.blocks.lower[f], r.lower[f]);
+  }
+}
+
+TEST(FlowReader, DimacsFilesTheModelCannotHold) {
+  struct row {
+    std::string text;
+    int code;
+    platform::line_number line;  // for exit_bad_file
+    const char* reason;          // for exit_bad_file
+  };
+  const row rows[] = {
+      {"p min 104 0\n", 0, 0, ""},
+      {"p min 105 0\nnot read\n", exit_too_many_nodes, 0, ""},
+      {"p min 3 0\nn 1 4\nn 3 -3\n", exit_supply_not_zero, 0, ""},
+      // The supplies are summed as written, not as the lower bounds move them.
+      {"p min 2 1\nn 1 1\nn 2 -1\na 1 2 5 9 0\n", 0, 0, ""},
+      {"p min 2 1\na 1 2 0 9007199254740992 0\n", 0, 0, ""},
+      {"p min 2 1\na 1 2 0 9007199254740993 0\n", exit_bad_file, 2,
+       "numero \"9007199254740993\" fuori dall'intervallo da -9007199254740992 a 9007199254740992"},
+      {"p min 2 0\nn 1 -99999999999999999999\n", exit_bad_file, 2,
+       "numero \"-99999999999999999999\" fuori dall'intervallo da -9007199254740992 a "
+       "9007199254740992"},
+      {"p min 2 1\na 1 2 0 1 1.5\n", exit_bad_file, 2, "numero atteso al posto di \"1.5\""},
+      {"p min 2 1\na 1 2 3 2 0\n", exit_bad_file, 2, "limite inferiore \"3\" sopra la portata \"2\""},
+      {"p min 2 1\na 1 3 0 1 0\n", exit_bad_file, 2, "nodo \"3\" non valido, i nodi vanno da 1 a 2"},
+      {"p min 2 2\na 1 2 0 1 0\n", exit_bad_file, 2,
+       "righe a nel file: 1, archi annunciati dalla riga p: 2"},
+      {"c\nx\n", exit_bad_file, 2, "tipo di riga \"x\" sconosciuto, si attende c, p, n o a"},
+      // A first word that merely begins with c or p is flow's own layout.
+      {"coda\n", exit_bad_file, 1, "numero atteso al posto di \"coda\""},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    loaded_model model = load_model(r.text);
+    EXPECT_EQ(model.result.code, r.code);
+    if (r.code == exit_bad_file) {
+      EXPECT_EQ(model.result.error.line, r.line);
+      EXPECT_EQ(model.result.error.reason, r.reason);
     }
-    for (int i = 0; i < m; ++i) EXPECT_EQ(kept.blocks.base[i], read_twice.blocks.base[i]);
-    for (int f = 0; f < p; ++f) {
-      EXPECT_EQ(kept.blocks.costi[f], read_twice.blocks.costi[f]);
-      EXPECT_EQ(kept.blocks.capacities[f], read_twice.blocks.capacities[f]);
-      EXPECT_EQ(kept.blocks.aux[f][0], read_twice.blocks.aux[f][0]);
-      EXPECT_EQ(kept.blocks.aux[f][1], read_twice.blocks.aux[f][1]);
-    }
-    for (int k = 0; k < n; ++k) EXPECT_EQ(kept.blocks.supplies[k], read_twice.blocks.supplies[k]);
   }
 }
 
