@@ -420,3 +420,52 @@ TEST(Hostile, EndlessNumberFromAPipe) {
     EXPECT_EQ(r.out, c.message);
   }
 }
+
+#if defined(FLOW_PATH) && defined(VELDA3_PATH) && defined(MARBIN2_PATH)
+// A DIMACS file and its native file give the same output and status, byte for
+// byte, from a file and from a pipe named as the file.
+TEST(Hostile, DimacsFilesRunAsTheirNativeFiles) {
+  struct row {
+    const char* program;
+    std::string native, dimacs;
+  };
+  const row rows[] = {
+      {FLOW_PATH, "3\n4 0 -4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n",
+       "c example\np min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 1\na 2 3 0 10 1\na 1 3 0 10 3\n"},
+      // A negative cycle, parallel arcs, a loop and a node without supply.
+      {FLOW_PATH, "4\n2 0 0 -2\n1 2 1 5\n2 3 -3 4\n3 2 1 4\n1 2 2 9\n3 3 1 2\n3 4 1 2.5e1\n",
+       "p min 4 6\nn 4 -2\nn 1 2\na 1 2 0 5 1\na 2 3 0 4 -3\na 3 2 0 4 1\na 1 2 0 9 2\n"
+       "a 3 3 0 2 1\nc a capacity of at least S+\na 3 4 0 25 1\n"},
+      {FLOW_PATH, "2\n1 -1\n1 2 1 1\n2 1 1 0\n",
+       "p min 2 2\nn 1 1\nn 2 -1\na 1 2 0 1 1\na 2 1 0 0 1\n"},
+      {VELDA3_PATH, "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n",
+       "p min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 2\na 2 3 0 5 1\na 1 3 1 4 6\n"},
+      {MARBIN2_PATH, "3\n3\n0\n-3\nA B 2 0 5\nB C 1 0 5\nA C 6 1 2\n",
+       "p min 3 3\nn 1 3\nn 3 -3\na 1 2 0 5 2\na 2 3 0 5 1\na 1 3 1 2 6\n"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.dimacs);
+    for (bool pipe : {false, true}) {
+      test_process::result outputs[2];
+      for (int k = 0; k < 2; ++k) {
+        run_options options;
+        const std::string& text = k == 0 ? r.native : r.dimacs;
+        if (pipe) {
+          options.in = input::bytes;
+          options.stdin_bytes = text;
+          options.args = {"/dev/stdin"};
+        } else {
+          options.files["g.grf"] = text;
+          options.args = {"g.grf"};
+        }
+        outputs[k] = test_process::run(r.program, options);
+        EXPECT_FALSE(outputs[k].timed_out);
+      }
+      EXPECT_EQ(outputs[0].status, 0);
+      EXPECT_NE(outputs[0].out.find("\n"), std::string::npos);
+      EXPECT_EQ(outputs[1].status, outputs[0].status);
+      EXPECT_EQ(outputs[1].out, outputs[0].out);
+    }
+  }
+}
+#endif
