@@ -31,17 +31,23 @@ constexpr usage usages[] = {
      "Sintassi: velda3 <nomefile> [#passata]\n"
      "Elenca le soluzioni base candidate del grafo descritto in <nomefile> (al\n"
      "massimo 15 nodi), una passata dopo l'altra con un passo via via minore;\n"
-     "l'ultima passata prova ogni valore intero. ESC ferma la ricerca.\n\n"
+     "l'ultima passata prova ogni valore intero. ESC ferma la ricerca.\n"
+     "Il file puo' essere anche nel formato DIMACS (prima parola c o p). Su un\n"
+     "terminale stretto le colonne si restringono, o i blocchi si susseguono.\n\n"
      "  #passata    la passata da cui cominciare (senza: la passata 1)\n"},
     {"marbin2",
      "Sintassi: marbin2 <nomefile>\n"
      "Elenca gli alberi ricoprenti del grafo descritto in <nomefile> (al massimo\n"
      "15 nodi) sui quali ogni arco porta un flusso strettamente compreso tra 0 e\n"
-     "il suo limite superiore. ESC ferma la ricerca.\n\n"},
+     "il suo limite superiore. ESC ferma la ricerca.\n"
+     "Il file puo' essere anche nel formato DIMACS (prima parola c o p). Su un\n"
+     "terminale stretto le colonne si restringono, o i blocchi si susseguono.\n\n"},
     {"flow",
      "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>]\n"
      "Risolve il problema di flusso di costo minimo del grafo descritto in\n"
-     "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi.\n\n"
+     "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi.\n"
+     "Il file puo' essere anche nel formato DIMACS (prima parola c o p), e anche\n"
+     "una pipe: flow /dev/stdin.\n\n"
      "  -d          mostra il tableau in quattro momenti dell'elaborazione\n"
      "  -e<eps>     tolleranza dello zero, senza spazio: -e0.001 (default 1e-07)\n"
      "  -t<n>       al massimo n thread (anche FLOW_THREADS=n; -t1: uno solo)\n"},
