@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
   // be seen: they only need to be known before the supplies are summed.
   const bool dump = read_options(argc, argv);
 
+  // A run starts from no blocks, also when main runs more than once in one
+  // process (the whole-program fuzz target): a block of an earlier run, such
+  // as the lower bounds that only some files need, must not stay behind.
+  blocks = flow_blocks{};
   graph_counts counts;
   progress_lines progress(argv[1]);
   const load_result loaded = load_graph(*fp, counts, blocks, progress);
