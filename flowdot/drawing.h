@@ -1,0 +1,60 @@
+// The picture: the graph's arcs matched with a listing's flows, and the DOT
+// text that Graphviz draws from it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flowdot/graph.h"
+#include "flowdot/listing.h"
+
+namespace flowdot {
+
+enum class arc_state {
+  plain,    // no listing given
+  zero,     // no flow: dashed and grey
+  flowing,  // some flow: bold
+  tree,     // an arc of marbin2's spanning tree (all carry flow): bold and blue
+};
+
+struct drawn_arc {
+  arc_state state = arc_state::plain;
+  std::string flow;  // as the listing gives it ("2", "3.000"); empty for plain
+};
+
+struct drawing {
+  std::vector<drawn_arc> arcs;  // one per arc of the graph, in its order
+  std::string title;            // what the listing adds to the graph's label
+};
+
+// A listing that does not go with the graph (code exit_foreign_listing), or
+// without the solution asked for (exit_no_block). line is 0 when the fault
+// is no line's.
+struct match_error {
+  int code = 0;
+  int line = 0;
+  std::string reason;  // Italian
+};
+
+// The drawing of g alone.
+drawing without_listing(const graph& g);
+// The drawing of g with the chosen block of an integer solver or flow's
+// result; throws match_error when the listing is not one of g: another node
+// count or cost matrix, a flow on a pair that is no arc, a flow outside its
+// arc's bounds or that leaves a node unbalanced, the size of flow's system,
+// a listed pair that holds parallel arcs (which arc carries the flow cannot
+// be told) or that is listed twice.
+drawing with_listing(const graph& g, const listing& l);
+
+// The format of the graph files a program reads.
+graph_format format_of(solver program);
+
+// The name of node i: a letter from A in the letter formats, the number i + 1
+// in flow's.
+std::string node_name(const graph& g, int i);
+
+// The DOT text of the drawing; name (the graph file's) heads the label.
+std::string write_dot(const graph& g, const drawing& d, std::string_view name);
+
+}  // namespace flowdot

@@ -1,0 +1,54 @@
+// The graph as flowdot draws it, whatever file format it came from.
+//
+// Each reader of the suite loads its own tables (the integer solvers'
+// program-wide 16-bit tables, flow's blocks of doubles); the loading calls
+// below copy what a picture needs out of them. Each call is linked into an
+// object of its own with every other symbol made local (see CMakeLists.txt),
+// since the readers share names: the integer solvers' library is built once
+// per node limit, and flow's reader has an input_num of its own.
+//
+// Each call opens the file named by path and loads it, or ends the program
+// with the reader's own message and status: 2 when the file cannot be opened,
+// 3 and 4 from the checks after loading, 6 (letter formats) or 8 (flow's
+// format) for text the model cannot hold.
+#pragma once
+
+#include <vector>
+
+namespace flowdot {
+
+enum class graph_format {
+  letters,     // node count, supplies, "XY cost lower upper" (velda3, marbin2)
+  five_nodes,  // velda2's GRAFO.DAT: five supplies, then the same records
+  numeric,     // flow's: nodes numbered from 1, "i j cost capacity"
+};
+
+struct arc {
+  int from = 0;  // node index, from 0
+  int to = 0;
+  double cost = 0;
+  double lower = 0;  // 0 in flow's format, which has no lower bound
+  double upper = 0;  // the capacity in flow's format
+};
+
+struct graph {
+  graph_format format = graph_format::letters;
+  int nodes = 0;
+  std::vector<double> supply;  // one per node
+  std::vector<arc> arcs;       // file order (flow's format), pair order otherwise
+  // Flow's format only: the size of the linear system flow builds from the
+  // file, which its listing states.
+  long long equations = 0;
+  long long unknowns = 0;
+};
+
+// The letter format with a node count, through the integer solvers' reader
+// (limit 15 nodes). A pair is an arc when some record names it; the last
+// record of a pair is the one the solvers keep.
+graph load_letter_graph(const char* path);
+// Velda2's GRAFO.DAT, through the same reader built for five nodes.
+graph load_five_node_graph(const char* path);
+// Flow's numeric format, through flow's counting and filling passes.
+graph load_numeric_graph(const char* path);
+
+}  // namespace flowdot

@@ -1,0 +1,43 @@
+// The integer solvers' graph file, loaded through their reader. Built twice:
+// against the library for 15 nodes (the letter format with a node count) and,
+// with FLOWDOT_FIVE_NODES, against the one for five nodes (GRAFO.DAT).
+#include "common/errore.h"
+#include "common/graph.h"
+#include "common/graph_reader.h"
+#include "flowdot/graph.h"
+#include "platform/text_file.h"
+
+namespace flowdot {
+
+namespace {
+
+graph load(const char* path, graph_layout layout) {
+  auto fp = platform::text_file::open(path);
+  if (!fp) errore(exit_cannot_open);
+  load_result loaded = load_graph(*fp, layout);
+  if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
+  if (loaded.code != 0) errore(loaded.code);
+
+  graph g;
+  g.format = layout == graph_layout::with_count ? graph_format::letters : graph_format::five_nodes;
+  g.nodes = nnodi;
+  for (int i = 0; i < nnodi; ++i) g.supply.push_back(f[i]);
+  for (int i = 0; i < nnodi; ++i) {
+    for (int j = 0; j < nnodi; ++j) {
+      if (record_line_of(i, j) == 0) continue;
+      g.arcs.push_back({i, j, static_cast<double>(c[i][j]), static_cast<double>(k[i][j][0]),
+                        static_cast<double>(k[i][j][1])});
+    }
+  }
+  return g;
+}
+
+}  // namespace
+
+#ifdef FLOWDOT_FIVE_NODES
+graph load_five_node_graph(const char* path) { return load(path, graph_layout::five_nodes); }
+#else
+graph load_letter_graph(const char* path) { return load(path, graph_layout::with_count); }
+#endif
+
+}  // namespace flowdot

@@ -1,0 +1,271 @@
+// Reader of the solvers' stream output.
+#include "flowdot/listing.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "platform/text_file.h"
+
+namespace flowdot {
+
+namespace {
+
+// The listing as lines, without their line feeds (and carriage returns, for a
+// listing that went through a text editor of another system).
+class lines {
+ public:
+  explicit lines(std::string_view text) : text_(text) {}
+
+  bool at_end() const { return pos_ >= text_.size(); }
+  // The next line, or nullopt at the end of the text.
+  std::optional<std::string_view> next() {
+    if (at_end()) return std::nullopt;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    ++number_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  }
+  // Number of the line next() gave last, from 1.
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int number_ = 0;
+};
+
+[[noreturn]] void fail(int line, std::string reason) { throw listing_error{line, std::move(reason)}; }
+
+std::string quoted(std::string_view line) { return platform::quota(std::string(line)); }
+
+// Takes prefix off the front of s when s starts with it.
+bool take(std::string_view& s, std::string_view prefix) {
+  if (!s.starts_with(prefix)) return false;
+  s.remove_prefix(prefix.size());
+  return true;
+}
+
+// Takes an optional minus sign and decimal digits, up to limit in size.
+bool take_integer(std::string_view& s, long long& value, long long limit) {
+  std::size_t i = 0;
+  bool negative = i < s.size() && s[i] == '-';
+  if (negative) ++i;
+  std::size_t first = i;
+  long long v = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+    v = v * 10 + (s[i] - '0');
+    if (v > limit) return false;
+    ++i;
+  }
+  if (i == first) return false;
+  value = negative ? -v : v;
+  s.remove_prefix(i);
+  return true;
+}
+
+// A whole line that is exactly prefix, a number and suffix.
+bool number_line(std::string_view line, std::string_view prefix, std::string_view suffix,
+                 long long& value) {
+  return take(line, prefix) && take_integer(line, value, std::numeric_limits<int>::max()) &&
+         line == suffix;
+}
+
+// A matrix row: one or more numbers, each followed by a tab.
+bool matrix_row(std::string_view line, std::vector<long>& row) {
+  row.clear();
+  while (!line.empty()) {
+    long long value;
+    if (!take_integer(line, value, 32768) || value > 32767 || !take(line, "\t")) return false;
+    row.push_back(static_cast<long>(value));
+  }
+  return !row.empty();
+}
+
+// The rows of a matrix up to the empty line after them. what names the
+// matrix in a message.
+matrix read_matrix(lines& in, const std::string& what) {
+  matrix m;
+  std::vector<long> row;
+  for (;;) {
+    std::optional<std::string_view> line = in.next();
+    if (!line) fail(in.number(), "il listato finisce dentro " + what);
+    if (line->empty()) break;
+    if (!matrix_row(*line, row)) {
+      fail(in.number(), "riga " + quoted(*line) + " dentro " + what +
+                            ": ci vanno numeri seguiti da una tabulazione");
+    }
+    if (!m.empty() && row.size() != m.front().size()) {
+      fail(in.number(), "riga di " + std::to_string(row.size()) + " numeri dentro " + what +
+                            ", le righe prima ne hanno " + std::to_string(m.front().size()));
+    }
+    m.push_back(row);
+  }
+  if (m.empty() || m.size() != m.front().size()) {
+    fail(in.number(), what + " non \x8a quadrata: " + std::to_string(m.size()) + " righe di " +
+                          std::to_string(m.empty() ? 0 : m.front().size()) + " numeri");
+  }
+  return m;
+}
+
+void expect_empty(lines& in, const std::string& after) {
+  std::optional<std::string_view> line = in.next();
+  if (!line || !line->empty()) fail(in.number(), "manca la riga vuota dopo " + after);
+}
+
+constexpr std::string_view velda2_title = "Matrice dei dei costi per unit";
+constexpr std::string_view velda2_title_end = " di flusso";
+constexpr std::string_view velda3_pass = "Passata ";
+constexpr std::string_view velda3_pass_end = ". ESC per fermare.";
+constexpr std::string_view marbin2_start = "Inizio ricerca. ESC per fermare.";
+constexpr std::string_view flow_title =
+    "SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.";
+constexpr std::string_view interrupted = "Interrotto dall'utente.";
+
+bool is_velda2_title(std::string_view line) {
+  // a-grave in code page 437 or in UTF-8.
+  return take(line, velda2_title) && (take(line, "\x85") || take(line, "\xc3\xa0")) &&
+         line == velda2_title_end;
+}
+
+bool is_pass_line(std::string_view line) {
+  long long pass, last;
+  return take(line, velda3_pass) && take_integer(line, pass, 1 << 20) && take(line, " di ") &&
+         take_integer(line, last, 1 << 20) && line == velda3_pass_end;
+}
+
+void read_blocks(lines& in, listing& out, long wanted) {
+  const std::string_view header =
+      out.program == solver::marbin2 ? "Spanning tree N. " : "Soluzione N. ";
+  std::size_t size = 0;  // of every block, from the first one
+  while (std::optional<std::string_view> line = in.next()) {
+    if (line->empty() || (out.program == solver::velda3 && is_pass_line(*line))) continue;
+    long long number;
+    if (number_line(*line, header, "", number)) {
+      const int at = in.number();
+      if (number != out.blocks + 1) {
+        fail(at, "blocco " + quoted(*line) + " fuori sequenza: il blocco prima \x8a il numero " +
+                     std::to_string(out.blocks));
+      }
+      const std::string what = "il blocco " + quoted(*line);
+      expect_empty(in, what);
+      matrix flows = read_matrix(in, what);
+      if (size != 0 && flows.size() != size) {
+        fail(at, what + " ha " + std::to_string(flows.size()) + " righe, i blocchi prima " +
+                     std::to_string(size));
+      }
+      size = flows.size();
+      out.blocks = static_cast<long>(number);
+      if (wanted == 0 || wanted == number) out.chosen = solution_block{out.blocks, at, std::move(flows)};
+      continue;
+    }
+    if (*line == interrupted && out.program != solver::velda2) {
+      while (std::optional<std::string_view> rest = in.next()) {
+        if (!rest->empty()) fail(in.number(), "testo dopo " + quoted(interrupted));
+      }
+      return;
+    }
+    fail(in.number(), "la riga " + quoted(*line) + " non \x8a di un blocco di " +
+                          solver_name(out.program));
+  }
+}
+
+void read_flow_result(lines& in, listing& out) {
+  while (std::optional<std::string_view> line = in.next()) {
+    std::string_view s = *line;
+    long long m, n;
+    if (take(s, "ad un sitema di ") && take_integer(s, m, 1LL << 62) && take(s, " equazioni in ") &&
+        take_integer(s, n, 1LL << 62) && s == " incognite.") {
+      out.equations = m;
+      out.unknowns = n;
+    }
+    if (*line == "Risultato:") {
+      out.has_result = true;
+      break;
+    }
+  }
+  if (!out.has_result) return;
+  // The arcs of the basis, up to an empty line.
+  for (;;) {
+    std::optional<std::string_view> line = in.next();
+    if (!line) fail(in.number(), "il listato finisce dentro il risultato");
+    if (line->empty()) break;
+    std::string_view s = *line;
+    long long from, to;
+    listed_arc a;
+    if (!take(s, "Arco (") || !take_integer(s, from, 1 << 30) || !take(s, ",") ||
+        !take_integer(s, to, 1 << 30) || !take(s, ")\t= ") || s.empty()) {
+      fail(in.number(), "la riga " + quoted(*line) + " non \x8a un arco del risultato");
+    }
+    std::string text(s);
+    char* end = nullptr;
+    a.value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || text.find_first_not_of("-0123456789.") != std::string::npos) {
+      fail(in.number(), "flusso " + quoted(s) + " non valido nella riga dell'arco");
+    }
+    a.from = static_cast<int>(from);
+    a.to = static_cast<int>(to);
+    a.text = std::move(text);
+    a.line = in.number();
+    out.arcs.push_back(std::move(a));
+  }
+  std::optional<std::string_view> line = in.next();
+  std::string_view s = line ? *line : std::string_view();
+  if (!line || !take(s, "Costo: ") || s.empty()) {
+    fail(in.number(), "manca la riga del costo dopo gli archi del risultato");
+  }
+  out.cost = std::string(s);
+  long long pivots;
+  bool counted = false;
+  while (std::optional<std::string_view> rest = in.next()) {
+    if (rest->empty()) continue;
+    if (!counted && number_line(*rest, "Operazioni di pivot eseguite: ", "", pivots)) {
+      counted = true;
+      continue;
+    }
+    fail(in.number(), "la riga " + quoted(*rest) + " non \x8a del risultato di flow");
+  }
+}
+
+}  // namespace
+
+const char* solver_name(solver program) {
+  switch (program) {
+    case solver::velda2: return "velda2";
+    case solver::velda3: return "velda3";
+    case solver::marbin2: return "marbin2";
+    case solver::flow: return "flow";
+  }
+  return "";
+}
+
+listing read_listing(std::string_view text, long wanted) {
+  lines in(text);
+  std::optional<std::string_view> first;
+  while ((first = in.next()) && first->empty()) {
+  }
+  if (!first) fail(in.number(), "il listato \x8a vuoto");
+  listing out;
+  if (is_velda2_title(*first)) {
+    out.program = solver::velda2;
+    expect_empty(in, "il titolo di velda2");
+    out.costs = read_matrix(in, "la matrice dei costi");
+  } else if (is_pass_line(*first)) {
+    out.program = solver::velda3;
+  } else if (*first == marbin2_start) {
+    out.program = solver::marbin2;
+  } else if (*first == flow_title) {
+    out.program = solver::flow;
+    read_flow_result(in, out);
+    return out;
+  } else {
+    fail(in.number(), "la riga " + quoted(*first) +
+                          " non apre un listato di velda2, velda3, marbin2 o flow");
+  }
+  read_blocks(in, out, wanted);
+  return out;
+}
+
+}  // namespace flowdot

@@ -1,0 +1,79 @@
+// Reader of what the four solvers write on a file or a pipe: the stream
+// output of velda2, velda3, marbin2 and flow, in code page 437 or converted
+// to UTF-8 (only velda2's title line and flow's progress lines hold accented
+// letters, and both spellings are taken).
+//
+// The program is told by the first line that is not empty:
+//
+//   velda2   "Matrice dei dei costi per unità di flusso", the cost matrix,
+//            then the blocks "Soluzione N. k"
+//   velda3   "Passata p di q. ESC per fermare.", then blocks "Soluzione N. k"
+//            with further pass lines between them
+//   marbin2  "Inizio ricerca. ESC per fermare.", then blocks "Spanning tree N. k"
+//   flow     "SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO
+//            ORIENTATO.", the size of the system, anything up to
+//            "Risultato:" (progress lines, tableau dumps), then the lines
+//            "Arco (i,j)\t= v", "Costo: c" and the pivot count
+//
+// A block is its header, an empty line, n lines of n numbers each followed by
+// a tab, and an empty line; the blocks are numbered 1, 2, 3 and on. An
+// interrupted run ends with "Interrotto dall'utente.", which is taken as the
+// last line. Any other line, a block cut short, a block out of its place in
+// the numbering or of another size than the ones before is a malformed
+// listing. Only the chosen block is kept, so a listing of millions of blocks
+// takes the memory of one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace flowdot {
+
+enum class solver { velda2, velda3, marbin2, flow };
+
+// The program's name, as on its command line.
+const char* solver_name(solver program);
+
+using matrix = std::vector<std::vector<long>>;
+
+struct solution_block {
+  long number = 0;  // the k of its header
+  int line = 0;     // line of the header, from 1
+  matrix flows;     // row i, column j: the flow of the arc from node i to node j
+};
+
+struct listed_arc {
+  int from = 0;       // node numbers as printed, from 1
+  int to = 0;
+  double value = 0;
+  std::string text;   // the value as printed ("3.000")
+  int line = 0;
+};
+
+struct listing {
+  solver program = solver::velda3;
+  // Integer solvers.
+  matrix costs;  // velda2's cost matrix
+  long blocks = 0;  // blocks in the listing
+  std::optional<solution_block> chosen;  // the block asked for, when it is there
+  // flow.
+  long long equations = -1;  // from "ad un sitema di m equazioni in N incognite."
+  long long unknowns = -1;
+  bool has_result = false;   // "Risultato:" was found
+  std::vector<listed_arc> arcs;
+  std::string cost;          // the text after "Costo: "
+};
+
+// A malformed listing: the line (from 1) and what is wrong, in Italian.
+struct listing_error {
+  int line = 0;
+  std::string reason;
+};
+
+// Reads a whole listing and keeps block number wanted, or the last block when
+// wanted is 0. Throws listing_error.
+listing read_listing(std::string_view text, long wanted);
+
+}  // namespace flowdot
