@@ -167,7 +167,7 @@ void match_flow(const graph& g, const listing& l, drawing& d) {
   }
   for (drawn_arc& drawn : d.arcs) {
     if (drawn.flow.empty()) {
-      drawn.flow = "0";
+      drawn.flow.push_back('0');  // it is empty
       drawn.state = arc_state::zero;
     }
   }
@@ -206,11 +206,15 @@ drawing without_listing(const graph& g) {
   return d;
 }
 
-drawing with_listing(const graph& g, const listing& l) {
-  if (format_of(l.program) != g.format) {
+void check_format(graph_format format, const listing& l) {
+  if (format_of(l.program) != format) {
     foreign(0, std::string("il listato \x8a di ") + solver_name(l.program) +
-                   ", il grafo \x8a nel formato " + format_name(g.format));
+                   ", il grafo \x8a nel formato " + format_name(format));
   }
+}
+
+drawing with_listing(const graph& g, const listing& l) {
+  check_format(g.format, l);
   drawing d = without_listing(g);
   if (l.program == solver::flow) {
     match_flow(g, l, d);

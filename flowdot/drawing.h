@@ -37,6 +37,9 @@ struct match_error {
   std::string reason;  // Italian
 };
 
+// Throws match_error when the listing's program reads another format.
+void check_format(graph_format format, const listing& l);
+
 // The drawing of g alone.
 drawing without_listing(const graph& g);
 // The drawing of g with the chosen block of an integer solver or flow's

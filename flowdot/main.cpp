@@ -146,6 +146,20 @@ graph load(const char* path, graph_format format) {
   }
 }
 
+// Writes the DOT text, or the picture dot renders from it, and ends.
+[[noreturn]] void render_picture(const std::string& text, const std::string& output) {
+  if (output == "dot") {
+    console::put_raw(text);
+    console::exit_program(0);
+  }
+  console::flush();
+  const render_result rendered = render(text, output);
+  if (rendered.code != 0 && !rendered.reason.empty()) {
+    console::print("\nImpossibile disegnare il grafo: %s.\n", rendered.reason.c_str());
+  }
+  console::exit_program(rendered.code);
+}
+
 }  // namespace
 
 }  // namespace flowdot
@@ -168,42 +182,33 @@ int main(int argc, char** argv) {
   graph_format format = o.format ? *o.format
                         : listed ? format_of(listed->program)
                                  : guess_format(o.file);
-  const graph g = load(o.file, format);
-
+  // The format first: a file read by the wrong reader would only give that
+  // reader's error.
   drawing d;
-  if (!listed) {
-    if (o.block != 0) usage_error("l'opzione -n chiede un listato sullo standard input");
-    d = without_listing(g);
-  } else {
-    if (o.block != 0 && listed->program == solver::flow) {
-      usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");
-    }
-    try {
-      d = with_listing(g, *listed);
-    } catch (const match_error& error) {
-      if (error.code == exit_foreign_listing) {
-        if (error.line > 0) {
-          console::print("\nIl listato non \x8a di questo grafo, riga %d: %s.\n", error.line,
-                         error.reason.c_str());
-        } else {
-          console::print("\nIl listato non \x8a di questo grafo: %s.\n", error.reason.c_str());
-        }
-      } else {
-        console::print("\nNessuna soluzione da disegnare: %s.\n", error.reason.c_str());
+  try {
+    if (listed) check_format(format, *listed);
+    const graph g = load(o.file, format);
+    if (!listed) {
+      if (o.block != 0) usage_error("l'opzione -n chiede un listato sullo standard input");
+      d = without_listing(g);
+    } else {
+      if (o.block != 0 && listed->program == solver::flow) {
+        usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");
       }
-      console::exit_program(error.code);
+      d = with_listing(g, *listed);
     }
+    render_picture(write_dot(g, d, o.file), o.output);
+  } catch (const match_error& error) {
+    if (error.code == exit_foreign_listing) {
+      if (error.line > 0) {
+        console::print("\nIl listato non \x8a di questo grafo, riga %d: %s.\n", error.line,
+                       error.reason.c_str());
+      } else {
+        console::print("\nIl listato non \x8a di questo grafo: %s.\n", error.reason.c_str());
+      }
+    } else {
+      console::print("\nNessuna soluzione da disegnare: %s.\n", error.reason.c_str());
+    }
+    console::exit_program(error.code);
   }
-
-  const std::string text = write_dot(g, d, o.file);
-  if (o.output == "dot") {
-    console::put_raw(text);
-    console::exit_program(0);
-  }
-  console::flush();
-  const render_result rendered = render(text, o.output);
-  if (rendered.code != 0 && !rendered.reason.empty()) {
-    console::print("\nImpossibile disegnare il grafo: %s.\n", rendered.reason.c_str());
-  }
-  console::exit_program(rendered.code);
 }

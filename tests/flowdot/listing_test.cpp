@@ -1,0 +1,134 @@
+// The reader of the solvers' listings: which block it keeps, both character
+// sets, and the listings it refuses, with the line it blames.
+#include "flowdot/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using flowdot::listing;
+using flowdot::listing_error;
+using flowdot::read_listing;
+using flowdot::solver;
+
+const std::string velda3_run =
+    "Passata 1 di 2. ESC per fermare.\n"
+    "Soluzione N. 1\n\n0\t2\t\n0\t0\t\n\n"
+    "Passata 2 di 2. ESC per fermare.\n"
+    "Soluzione N. 2\n\n0\t1\t\n-1\t0\t\n\n";
+
+TEST(ListingReader, KeepsTheLastBlockOrTheOneAskedFor) {
+  listing last = read_listing(velda3_run, 0);
+  EXPECT_EQ(last.program, solver::velda3);
+  EXPECT_EQ(last.blocks, 2);
+  ASSERT_TRUE(last.chosen);
+  EXPECT_EQ(last.chosen->number, 2);
+  EXPECT_EQ(last.chosen->line, 8);
+  EXPECT_EQ(last.chosen->flows, (flowdot::matrix{{0, 1}, {-1, 0}}));
+
+  listing first = read_listing(velda3_run, 1);
+  ASSERT_TRUE(first.chosen);
+  EXPECT_EQ(first.chosen->flows, (flowdot::matrix{{0, 2}, {0, 0}}));
+
+  EXPECT_FALSE(read_listing(velda3_run, 3).chosen);
+  // A run stopped with ESC keeps its blocks.
+  EXPECT_EQ(read_listing(velda3_run + "\nInterrotto dall'utente.\n", 0).blocks, 2);
+}
+
+TEST(ListingReader, TakesVelda2InBothCharacterSetsAndCarriageReturns) {
+  const std::string body =
+      " di flusso\n\n0\t3\t\n0\t0\t\n\nSoluzione N. 1\n\n0\t2\t\n0\t0\t\n\n";
+  for (const std::string& a_grave : {std::string("\x85"), std::string("\xc3\xa0")}) {
+    listing l = read_listing("Matrice dei dei costi per unit" + a_grave + body, 0);
+    EXPECT_EQ(l.program, solver::velda2);
+    EXPECT_EQ(l.costs, (flowdot::matrix{{0, 3}, {0, 0}}));
+    EXPECT_EQ(l.blocks, 1);
+  }
+  std::string crlf;
+  for (char ch : "Inizio ricerca. ESC per fermare.\nSpanning tree N. 1\n\n0\t3\t\n0\t0\t\n\n") {
+    if (ch == '\n') crlf += '\r';
+    if (ch != '\0') crlf += ch;
+  }
+  listing tree = read_listing(crlf, 0);
+  EXPECT_EQ(tree.program, solver::marbin2);
+  EXPECT_EQ(tree.blocks, 1);
+}
+
+TEST(ListingReader, ReadsFlowsResultAfterAnyProgressLines) {
+  const std::string run =
+      "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
+      "Elaborazione del file dati g, il problema \xc3\xa8 riconducibile\n"
+      "ad un sitema di 3 equazioni in 7 incognite.\n\n"
+      "FASE I ......... OK\n\n0.000\t1.000\t\n\nVariabili in base:\t4\t\n\n"
+      "Risultato:\nArco (1,3)\t= 1.000\nArco (2,3)\t= -0.000\n\nCosto: 9.000\n\n"
+      "Operazioni di pivot eseguite: 3\n";
+  listing l = read_listing(run, 0);
+  EXPECT_EQ(l.program, solver::flow);
+  EXPECT_EQ(l.equations, 3);
+  EXPECT_EQ(l.unknowns, 7);
+  ASSERT_TRUE(l.has_result);
+  ASSERT_EQ(l.arcs.size(), 2u);
+  EXPECT_EQ(l.arcs[0].from, 1);
+  EXPECT_EQ(l.arcs[0].to, 3);
+  EXPECT_EQ(l.arcs[0].text, "1.000");
+  EXPECT_EQ(l.arcs[1].value, 0.0);
+  EXPECT_EQ(l.arcs[1].line, 15);
+  EXPECT_EQ(l.cost, "9.000");
+
+  // A run that failed has no result, which is not a malformed listing.
+  listing failed = read_listing(
+      "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
+      "FASE I ...... FAILED\n\nTrovata regione illimitata nel simplesso.\n",
+      0);
+  EXPECT_FALSE(failed.has_result);
+}
+
+struct malformed_case {
+  const char* name;
+  std::string text;
+  int line;
+  const char* reason_part;
+};
+
+TEST(ListingReader, RefusesWhatIsNoListing) {
+  const std::string marbin2 = "Inizio ricerca. ESC per fermare.\n";
+  const std::string flow =
+      "SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\nRisultato:\n";
+  const malformed_case cases[] = {
+      {"empty", "\n\n", 2, "vuoto"},
+      {"another program", "Hello\n", 1, "non apre un listato"},
+      {"cut inside a block", marbin2 + "Spanning tree N. 1\n\n0\t3\t\n", 4, "finisce dentro"},
+      {"no empty line after the header", marbin2 + "Spanning tree N. 1\n0\t3\t\n", 3,
+       "manca la riga vuota"},
+      {"out of sequence", marbin2 + "Spanning tree N. 2\n\n0\t\n\n", 2, "fuori sequenza"},
+      {"entry without its tab", marbin2 + "Spanning tree N. 1\n\n0\t3\n0\t0\t\n\n", 4,
+       "seguiti da una tabulazione"},
+      {"rows of two lengths", marbin2 + "Spanning tree N. 1\n\n0\t3\t\n0\t\n\n", 5, "righe prima"},
+      {"not square", marbin2 + "Spanning tree N. 1\n\n0\t3\t\n\n", 5, "non \x8a quadrata"},
+      {"blocks of two sizes",
+       marbin2 + "Spanning tree N. 1\n\n0\t\n\nSpanning tree N. 2\n\n0\t1\t\n0\t0\t\n\n", 6,
+       "i blocchi prima"},
+      {"entry beyond 16 bits", marbin2 + "Spanning tree N. 1\n\n32768\t\n\n", 4, "tabulazione"},
+      {"stray line", marbin2 + "Spanning tree N. 1\n\n0\t\n\nciao\n", 6, "non \x8a di un blocco"},
+      {"pass line in marbin2", marbin2 + "Passata 1 di 2. ESC per fermare.\n", 2, "marbin2"},
+      {"text after the stop", marbin2 + "Interrotto dall'utente.\nSpanning tree N. 1\n", 3,
+       "testo dopo"},
+      {"flow arc line", flow + "Arco 1,2\t= 1.000\n", 3, "non \x8a un arco"},
+      {"flow value", flow + "Arco (1,2)\t= 1e3\n", 3, "non valido"},
+      {"flow without cost", flow + "Arco (1,2)\t= 1.000\n\n", 4, "costo"},
+      {"flow trailing text", flow + "\nCosto: 1.000\n\nfine\n", 6, "non \x8a del risultato"},
+  };
+  for (const malformed_case& c : cases) {
+    try {
+      read_listing(c.text, 0);
+      ADD_FAILURE() << c.name << ": read as a listing";
+    } catch (const listing_error& error) {
+      EXPECT_EQ(error.line, c.line) << c.name << ": " << error.reason;
+      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos) << c.name << ": " << error.reason;
+    }
+  }
+}
+
+}  // namespace
