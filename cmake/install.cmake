@@ -1,7 +1,7 @@
-# What `cmake --install` puts under the prefix: the four programs in bin/, their
+# What `cmake --install` puts under the prefix: the five programs in bin/, their
 # manual pages in share/man/man1/, and in share/doc/<package>/ the README, the
 # example graphs, the changelog and the copyright notice.
-set(installed_programs velda2 velda3 marbin2 flow)
+set(installed_programs velda2 velda3 marbin2 flow flowdot)
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -15,11 +15,14 @@ node supplies and arc bounds and look for flows that balance every node:
 velda2 lists every integer flow of a five-node graph, velda3 lists candidate
 basic solutions of graphs of up to 15 nodes with ever finer steps, marbin2
 lists the spanning trees that carry a feasible flow, and flow solves graphs
-of up to 104 nodes with a dense two-phase simplex method.")
+of up to 104 nodes with a dense two-phase simplex method. A fifth, flowdot,
+draws a graph and the flows of a listing as Graphviz DOT, SVG or PNG.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# flowdot runs Graphviz's dot for its pictures (-T svg, -T png) only.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS graphviz)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

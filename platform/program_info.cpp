@@ -1,4 +1,4 @@
-// --help and --version: the usage texts of the four programs and the version.
+// --help and --version: the usage texts of the programs and the version.
 #include "platform/program_info.h"
 
 #include <string_view>
@@ -51,6 +51,14 @@ constexpr usage usages[] = {
      "  -d          mostra il tableau in quattro momenti dell'elaborazione\n"
      "  -e<eps>     tolleranza dello zero, senza spazio: -e0.001 (default 1e-07)\n"
      "  -t<n>       al massimo n thread (anche FLOW_THREADS=n; -t1: uno solo)\n"},
+    {"flowdot",
+     "Sintassi: flowdot <nomefile> [-F formato] [-n numero] [-T formato] [< listato]\n"
+     "Scrive il grafo descritto in <nomefile> nel linguaggio DOT di Graphviz, con i\n"
+     "flussi del listato di velda2, velda3, marbin2 o flow dato sullo standard input.\n\n"
+     "  -F formato  il formato del grafo: lettere (velda3, marbin2), velda2\n"
+     "              (GRAFO.DAT) o flow; senza: quello del listato o del file\n"
+     "  -n numero   la soluzione numero <numero> del listato (senza: l'ultima)\n"
+     "  -T formato  dot (default), svg o png, disegnati dal programma dot\n"},
 };
 
 [[noreturn]] void print_usage(std::string_view program) {

@@ -13,7 +13,7 @@
 # Ends with 77 (skipped) when a tool the check needs is missing.
 set -u
 mode=$1 tool=$2 build=$(cd "$3" && pwd) source=$4 package=$5 version=$6
-programs=(velda2 velda3 marbin2 flow)
+programs=(velda2 velda3 marbin2 flow flowdot)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -50,6 +50,7 @@ example_args() {
     velda3) echo velda3.grf ;;
     marbin2) echo marbin2.grf ;;
     flow) echo flow.grf ;;
+    flowdot) echo velda3.grf ;;
   esac
 }
 
