@@ -179,24 +179,19 @@ int main(int argc, char** argv) {
       console::exit_program(exit_bad_listing);
     }
   }
-  graph_format format = o.format ? *o.format
-                        : listed ? format_of(listed->program)
-                                 : guess_format(o.file);
-  // The format first: a file read by the wrong reader would only give that
-  // reader's error.
-  drawing d;
+  if (o.block != 0 && !listed) usage_error("l'opzione -n chiede un listato sullo standard input");
+  if (o.block != 0 && listed->program == solver::flow) {
+    usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");
+  }
+  const graph_format format = o.format ? *o.format
+                              : listed ? format_of(listed->program)
+                                       : guess_format(o.file);
   try {
+    // The format first: a file read by the wrong reader would only give that
+    // reader's error.
     if (listed) check_format(format, *listed);
     const graph g = load(o.file, format);
-    if (!listed) {
-      if (o.block != 0) usage_error("l'opzione -n chiede un listato sullo standard input");
-      d = without_listing(g);
-    } else {
-      if (o.block != 0 && listed->program == solver::flow) {
-        usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");
-      }
-      d = with_listing(g, *listed);
-    }
+    const drawing d = listed ? with_listing(g, *listed) : without_listing(g);
     render_picture(write_dot(g, d, o.file), o.output);
   } catch (const match_error& error) {
     if (error.code == exit_foreign_listing) {
