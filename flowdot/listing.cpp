@@ -10,30 +10,41 @@ namespace flowdot {
 
 namespace {
 
-// The listing as lines, without their line feeds (and carriage returns, for a
-// listing that went through a text editor of another system).
+[[noreturn]] void fail(int line, std::string reason);
+
+// The listing as lines, without their line feeds, read as it comes: only the
+// current line is held. The text file drops carriage returns (a listing that
+// went through a text editor of another system) and ends at a byte 0x1A.
 class lines {
  public:
-  explicit lines(std::string_view text) : text_(text) {}
+  explicit lines(platform::text_file& fp) : fp_(fp) {}
 
-  bool at_end() const { return pos_ >= text_.size(); }
-  // The next line, or nullopt at the end of the text.
+  // The next line, valid until the next call, or nullopt at the end of the
+  // text; a read error is a malformed listing.
   std::optional<std::string_view> next() {
-    if (at_end()) return std::nullopt;
-    std::size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    std::string_view line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
+    if (at_end_) return std::nullopt;
+    line_.clear();
+    for (;;) {
+      const int ch = fp_.get();
+      if (ch == platform::text_file::end) {
+        if (fp_.error()) fail(number_ + 1, "errore di lettura del listato");
+        at_end_ = true;
+        if (line_.empty()) return std::nullopt;
+        break;
+      }
+      if (ch == '\n') break;
+      line_ += static_cast<char>(ch);
+    }
     ++number_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
+    return std::string_view(line_);
   }
   // Number of the line next() gave last, from 1.
   int number() const { return number_; }
 
  private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  platform::text_file& fp_;
+  std::string line_;
+  bool at_end_ = false;
   int number_ = 0;
 };
 
@@ -241,12 +252,12 @@ const char* solver_name(solver program) {
   return "";
 }
 
-listing read_listing(std::string_view text, long wanted) {
-  lines in(text);
+std::optional<listing> read_listing(platform::text_file& fp, long wanted) {
+  lines in(fp);
   std::optional<std::string_view> first;
-  while ((first = in.next()) && first->empty()) {
+  while ((first = in.next()) && first->find_first_not_of(" \t") == std::string_view::npos) {
   }
-  if (!first) fail(in.number(), "il listato \x8a vuoto");
+  if (!first) return std::nullopt;
   listing out;
   if (is_velda2_title(*first)) {
     out.program = solver::velda2;
@@ -266,6 +277,11 @@ listing read_listing(std::string_view text, long wanted) {
   }
   read_blocks(in, out, wanted);
   return out;
+}
+
+std::optional<listing> read_listing(std::string_view text, long wanted) {
+  platform::text_file fp{std::string(text)};
+  return read_listing(fp, wanted);
 }
 
 }  // namespace flowdot

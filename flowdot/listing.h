@@ -20,14 +20,16 @@
 // interrupted run ends with "Interrotto dall'utente.", which is taken as the
 // last line. Any other line, a block cut short, a block out of its place in
 // the numbering or of another size than the ones before is a malformed
-// listing. Only the chosen block is kept, so a listing of millions of blocks
-// takes the memory of one.
+// listing. The listing is read line by line and only the chosen block is
+// kept, so a listing of millions of blocks takes the memory of one.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_file.h"
 
 namespace flowdot {
 
@@ -73,7 +75,10 @@ struct listing_error {
 };
 
 // Reads a whole listing and keeps block number wanted, or the last block when
-// wanted is 0. Throws listing_error.
-listing read_listing(std::string_view text, long wanted);
+// wanted is 0. nullopt when the text holds nothing but blanks (no listing);
+// throws listing_error.
+std::optional<listing> read_listing(platform::text_file& fp, long wanted);
+// The same over text in memory.
+std::optional<listing> read_listing(std::string_view text, long wanted);
 
 }  // namespace flowdot

@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -94,24 +93,21 @@ options read_options(int argc, char** argv) {
   return o;
 }
 
-// Standard input, when it is no terminal; nullopt when it holds nothing but
-// blanks (no listing given).
-std::optional<std::string> read_standard_input() {
+// The listing on standard input, when it is no terminal and holds more than
+// blanks; a malformed one ends the program.
+std::optional<listing> read_standard_input(long wanted) {
   if (isatty(STDIN_FILENO)) return std::nullopt;
-  std::string text;
-  char block[65536];
-  for (;;) {
-    ssize_t n = read(STDIN_FILENO, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      console::print("\nErrore di lettura del listato dallo standard input.\n");
-      console::exit_program(exit_bad_listing);
-    }
-    if (n == 0) break;
-    text.append(block, static_cast<std::size_t>(n));
+  auto fp = platform::text_file::open("/dev/stdin");
+  if (!fp) {
+    console::print("\nImpossibile leggere il listato dallo standard input.\n");
+    console::exit_program(exit_bad_listing);
   }
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
-  return text;
+  try {
+    return read_listing(*fp, wanted);
+  } catch (const listing_error& error) {
+    console::print("\nErrore nel listato, riga %d: %s.\n", error.line, error.reason.c_str());
+    console::exit_program(exit_bad_listing);
+  }
 }
 
 // The format of a file named without -F and without a listing: after the
@@ -170,15 +166,7 @@ int main(int argc, char** argv) {
   platform::answer_info_request(argc, argv, "flowdot");
   const options o = read_options(argc, argv);
 
-  std::optional<listing> listed;
-  if (std::optional<std::string> text = read_standard_input()) {
-    try {
-      listed = read_listing(*text, o.block);
-    } catch (const listing_error& error) {
-      console::print("\nErrore nel listato, riga %d: %s.\n", error.line, error.reason.c_str());
-      console::exit_program(exit_bad_listing);
-    }
-  }
+  const std::optional<listing> listed = read_standard_input(o.block);
   if (o.block != 0 && !listed) usage_error("l'opzione -n chiede un listato sullo standard input");
   if (o.block != 0 && listed->program == solver::flow) {
     usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");

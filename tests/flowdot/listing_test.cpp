@@ -1,5 +1,6 @@
 // The reader of the solvers' listings: which block it keeps, both character
-// sets, and the listings it refuses, with the line it blames.
+// sets, blank input as no listing, and the listings it refuses, with the line
+// it blames.
 #include "flowdot/listing.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ const std::string velda3_run =
     "Soluzione N. 2\n\n0\t1\t\n-1\t0\t\n\n";
 
 TEST(ListingReader, KeepsTheLastBlockOrTheOneAskedFor) {
-  listing last = read_listing(velda3_run, 0);
+  listing last = read_listing(velda3_run, 0).value();
   EXPECT_EQ(last.program, solver::velda3);
   EXPECT_EQ(last.blocks, 2);
   ASSERT_TRUE(last.chosen);
@@ -28,20 +29,22 @@ TEST(ListingReader, KeepsTheLastBlockOrTheOneAskedFor) {
   EXPECT_EQ(last.chosen->line, 8);
   EXPECT_EQ(last.chosen->flows, (flowdot::matrix{{0, 1}, {-1, 0}}));
 
-  listing first = read_listing(velda3_run, 1);
+  listing first = read_listing(velda3_run, 1).value();
   ASSERT_TRUE(first.chosen);
   EXPECT_EQ(first.chosen->flows, (flowdot::matrix{{0, 2}, {0, 0}}));
 
-  EXPECT_FALSE(read_listing(velda3_run, 3).chosen);
+  EXPECT_FALSE(read_listing(velda3_run, 3)->chosen);
+  // Blank lines only: no listing at all.
+  EXPECT_FALSE(read_listing(" \n\t\n\n", 0));
   // A run stopped with ESC keeps its blocks.
-  EXPECT_EQ(read_listing(velda3_run + "\nInterrotto dall'utente.\n", 0).blocks, 2);
+  EXPECT_EQ(read_listing(velda3_run + "\nInterrotto dall'utente.\n", 0).value().blocks, 2);
 }
 
 TEST(ListingReader, TakesVelda2InBothCharacterSetsAndCarriageReturns) {
   const std::string body =
       " di flusso\n\n0\t3\t\n0\t0\t\n\nSoluzione N. 1\n\n0\t2\t\n0\t0\t\n\n";
   for (const std::string& a_grave : {std::string("\x85"), std::string("\xc3\xa0")}) {
-    listing l = read_listing("Matrice dei dei costi per unit" + a_grave + body, 0);
+    listing l = read_listing("Matrice dei dei costi per unit" + a_grave + body, 0).value();
     EXPECT_EQ(l.program, solver::velda2);
     EXPECT_EQ(l.costs, (flowdot::matrix{{0, 3}, {0, 0}}));
     EXPECT_EQ(l.blocks, 1);
@@ -51,7 +54,7 @@ TEST(ListingReader, TakesVelda2InBothCharacterSetsAndCarriageReturns) {
     if (ch == '\n') crlf += '\r';
     if (ch != '\0') crlf += ch;
   }
-  listing tree = read_listing(crlf, 0);
+  listing tree = read_listing(crlf, 0).value();
   EXPECT_EQ(tree.program, solver::marbin2);
   EXPECT_EQ(tree.blocks, 1);
 }
@@ -64,7 +67,7 @@ TEST(ListingReader, ReadsFlowsResultAfterAnyProgressLines) {
       "FASE I ......... OK\n\n0.000\t1.000\t\n\nVariabili in base:\t4\t\n\n"
       "Risultato:\nArco (1,3)\t= 1.000\nArco (2,3)\t= -0.000\n\nCosto: 9.000\n\n"
       "Operazioni di pivot eseguite: 3\n";
-  listing l = read_listing(run, 0);
+  listing l = read_listing(run, 0).value();
   EXPECT_EQ(l.program, solver::flow);
   EXPECT_EQ(l.equations, 3);
   EXPECT_EQ(l.unknowns, 7);
@@ -81,7 +84,7 @@ TEST(ListingReader, ReadsFlowsResultAfterAnyProgressLines) {
   listing failed = read_listing(
       "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
       "FASE I ...... FAILED\n\nTrovata regione illimitata nel simplesso.\n",
-      0);
+      0).value();
   EXPECT_FALSE(failed.has_result);
 }
 
@@ -97,7 +100,6 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
   const std::string flow =
       "SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\nRisultato:\n";
   const malformed_case cases[] = {
-      {"empty", "\n\n", 2, "vuoto"},
       {"another program", "Hello\n", 1, "non apre un listato"},
       {"cut inside a block", marbin2 + "Spanning tree N. 1\n\n0\t3\t\n", 4, "finisce dentro"},
       {"no empty line after the header", marbin2 + "Spanning tree N. 1\n0\t3\t\n", 3,
