@@ -39,9 +39,12 @@ std::string pair_name(const graph& g, int i, int j) {
 
 const char* format_name(graph_format format) {
   switch (format) {
-    case graph_format::letters: return "con le lettere di velda3 e marbin2";
-    case graph_format::five_nodes: return "GRAFO.DAT di velda2";
-    case graph_format::numeric: return "numerico di flow";
+    case graph_format::letters:
+      return "con le lettere di velda3 e marbin2";
+    case graph_format::five_nodes:
+      return "GRAFO.DAT di velda2";
+    case graph_format::numeric:
+      return "numerico di flow";
   }
   return "";
 }
@@ -59,7 +62,9 @@ std::vector<int> arc_of_pair(const graph& g) {
 void match_block(const graph& g, const listing& l, drawing& d) {
   const std::string name = solver_name(l.program);
   if (!l.chosen) {
-    if (l.blocks == 0) throw match_error{exit_no_block, 0, "il listato di " + name + " non ha soluzioni"};
+    if (l.blocks == 0) {
+      throw match_error{exit_no_block, 0, "il listato di " + name + " non ha soluzioni"};
+    }
     throw match_error{exit_no_block, 0,
                       "il listato di " + name + " ha " + std::to_string(l.blocks) +
                           " soluzioni, non quella chiesta"};
@@ -90,8 +95,10 @@ void match_block(const graph& g, const listing& l, drawing& d) {
       const int a = index[i * n + j];
       const std::string pair = pair_name(g, static_cast<int>(i), static_cast<int>(j));
       if (a < 0) {
-        if (v != 0) foreign(block.line, "flusso " + std::to_string(v) + " sulla coppia " + pair +
-                                            ", che nel grafo non \x8a un arco");
+        if (v != 0) {
+          foreign(block.line, "flusso " + std::to_string(v) + " sulla coppia " + pair +
+                                  ", che nel grafo non \x8a un arco");
+        }
         continue;
       }
       const arc& e = g.arcs[static_cast<std::size_t>(a)];
@@ -132,8 +139,9 @@ void match_flow(const graph& g, const listing& l, drawing& d) {
   }
   if (l.equations >= 0 && (l.equations != g.equations || l.unknowns != g.unknowns)) {
     foreign(0, "il listato \x8a di un sistema di " + std::to_string(l.equations) +
-                   " equazioni in " + std::to_string(l.unknowns) + " incognite, il grafo ne d\x85 " +
-                   std::to_string(g.equations) + " in " + std::to_string(g.unknowns));
+                   " equazioni in " + std::to_string(l.unknowns) +
+                   " incognite, il grafo ne d\x85 " + std::to_string(g.equations) + " in " +
+                   std::to_string(g.unknowns));
   }
   for (const listed_arc& listed : l.arcs) {
     const std::string pair = numbered_pair(listed.from, listed.to);
@@ -189,9 +197,12 @@ std::string dot_text(std::string_view text) {
 
 graph_format format_of(solver program) {
   switch (program) {
-    case solver::velda2: return graph_format::five_nodes;
-    case solver::flow: return graph_format::numeric;
-    default: return graph_format::letters;
+    case solver::velda2:
+      return graph_format::five_nodes;
+    case solver::flow:
+      return graph_format::numeric;
+    default:
+      return graph_format::letters;
   }
 }
 
@@ -248,8 +259,8 @@ std::string write_dot(const graph& g, const drawing& d, std::string_view name) {
     }
     if (drawn.state != arc_state::plain) text += "\\nflusso " + drawn.flow;
     if (drawn.state == arc_state::tree) text += " (albero)";
-    out += "  \"" + node_name(g, e.from) + "\" -> \"" + node_name(g, e.to) + "\" [label=\"" +
-           text + "\"";
+    out += "  \"" + node_name(g, e.from) + "\" -> \"" + node_name(g, e.to) + "\" [label=\"" + text +
+           "\"";
     switch (drawn.state) {
       case arc_state::plain:
         break;

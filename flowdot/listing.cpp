@@ -17,6 +17,10 @@ namespace {
 // went through a text editor of another system) and ends at a byte 0x1A.
 class lines {
  public:
+  // Far beyond any line of the four programs (flow's widest tableau rows
+  // included), and short of what would exhaust memory.
+  static constexpr std::size_t max_line = std::size_t{1} << 24;
+
   explicit lines(platform::text_file& fp) : fp_(fp) {}
 
   // The next line, valid until the next call, or nullopt at the end of the
@@ -33,6 +37,9 @@ class lines {
         break;
       }
       if (ch == '\n') break;
+      if (line_.size() == max_line) {
+        fail(number_ + 1, "riga pi\x97 lunga di " + std::to_string(max_line) + " caratteri");
+      }
       line_ += static_cast<char>(ch);
     }
     ++number_;
@@ -48,7 +55,9 @@ class lines {
   int number_ = 0;
 };
 
-[[noreturn]] void fail(int line, std::string reason) { throw listing_error{line, std::move(reason)}; }
+[[noreturn]] void fail(int line, std::string reason) {
+  throw listing_error{line, std::move(reason)};
+}
 
 std::string quoted(std::string_view line) { return platform::quota(std::string(line)); }
 
@@ -169,7 +178,8 @@ void read_blocks(lines& in, listing& out, long wanted) {
       }
       size = flows.size();
       out.blocks = static_cast<long>(number);
-      if (wanted == 0 || wanted == number) out.chosen = solution_block{out.blocks, at, std::move(flows)};
+      if (wanted == 0 || wanted == number)
+        out.chosen = solution_block{out.blocks, at, std::move(flows)};
       continue;
     }
     if (*line == interrupted && out.program != solver::velda2) {
@@ -178,8 +188,8 @@ void read_blocks(lines& in, listing& out, long wanted) {
       }
       return;
     }
-    fail(in.number(), "la riga " + quoted(*line) + " non \x8a di un blocco di " +
-                          solver_name(out.program));
+    fail(in.number(),
+         "la riga " + quoted(*line) + " non \x8a di un blocco di " + solver_name(out.program));
   }
 }
 
@@ -213,7 +223,8 @@ void read_flow_result(lines& in, listing& out) {
     std::string text(s);
     char* end = nullptr;
     a.value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || text.find_first_not_of("-0123456789.") != std::string::npos) {
+    if (end != text.c_str() + text.size() ||
+        text.find_first_not_of("-0123456789.") != std::string::npos) {
       fail(in.number(), "flusso " + quoted(s) + " non valido nella riga dell'arco");
     }
     a.from = static_cast<int>(from);
@@ -244,10 +255,14 @@ void read_flow_result(lines& in, listing& out) {
 
 const char* solver_name(solver program) {
   switch (program) {
-    case solver::velda2: return "velda2";
-    case solver::velda3: return "velda3";
-    case solver::marbin2: return "marbin2";
-    case solver::flow: return "flow";
+    case solver::velda2:
+      return "velda2";
+    case solver::velda3:
+      return "velda3";
+    case solver::marbin2:
+      return "marbin2";
+    case solver::flow:
+      return "flow";
   }
   return "";
 }
@@ -272,8 +287,8 @@ std::optional<listing> read_listing(platform::text_file& fp, long wanted) {
     read_flow_result(in, out);
     return out;
   } else {
-    fail(in.number(), "la riga " + quoted(*first) +
-                          " non apre un listato di velda2, velda3, marbin2 o flow");
+    fail(in.number(),
+         "la riga " + quoted(*first) + " non apre un listato di velda2, velda3, marbin2 o flow");
   }
   read_blocks(in, out, wanted);
   return out;

@@ -47,25 +47,25 @@ struct solution_block {
 };
 
 struct listed_arc {
-  int from = 0;       // node numbers as printed, from 1
+  int from = 0;  // node numbers as printed, from 1
   int to = 0;
   double value = 0;
-  std::string text;   // the value as printed ("3.000")
+  std::string text;  // the value as printed ("3.000")
   int line = 0;
 };
 
 struct listing {
   solver program = solver::velda3;
   // Integer solvers.
-  matrix costs;  // velda2's cost matrix
-  long blocks = 0;  // blocks in the listing
+  matrix costs;                          // velda2's cost matrix
+  long blocks = 0;                       // blocks in the listing
   std::optional<solution_block> chosen;  // the block asked for, when it is there
   // flow.
   long long equations = -1;  // from "ad un sitema di m equazioni in N incognite."
   long long unknowns = -1;
-  bool has_result = false;   // "Risultato:" was found
+  bool has_result = false;  // "Risultato:" was found
   std::vector<listed_arc> arcs;
-  std::string cost;          // the text after "Costo: "
+  std::string cost;  // the text after "Costo: "
 };
 
 // A malformed listing: the line (from 1) and what is wrong, in Italian.

@@ -131,14 +131,17 @@ graph_format guess_format(const char* path) {
   int ch;
   if (fp->scan_char(ch) != platform::text_file::scan::ok) return graph_format::letters;
   return std::isdigit(ch) || ch == '-' || ch == '+' || ch == '.' ? graph_format::numeric
-                                                                  : graph_format::letters;
+                                                                 : graph_format::letters;
 }
 
 graph load(const char* path, graph_format format) {
   switch (format) {
-    case graph_format::five_nodes: return load_five_node_graph(path);
-    case graph_format::numeric: return load_numeric_graph(path);
-    default: return load_letter_graph(path);
+    case graph_format::five_nodes:
+      return load_five_node_graph(path);
+    case graph_format::numeric:
+      return load_numeric_graph(path);
+    default:
+      return load_letter_graph(path);
   }
 }
 

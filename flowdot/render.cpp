@@ -88,9 +88,11 @@ render_result render(std::string_view dot_text, const std::string& format) {
   // A reader of the picture that went away: as quiet as the console layer.
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) return {128 + SIGPIPE, ""};
   if (WIFSIGNALED(status)) {
-    return {exit_render_failed, "dot \x8a terminato dal segnale " + std::to_string(WTERMSIG(status))};
+    return {exit_render_failed,
+            "dot \x8a terminato dal segnale " + std::to_string(WTERMSIG(status))};
   }
-  return {exit_render_failed, "dot \x8a terminato con lo stato " + std::to_string(WEXITSTATUS(status))};
+  return {exit_render_failed,
+          "dot \x8a terminato con lo stato " + std::to_string(WEXITSTATUS(status))};
 }
 
 }  // namespace flowdot

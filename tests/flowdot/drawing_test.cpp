@@ -69,7 +69,8 @@ TEST(FlowMatch, RefusesHandAlteredResults) {
     } catch (const flowdot::match_error& error) {
       EXPECT_EQ(error.code, flowdot::exit_foreign_listing) << c.name;
       EXPECT_EQ(error.line, c.line) << c.name;
-      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos) << c.name << ": " << error.reason;
+      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos)
+          << c.name << ": " << error.reason;
     }
   }
 }

@@ -41,8 +41,7 @@ TEST(ListingReader, KeepsTheLastBlockOrTheOneAskedFor) {
 }
 
 TEST(ListingReader, TakesVelda2InBothCharacterSetsAndCarriageReturns) {
-  const std::string body =
-      " di flusso\n\n0\t3\t\n0\t0\t\n\nSoluzione N. 1\n\n0\t2\t\n0\t0\t\n\n";
+  const std::string body = " di flusso\n\n0\t3\t\n0\t0\t\n\nSoluzione N. 1\n\n0\t2\t\n0\t0\t\n\n";
   for (const std::string& a_grave : {std::string("\x85"), std::string("\xc3\xa0")}) {
     listing l = read_listing("Matrice dei dei costi per unit" + a_grave + body, 0).value();
     EXPECT_EQ(l.program, solver::velda2);
@@ -82,9 +81,10 @@ TEST(ListingReader, ReadsFlowsResultAfterAnyProgressLines) {
 
   // A run that failed has no result, which is not a malformed listing.
   listing failed = read_listing(
-      "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
-      "FASE I ...... FAILED\n\nTrovata regione illimitata nel simplesso.\n",
-      0).value();
+                       "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
+                       "FASE I ...... FAILED\n\nTrovata regione illimitata nel simplesso.\n",
+                       0)
+                       .value();
   EXPECT_FALSE(failed.has_result);
 }
 
@@ -120,6 +120,7 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
       {"flow arc line", flow + "Arco 1,2\t= 1.000\n", 3, "non \x8a un arco"},
       {"flow value", flow + "Arco (1,2)\t= 1e3\n", 3, "non valido"},
       {"flow without cost", flow + "Arco (1,2)\t= 1.000\n\n", 4, "costo"},
+      {"endless line", flow.substr(0, 69) + std::string((1 << 24) + 1, '0'), 2, "pi\x97 lunga"},
       {"flow trailing text", flow + "\nCosto: 1.000\n\nfine\n", 6, "non \x8a del risultato"},
   };
   for (const malformed_case& c : cases) {
@@ -128,7 +129,8 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
       ADD_FAILURE() << c.name << ": read as a listing";
     } catch (const listing_error& error) {
       EXPECT_EQ(error.line, c.line) << c.name << ": " << error.reason;
-      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos) << c.name << ": " << error.reason;
+      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos)
+          << c.name << ": " << error.reason;
     }
   }
 }
