@@ -178,8 +178,9 @@ void read_blocks(lines& in, listing& out, long wanted) {
       }
       size = flows.size();
       out.blocks = static_cast<long>(number);
-      if (wanted == 0 || wanted == number)
+      if (wanted == 0 || wanted == number) {
         out.chosen = solution_block{out.blocks, at, std::move(flows)};
+      }
       continue;
     }
     if (*line == interrupted && out.program != solver::velda2) {
