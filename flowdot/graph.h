@@ -5,12 +5,14 @@
 // below copy what a picture needs out of them. Each call is linked into an
 // object of its own with every other symbol made local (see CMakeLists.txt),
 // since the readers share names: the integer solvers' library is built once
-// per node limit, and flow's reader has an input_num of its own.
+// per node limit, and flow's error exits are named as theirs (errore,
+// exit_bad_graph).
 //
 // Each call opens the file named by path and loads it, or ends the program
 // with the reader's own message and status: 2 when the file cannot be opened,
 // 3 and 4 from the checks after loading, 6 (letter formats) or 8 (flow's
-// format) for text the model cannot hold.
+// format) for text the model cannot hold; flowdot's exit_no_memory when
+// flow's blocks do not fit.
 #pragma once
 
 #include <vector>
