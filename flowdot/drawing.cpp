@@ -33,7 +33,7 @@ std::string numbered_pair(int from, int to) {
 }
 
 std::string pair_name(const graph& g, int i, int j) {
-  if (g.format == graph_format::numeric) return numbered_pair(i + 1, j + 1);
+  if (g.format == graph_format::numeric || g.numbered_nodes) return numbered_pair(i + 1, j + 1);
   return node_name(g, i) + node_name(g, j);
 }
 
@@ -165,18 +165,29 @@ void match_flow(const graph& g, const listing& l, drawing& d) {
     drawn_arc& drawn = d.arcs[static_cast<std::size_t>(found)];
     if (!drawn.flow.empty()) foreign(listed.line, "l'arco " + pair + " \x8a elencato due volte");
     // The listing rounds to three decimals.
-    const double capacity = g.arcs[static_cast<std::size_t>(found)].upper;
-    if (listed.value < -0.0005 || listed.value > capacity + 0.0005 + 1e-12 * std::fabs(capacity)) {
+    const arc& e = g.arcs[static_cast<std::size_t>(found)];
+    const double slack = 0.0005 + 1e-12 * (std::fabs(e.lower) + std::fabs(e.upper));
+    if (listed.value < e.lower - slack || listed.value > e.upper + slack) {
       foreign(listed.line, "flusso " + listed.text + " sull'arco " + pair +
-                               " fuori da 0 e dalla sua capacit\x85 " + number(capacity));
+                               " fuori dai suoi limiti [" + number(e.lower) + ", " +
+                               number(e.upper) + "]");
     }
     drawn.flow = listed.text;
     drawn.state = listed.value == 0 ? arc_state::zero : arc_state::flowing;
   }
-  for (drawn_arc& drawn : d.arcs) {
-    if (drawn.flow.empty()) {
+  // An arc outside the basis carries its lower bound: 0, or a DIMACS file's.
+  for (std::size_t a = 0; a < d.arcs.size(); ++a) {
+    drawn_arc& drawn = d.arcs[a];
+    if (!drawn.flow.empty()) continue;
+    const double lower = g.arcs[a].lower;
+    if (lower == 0) {
       drawn.flow.push_back('0');  // it is empty
       drawn.state = arc_state::zero;
+    } else {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f", lower);
+      drawn.flow = text;
+      drawn.state = arc_state::flowing;
     }
   }
   d.title = "flow: Costo " + l.cost;
@@ -207,7 +218,7 @@ graph_format format_of(solver program) {
 }
 
 std::string node_name(const graph& g, int i) {
-  if (g.format == graph_format::numeric) return std::to_string(i + 1);
+  if (g.format == graph_format::numeric || g.numbered_nodes) return std::to_string(i + 1);
   return std::string(1, static_cast<char>('A' + i));
 }
 
@@ -248,11 +259,15 @@ std::string write_dot(const graph& g, const drawing& d, std::string_view name) {
     if (s > 0) supply.insert(0, 1, '+');
     out += "  \"" + node_name(g, i) + "\" [label=\"" + node_name(g, i) + "\\n" + supply + "\"];\n";
   }
+  // Flow's numeric format gives capacities; bounds otherwise, and for every
+  // arc of a DIMACS file that gives some arc a lower bound.
+  bool capacities = g.format == graph_format::numeric;
+  for (const arc& e : g.arcs) capacities = capacities && e.lower == 0;
   for (std::size_t a = 0; a < g.arcs.size(); ++a) {
     const arc& e = g.arcs[a];
     const drawn_arc& drawn = d.arcs[a];
     std::string text = "costo " + number(e.cost);
-    if (g.format == graph_format::numeric) {
+    if (capacities) {
       text += ", cap. " + number(e.upper);
     } else {
       text += ", [" + number(e.lower) + ", " + number(e.upper) + "]";

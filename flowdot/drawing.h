@@ -54,7 +54,7 @@ drawing with_listing(const graph& g, const listing& l);
 graph_format format_of(solver program);
 
 // The name of node i: a letter from A in the letter formats, the number i + 1
-// in flow's.
+// in flow's and in a DIMACS file.
 std::string node_name(const graph& g, int i);
 
 // The DOT text of the drawing; name (the graph file's) heads the label.

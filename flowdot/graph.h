@@ -22,15 +22,15 @@ namespace flowdot {
 enum class graph_format {
   letters,     // node count, supplies, "XY cost lower upper" (velda3, marbin2)
   five_nodes,  // velda2's GRAFO.DAT: five supplies, then the same records
-  numeric,     // flow's: nodes numbered from 1, "i j cost capacity"
+  numeric,     // flow's: nodes numbered from 1, "i j cost capacity", or DIMACS
 };
 
 struct arc {
   int from = 0;  // node index, from 0
   int to = 0;
   double cost = 0;
-  double lower = 0;  // 0 in flow's format, which has no lower bound
-  double upper = 0;  // the capacity in flow's format
+  double lower = 0;  // 0 in flow's numeric format, which has no lower bound
+  double upper = 0;  // the capacity in flow's formats
 };
 
 struct graph {
@@ -38,19 +38,22 @@ struct graph {
   int nodes = 0;
   std::vector<double> supply;  // one per node
   std::vector<arc> arcs;       // file order (flow's format), pair order otherwise
+  // A DIMACS file, read by the letter format's reader: its nodes are named by
+  // their numbers, from 1, as the file names them.
+  bool numbered_nodes = false;
   // Flow's format only: the size of the linear system flow builds from the
   // file, which its listing states.
   long long equations = 0;
   long long unknowns = 0;
 };
 
-// The letter format with a node count, through the integer solvers' reader
-// (limit 15 nodes). A pair is an arc when some record names it; the last
-// record of a pair is the one the solvers keep.
+// The letter format with a node count, or a DIMACS file, through the integer
+// solvers' reader (limit 15 nodes). A pair is an arc when some record names
+// it; the last record of a pair is the one the solvers keep.
 graph load_letter_graph(const char* path);
 // Velda2's GRAFO.DAT, through the same reader built for five nodes.
 graph load_five_node_graph(const char* path);
-// Flow's numeric format, through flow's counting and filling passes.
+// Flow's numeric format or a DIMACS file, through flow's loading call.
 graph load_numeric_graph(const char* path);
 
 }  // namespace flowdot

@@ -5,6 +5,7 @@
 #include "common/graph.h"
 #include "common/graph_reader.h"
 #include "flowdot/graph.h"
+#include "platform/dimacs.h"
 #include "platform/text_file.h"
 
 namespace flowdot {
@@ -14,6 +15,8 @@ namespace {
 graph load(const char* path, graph_layout layout) {
   auto fp = platform::text_file::open(path);
   if (!fp) errore(exit_cannot_open);
+  // The reader tells a DIMACS file by the same test, which reads nothing.
+  const bool dimacs = layout == graph_layout::with_count && platform::dimacs_follows(*fp);
   load_result loaded = load_graph(*fp, layout);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
   if (loaded.code != 0) errore(loaded.code);
@@ -21,6 +24,7 @@ graph load(const char* path, graph_layout layout) {
   graph g;
   g.format = layout == graph_layout::with_count ? graph_format::letters : graph_format::five_nodes;
   g.nodes = nnodi;
+  g.numbered_nodes = dimacs;
   for (int i = 0; i < nnodi; ++i) g.supply.push_back(f[i]);
   for (int i = 0; i < nnodi; ++i) {
     for (int j = 0; j < nnodi; ++j) {

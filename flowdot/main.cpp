@@ -7,7 +7,9 @@
 // input holds one, is what velda2, velda3, marbin2 or flow wrote on a file or
 // a pipe. Without -F the format is the listing's program's, or, without a
 // listing, told from the file: numbers where the first arc's nodes stand mean
-// flow's format. Nothing is written before everything has been read and
+// flow's format. A DIMACS file is read by the reader of the listing's program
+// (the letter format's reader for velda3 and marbin2), by flow's without a
+// listing. Nothing is written before everything has been read and
 // matched, so an error leaves no picture behind, only its message.
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "flowdot/listing.h"
 #include "flowdot/render.h"
 #include "platform/console.h"
+#include "platform/dimacs.h"
 #include "platform/program_info.h"
 #include "platform/text_file.h"
 
@@ -110,13 +113,16 @@ std::optional<listing> read_standard_input(long wanted) {
   }
 }
 
-// The format of a file named without -F and without a listing: after the
-// node count and as many supplies, a letter starts the letter format's first
-// record and a number flow's. A file that cannot be read that far goes to the
+// The format of a file named without -F and without a listing: a DIMACS file
+// goes to flow's reader; otherwise, after the node count and as many
+// supplies, a letter starts the letter format's first record and a number
+// flow's. A file that cannot be read that far goes to the
 // letter reader, which tells what is wrong with it.
 graph_format guess_format(const char* path) {
   auto fp = platform::text_file::open(path);
   if (!fp) return graph_format::letters;
+  // DIMACS goes to flow's reader, which takes the most nodes.
+  if (platform::dimacs_follows(*fp)) return graph_format::numeric;
   long long count;
   bool overflow;
   if (fp->scan_int(count, overflow) != platform::text_file::scan::ok || overflow || count < 1 ||

@@ -1,6 +1,7 @@
-// Flow's graph file, loaded through flow's loading call into flow's blocks:
-// the counting pass sizes them, the filling pass stores the costs, the
-// endpoints, the capacities and the supplies as read.
+// Flow's graph file (its numeric format or DIMACS), loaded through flow's
+// loading call into flow's blocks: the counting pass sizes them, the filling
+// pass stores the costs, the endpoints, the capacities, the supplies and a
+// DIMACS file's lower bounds.
 #include "flow/blocks.h"
 #include "flow/errore.h"
 #include "flow/exit_codes.h"
@@ -35,8 +36,16 @@ graph load_numeric_graph(const char* path) {
   g.unknowns = counts.N();
   g.supply.assign(blocks.supplies, blocks.supplies + counts.n);
   for (long long a = 0; a < counts.p; ++a) {
-    g.arcs.push_back(
-        {blocks.aux[a][0], blocks.aux[a][1], blocks.costi[a], 0.0, blocks.capacities[a]});
+    arc e{blocks.aux[a][0], blocks.aux[a][1], blocks.costi[a], 0.0, blocks.capacities[a]};
+    // A DIMACS file's lower bounds were taken out of the capacities and the
+    // supplies; the picture shows the graph as the file gives it.
+    if (blocks.lower != nullptr && blocks.lower[a] != 0) {
+      e.lower = blocks.lower[a];
+      e.upper += e.lower;
+      g.supply[static_cast<std::size_t>(e.from)] += e.lower;
+      g.supply[static_cast<std::size_t>(e.to)] -= e.lower;
+    }
+    g.arcs.push_back(e);
   }
   release_blocks(blocks, static_cast<std::size_t>(counts.m()), static_cast<std::size_t>(counts.p));
   return g;

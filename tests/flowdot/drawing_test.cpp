@@ -59,8 +59,8 @@ TEST(FlowMatch, RefusesHandAlteredResults) {
       {"node outside the graph", {{1, 4, 1, "1.000", 20}}, 20, "nodo fuori dal grafo"},
       {"pair that is no arc", {{3, 1, 1, "1.000", 21}}, 21, "non \x8a un arco"},
       {"arc listed twice", {{1, 2, 1, "1.000", 20}, {1, 2, 2, "2.000", 21}}, 21, "due volte"},
-      {"flow above the capacity", {{1, 2, 3.5, "3.500", 20}}, 20, "capacit\x85 3"},
-      {"negative flow", {{2, 3, -1, "-1.000", 20}}, 20, "fuori da 0"},
+      {"flow above the capacity", {{1, 2, 3.5, "3.500", 20}}, 20, "limiti [0, 3]"},
+      {"negative flow", {{2, 3, -1, "-1.000", 20}}, 20, "limiti [0, 10]"},
   };
   for (const bad_case& c : cases) {
     try {
