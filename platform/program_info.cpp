@@ -54,8 +54,9 @@ constexpr usage usages[] = {
     {"flowdot",
      "Sintassi: flowdot <nomefile> [-F formato] [-n numero] [-T formato] [< listato]\n"
      "Scrive il grafo descritto in <nomefile> nel linguaggio DOT di Graphviz, con i\n"
-     "flussi del listato di velda2, velda3, marbin2 o flow dato sullo standard input.\n\n"
-     "  -F formato  il formato del grafo: lettere (velda3, marbin2), velda2\n"
+     "flussi del listato di velda2, velda3, marbin2 o flow dato sullo standard input.\n"
+     "Il file puo' essere anche nel formato DIMACS (prima parola c o p).\n\n"
+     "  -F formato  il lettore del grafo: lettere (velda3, marbin2), velda2\n"
      "              (GRAFO.DAT) o flow; senza: quello del listato o del file\n"
      "  -n numero   la soluzione numero <numero> del listato (senza: l'ultima)\n"
      "  -T formato  dot (default), svg o png, disegnati dal programma dot\n"},
