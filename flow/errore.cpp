@@ -31,6 +31,9 @@ void errore(int code) {
     case 7:
       console::print("FAILED\n\nImpossibile trovare una soluzione base in FASE I.\n");
       break;
+    case 10:
+      console::print("FAILED\n\nIl simplesso torna a una base gi\x85 visitata e non termina.\n");
+      break;
     default:
       break;
   }

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   if (dump) show_data(tableau, blocks.base, m, N);
   console::print("FASE I ................................................ ");
   console::flush();
-  if (simplex(tableau, blocks.base, m, N) == simplex_outcome::unbounded) errore(exit_unbounded);
+  if (const int code = exit_code_of(simplex(tableau, blocks.base, m, N)); code != 0) errore(code);
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, N);
 
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
   if (dump) show_data(tableau, blocks.base, m, a);
   console::print("FASE II ............................................... ");
   console::flush();
-  if (simplex(tableau, blocks.base, m, a) == simplex_outcome::unbounded) errore(exit_unbounded);
+  if (const int code = exit_code_of(simplex(tableau, blocks.base, m, a)); code != 0) errore(code);
   // The listing shows the exact solution of the final basis; a basis that
   // fails its check in exact terms is taken further.
   basic_solution solution;

@@ -100,13 +100,13 @@ int refine_phase2(const network_data& network, double** tableau, std::int32_t* b
     std::vector<std::int32_t> before(base, base + m);
     std::sort(before.begin(), before.end());
     if (rebuild_tableau(network, tableau, base, m, N) > 0) {
-      if (simplex(tableau, base, m, N) == simplex_outcome::unbounded) return exit_unbounded;
+      if (const int code = exit_code_of(simplex(tableau, base, m, N)); code != 0) return code;
       if (check(tableau, base, m, N) == check_outcome::no_basic_solution) {
         return exit_no_basic_solution;
       }
     }
     set_up_phase2(tableau, network.costi, m, p, a, N);
-    if (simplex(tableau, base, m, a) == simplex_outcome::unbounded) return exit_unbounded;
+    if (const int code = exit_code_of(simplex(tableau, base, m, a)); code != 0) return code;
     std::vector<std::int32_t> after(base, base + m);
     std::sort(after.begin(), after.end());
     if (after == before) break;  // the method sees this basis as optimal

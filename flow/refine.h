@@ -23,7 +23,8 @@ int rebuild_tableau(const network_data& network, double** tableau, std::int32_t*
 
 // After phase II: the exact solution of the basis; while it fails the check,
 // phase II goes on from a rebuilt tableau, as long as that changes the basis.
-// Gives 0, or the exit code of the run (exit_unbounded, exit_no_basic_solution);
+// Gives 0, or the exit code of the run (exit_unbounded, exit_cycling,
+// exit_no_basic_solution);
 // solution is the last basis's, its flows the tableau's when that basis is
 // singular.
 int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m,

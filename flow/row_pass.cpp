@@ -465,32 +465,36 @@ void row_steps::views(int e) {
   changing_ = job.next_rows.load(std::memory_order_relaxed);
 }
 
-int row_steps::leaving() {
+int row_steps::leaving(const std::int32_t* tie_keys) {
   // The participants' candidates of the last pass: each the best of its
   // rows, so the best of them is the best of all.
   int best = -1;
   const participant* from = nullptr;
   bool unordered = false;
-  for (const participant& p : participants) {
-    if (p.number != pass_number) continue;
-    unordered |= p.best.unordered;
-    if (p.best.row < 0) continue;
-    if (from == nullptr || p.best.ratio < from->best.ratio ||
-        (p.best.ratio == from->best.ratio && p.best.row < best)) {
-      best = p.best.row;
-      from = &p;
+  if (tie_keys == nullptr) {
+    for (const participant& p : participants) {
+      if (p.number != pass_number) continue;
+      unordered |= p.best.unordered;
+      if (p.best.row < 0) continue;
+      if (from == nullptr || p.best.ratio < from->best.ratio ||
+          (p.best.ratio == from->best.ratio && p.best.row < best)) {
+        best = p.best.row;
+        from = &p;
+      }
     }
   }
-  if (unordered) {
-    // A NaN ratio: the rule is a scan in row order, from the first candidate
-    // on, and only strictly smaller ratios take its place.
+  if (unordered || tie_keys != nullptr) {
+    // A NaN ratio, or ties by key: the rule is a scan in row order, from the
+    // first candidate on; only strictly smaller ratios take its place, or an
+    // equal one of a lower key.
     best = -1;
     wide ratio = 0;
     for (int k = 0; k < rows_; ++k) {
       const double cell = column_[static_cast<std::size_t>(k)];
       if (!(cell > 0)) continue;
       const wide mine = static_cast<wide>(tableau_[k][rhs_]) / cell;
-      if (best < 0 || ratio > mine) {
+      if (best < 0 || ratio > mine ||
+          (tie_keys != nullptr && ratio == mine && tie_keys[k] < tie_keys[best])) {
         best = k;
         ratio = mine;
       }

@@ -31,7 +31,9 @@ class row_steps {
 
   // The leaving row of the last views: the first candidate, then the one of
   // minimum ratio, the lower row on a tie; `rows` when no row is a candidate.
-  int leaving();
+  // With tie_keys (one per row), a tie goes to the row of the lower key
+  // instead, from a scan of the flushed cells of the views.
+  int leaving(const std::int32_t* tie_keys = nullptr);
 
   // The leaving row's cells off the entering column, as leaving() found them.
   const pivot_data& pivot_row() const { return pivot_; }

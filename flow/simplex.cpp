@@ -3,12 +3,16 @@
 #include "flow/simplex.h"
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
+#include "flow/exit_codes.h"
 #include "flow/row_pass.h"
 #include "flow/row_update.h"
 #include "flow/tolerance.h"
 
 std::int32_t pivot_count = 0;
+std::int32_t tie_rule_switches = 0;
 
 namespace {
 
@@ -23,6 +27,152 @@ int entering_column(double* cost, int v) {
 void count_pivot() {
   pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
 }
+
+// A 64-bit value spread over all 64 bits.
+std::uint64_t mix(std::uint64_t x) {
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9u;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebu;
+  return x ^ (x >> 31);
+}
+
+// The states met since the objective cell last rose above every value it
+// had before, by 64-bit key. Clearing it is one step.
+class key_record {
+ public:
+  // Forgets every key.
+  void clear() {
+    if (count_ == 0) return;
+    count_ = 0;
+    if (++generation_ == 0) {
+      for (slot& s : slots_) s.generation = 0;
+      generation_ = 1;
+    }
+  }
+
+  // Records a key; true when it was recorded before.
+  bool seen(std::uint64_t key) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = static_cast<std::size_t>(key) & mask;; k = (k + 1) & mask) {
+      slot& s = slots_[k];
+      if (s.generation != generation_) {
+        s.key = key;
+        s.generation = generation_;
+        ++count_;
+        return false;
+      }
+      if (s.key == key) return true;
+    }
+  }
+
+ private:
+  struct slot {
+    std::uint64_t key = 0;
+    std::uint32_t generation = 0;  // the slot is empty unless it is generation_
+  };
+
+  void grow() {
+    std::vector<slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+    old.swap(slots_);
+    const std::uint32_t from = generation_;
+    generation_ = 1;
+    count_ = 0;
+    for (const slot& s : old) {
+      if (s.generation == from) seen(s.key);
+    }
+  }
+
+  std::vector<slot> slots_;
+  std::size_t count_ = 0;
+  std::uint32_t generation_ = 1;
+};
+
+// Watches a simplex call for a state it has been in before: the tableau and
+// the basis bit for bit. The rules are a function of that state, so from one
+// that comes back they would repeat the same pivots for ever.
+//
+// In exact arithmetic the objective cell never falls, and a state can come
+// back only within a run of pivots that leave the cell as it is. With
+// rounding it may fall by a few units of its last place; so the states are
+// kept from the cell's last new high on, however it moves below it. Every
+// state is known by a cheap key, the basis (the sum of its columns' keys, so
+// that a pivot changes two terms) and the objective cell's bits; only a
+// state whose cheap key comes back is keyed by all its cells. Runs with no
+// state that comes back never look at the cells; the first pivot that
+// leaves the cell where it was starts the record.
+class cycle_watch {
+ public:
+  cycle_watch(double* const* tableau, const std::int32_t* base, int m, int v)
+      : tableau_(tableau), base_(base), m_(m), v_(v) {
+    for (int i = 0; i < m; ++i) basis_ += column_key(base[i]);
+    restart();
+  }
+
+  // The pivot that takes column `leaving` out of the basis and `entering` in.
+  void exchange(std::int32_t leaving, std::int32_t entering) {
+    basis_ += column_key(entering) - column_key(leaving);
+  }
+
+  // After a pivot: true when the call has been in this state before.
+  bool came_back() {
+    const double objective = tableau_[m_][v_];
+    const std::uint64_t key = basis_ ^ mix(bits(objective));
+    if (objective > highest_) {
+      highest_ = objective;
+      quick_.clear();
+      full_.clear();
+      first_ = key;
+      recorded_ = false;
+      return false;
+    }
+    if (!recorded_) {
+      quick_.seen(first_);
+      recorded_ = true;
+    }
+    return quick_.seen(key) && full_.seen(state_hash());
+  }
+
+  // Forgets every state but the present one.
+  void restart() {
+    highest_ = tableau_[m_][v_];
+    quick_.clear();
+    full_.clear();
+    first_ = basis_ ^ mix(bits(highest_));
+    recorded_ = false;
+  }
+
+ private:
+  static std::uint64_t bits(double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+  }
+
+  static std::uint64_t column_key(std::int32_t column) {
+    return mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(column)) +
+               0x9e3779b97f4a7c15u);
+  }
+
+  // Every cell of rows 0 to m and columns 0 to v, and the basis row by row.
+  std::uint64_t state_hash() const {
+    std::uint64_t h = 0;
+    for (int i = 0; i <= m_; ++i) {
+      const double* row = tableau_[i];
+      for (int j = 0; j <= v_; ++j) h = (h << 5 | h >> 59) ^ bits(row[j]) * 0x9e3779b97f4a7c15u;
+      if (i < m_) h = mix(h ^ static_cast<std::uint32_t>(base_[i]));
+    }
+    return mix(h);
+  }
+
+  double* const* tableau_;
+  const std::int32_t* base_;
+  int m_, v_;
+  std::uint64_t basis_ = 0;
+  double highest_ = 0;
+  std::uint64_t first_ = 0;  // the state of the last new high, recorded once a run starts
+  bool recorded_ = false;
+  key_record quick_, full_;
+};
 
 }  // namespace
 
@@ -54,6 +204,14 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
   // a row is visited once per step; while the rows change, the calling
   // thread updates the cost row, whose reduced costs give the next entering
   // column.
+  // The pivots take the lower row on a tie of ratios until the call comes
+  // back to a state (cycle_watch); from then on a tie goes to the row of the
+  // lower basic column, which with the first negative reduced cost entering
+  // is the smallest-index rule: in exact arithmetic it never comes back to a
+  // basis. A state that comes back under it too ends the call.
+  cycle_watch watch(tableau, base, m, v);
+  const std::int32_t* tie_keys = nullptr;
+
   row_steps steps(tableau, m, v);
   int e = entering_column(cost, v);
   if (e < v) steps.views(e);
@@ -71,8 +229,9 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
       while (i < m && !(round_z(&tableau[i][v]) > 0)) ++i;
       return simplex_outcome::optimal;
     }
-    const int r = steps.leaving();
+    const int r = steps.leaving(tie_keys);
     if (r == m) return simplex_outcome::unbounded;
+    watch.exchange(base[r], e);
     base[r] = e;
     next.e = e;
     next.pivot = &steps.pivot_row();
@@ -87,7 +246,27 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
     }, &next);
     count_pivot();
     e = next.e;
+
+    if (watch.came_back()) {
+      if (tie_keys != nullptr) return simplex_outcome::cycling;
+      tie_keys = base;
+      tie_rule_switches =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(tie_rule_switches) + 1u);
+      watch.restart();
+    }
   }
+}
+
+int exit_code_of(simplex_outcome outcome) {
+  switch (outcome) {
+    case simplex_outcome::unbounded:
+      return exit_unbounded;
+    case simplex_outcome::cycling:
+      return exit_cycling;
+    case simplex_outcome::optimal:
+      break;
+  }
+  return 0;
 }
 
 check_outcome check(double** tableau, std::int32_t* base, int m, int N) {

@@ -31,10 +31,16 @@ using wide = double;
 // modulo 2^32.
 extern std::int32_t pivot_count;
 
+// Calls of simplex that came back to a state and took the smallest-index
+// rule for their ties (see simplex), counted modulo 2^32 like pivot_count.
+extern std::int32_t tie_rule_switches;
+
 // Outcome of simplex.
 enum class simplex_outcome {
   optimal,    // no reduced cost below zero
   unbounded,  // the entering column has no cell above zero
+  cycling,    // a basis came back with the objective where it was, under
+              // both tie rules
 };
 
 // Outcome of check.
@@ -55,7 +61,19 @@ void pivot(double** tableau, int r, int c, int rows, int cols);
 // enters, the minimum ratio leaves (the lower row on a tie), pivot. Gives
 // optimal or unbounded; tableau and base are updated in place. Each pivot and
 // the next ratio test's flushes and ratios are one pass over the rows.
+//
+// A degenerate tableau can make these rules cycle: a run of pivots that
+// leave the objective cell as it is, bit for bit, comes back to a basis it
+// has had. When a basis comes back so, the rest of the call takes a tie of
+// ratios to the row whose basic column is the lowest (with the entering
+// rule, the smallest-index rule, which in exact arithmetic cannot cycle);
+// a run that ends without a basis coming back is not touched. When a basis
+// comes back under that rule too (rounding), the result is cycling.
 simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v);
+
+// The exit code of a run whose simplex call ends with outcome: 0 for
+// optimal, exit_unbounded, exit_cycling.
+int exit_code_of(simplex_outcome outcome);
 
 // After phase I (N phase-I columns): no_basic_solution when the phase-I
 // objective is not zero, or when an artificial variable in the basis has no

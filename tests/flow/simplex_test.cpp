@@ -147,6 +147,31 @@ TEST(FlowSimplex, TheLowerRowKeepsATie) {
   EXPECT_EQ(base[1], 2);
 }
 
+TEST(FlowSimplex, ABasisThatComesBackTurnsTiesToTheLowerBasicColumn) {
+  // Every right-hand side but the last is zero: each pivot on rows 0 and 1
+  // leaves the objective as it is. Taking the lower row on ties, the rules
+  // go round eight bases for ever (in exact arithmetic too): row 0 wins the
+  // ties with row 1, whose basic column is the lower. The run comes back to
+  // a state, and from then on a tie goes to the row of the lower basic
+  // column, which reaches the optimum, an objective of -1/8.
+  parallel_guard guard;
+  for (int threads : {1, 3}) {
+    set_parallelism(threads != 1 ? 0 : 1L << 40, threads);
+    table t({
+        {-10, 0, 0, 10, -1, 1, 1, -1, 0, 0},
+        {1, 1, -1, -1, 0, 0, -0.125, 0.125, 0, 0},
+        {1, 0, 1, 1, 1, 0, 1, 1, 1, 1},
+        {-0.5, 0, 16, 6.5, 0, 0, 0.25, -0.5, 0, 0},
+    });
+    std::int32_t base[] = {5, 1, 8};
+    const std::int32_t switches = tie_rule_switches;
+    ASSERT_EQ(simplex(t.data(), base, 3, 9), simplex_outcome::optimal) << "threads " << threads;
+    EXPECT_EQ(tie_rule_switches - switches, 1) << "threads " << threads;
+    EXPECT_EQ(t.cells[3][9], 0.125) << "threads " << threads;
+    for (int j = 0; j < 9; ++j) EXPECT_GE(t.cells[3][j], 0.0) << "threads " << threads << " column " << j;
+  }
+}
+
 TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
   // The rule is a scan in row order with a strict comparison: a NaN ratio
   // met first keeps the place, one met later never takes it. Column 0
@@ -344,6 +369,8 @@ std::string random_flow_graph(std::mt19937& gen, int nodes, int arcs) {
 TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
   parallel_guard guard;
   std::mt19937 gen(23);
+  // None of these runs comes back to a state: the lower row keeps every tie.
+  const std::int32_t switches = tie_rule_switches;
   for (int threads : {1, 3, -3}) {
     set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (int round = 0; round < 60; ++round) {
@@ -407,4 +434,5 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
       EXPECT_EQ(pivot_count - before, ref_pivots) << "round " << round;
     }
   }
+  EXPECT_EQ(tie_rule_switches, switches);
 }
