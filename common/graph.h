@@ -14,9 +14,9 @@
 #error "MAX_NODI must be defined by the build (15 or 5)"
 #endif
 
-extern std::int16_t nnodi;                         // node count of the loaded graph
-extern std::int16_t f[MAX_NODI];                   // net supply of each node
-extern std::int16_t c[MAX_NODI][MAX_NODI];         // cost per unit of flow of arc i->j
-extern std::int16_t k[MAX_NODI][MAX_NODI][2];      // lower [0] and upper [1] bound of arc i->j
-extern std::int16_t x[MAX_NODI][MAX_NODI];         // the solver's working matrix
-extern std::int16_t f_out[MAX_NODI][2];            // sums of the lower and upper bounds of row i
+extern std::int16_t nnodi;                     // node count of the loaded graph
+extern std::int16_t f[MAX_NODI];               // net supply of each node
+extern std::int16_t c[MAX_NODI][MAX_NODI];     // cost per unit of flow of arc i->j
+extern std::int16_t k[MAX_NODI][MAX_NODI][2];  // lower [0] and upper [1] bound of arc i->j
+extern std::int16_t x[MAX_NODI][MAX_NODI];     // the solver's working matrix
+extern std::int16_t f_out[MAX_NODI][2];        // sums of the lower and upper bounds of row i

@@ -71,8 +71,8 @@ load_result load_dimacs(text_file& fp) {
         platform::line_number& line = record_line[arc.from][arc.to];
         if (line != 0) {
           fail(arc.line, "secondo arco da " + std::to_string(arc.from + 1) + " a " +
-                             std::to_string(arc.to + 1) + " (" + letter(arc.from) +
-                             letter(arc.to) + "), il primo alla riga " + std::to_string(line) +
+                             std::to_string(arc.to + 1) + " (" + letter(arc.from) + letter(arc.to) +
+                             "), il primo alla riga " + std::to_string(line) +
                              ": un solo arco per coppia di nodi");
         }
         k[arc.from][arc.to][0] = in_16_bits(arc.low, arc.line);

@@ -34,5 +34,5 @@ load_result limite_superiore_oltre(int i, int j, const std::string& what) {
   std::string arc{static_cast<char>('A' + i), static_cast<char>('A' + j)};
   return {exit_bad_file,
           {record_line_of(i, j), "il limite superiore dell'arco " + arc + " (" +
-                                std::to_string(k[i][j][1]) + ") " + what}};
+                                     std::to_string(k[i][j][1]) + ") " + what}};
 }

@@ -34,10 +34,10 @@ struct header_text {
   std::size_t count_begin = 0;  // the count's digits, text[count_begin, count_end)
   std::size_t count_end = 0;
   std::int32_t shown_count = 0;
-  std::string_view before;      // the block's texts it was built from
+  std::string_view before;  // the block's texts it was built from
   std::string_view after;
-  bool kept = false;            // the header is kept as text at all
-  bool current = false;         // text shows shown_count
+  bool kept = false;     // the header is kept as text at all
+  bool current = false;  // text shows shown_count
 };
 
 // The matrix text of the last block not written four entries at a time.
@@ -97,8 +97,8 @@ void format_header(const solution_block& block) {
   header.count_begin = static_cast<std::size_t>(p - header.text);
   char digits[16];
   char* d = digits + sizeof digits;
-  std::uint32_t magnitude = count < 0 ? 0u - static_cast<std::uint32_t>(count)
-                                      : static_cast<std::uint32_t>(count);
+  std::uint32_t magnitude =
+      count < 0 ? 0u - static_cast<std::uint32_t>(count) : static_cast<std::uint32_t>(count);
   do {
     *--d = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
@@ -117,8 +117,7 @@ void format_header(const solution_block& block) {
 
 // On a terminal: the layout for this block, from its widest entry and its
 // header's width.
-void arrange_for(const solution_block& block,
-                                             const std::int16_t (*m)[MAX_NODI]) {
+void arrange_for(const solution_block& block, const std::int16_t (*m)[MAX_NODI]) {
   std::int16_t low = 0;
   std::int16_t high = 0;
   for (int i = 0; i < nnodi; ++i) {
@@ -143,7 +142,8 @@ void arrange_for(const solution_block& block,
 // terminal every block comes here: the layout is taken for the window first,
 // and the header's texts are forgotten, so that the next block comes here
 // too; a file or a pipe comes here only when the header must change.
-[[gnu::noinline]] void build_header(const solution_block& block, const std::int16_t (*m)[MAX_NODI]) {
+[[gnu::noinline]] void build_header(const solution_block& block,
+                                    const std::int16_t (*m)[MAX_NODI]) {
   bool terminal = console::on_terminal();
   if (terminal) arrange_for(block, m);
   format_header(block);

@@ -16,7 +16,7 @@ extern std::int32_t count;
 // What a program's block looks like: the header is before_count, the count as
 // "%ld" prints it, then after_count.
 struct solution_block {
-  int row;                                 // screen row of the header
+  int row;  // screen row of the header
   std::string_view before_count;
   std::string_view after_count;
   const std::int16_t (*matrix)[MAX_NODI];  // the printed matrix

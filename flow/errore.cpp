@@ -10,8 +10,10 @@ void errore(int code) {
       console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>]\n\n");
       console::print(" - Il file <nomefile> deve contenere la descrizione del grafo.\n");
       console::print(" - Lo switch -d per visualizzare i risultati parziali.\n");
-      console::print(" - Il numero che segue -e \x8a" " l'epsilon di macchina (default = %lg).\n",
-                     eps);
+      console::print(
+          " - Il numero che segue -e \x8a"
+          " l'epsilon di macchina (default = %lg).\n",
+          eps);
       break;
     case 2:
       console::print("\nImpossibile aprire il file specificato.\n");

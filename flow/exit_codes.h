@@ -4,13 +4,13 @@
 #pragma once
 
 enum exit_code : int {
-  exit_usage = 1,               // no graph file named
-  exit_cannot_open = 2,         // the graph file cannot be opened
-  exit_too_many_nodes = 3,      // node count above MAX_NODI
-  exit_supply_not_zero = 4,     // the supplies do not sum to zero within eps
-  exit_unbounded = 5,           // phase I or phase II finds no bound
-  exit_no_memory = 6,           // the blocks do not fit the memory left
-  exit_no_basic_solution = 7,   // the test after phase I fails
-  exit_bad_file = 8,            // text the model cannot hold (a platform::file_error)
-  exit_cycling = 10,            // the simplex method comes back to a basis under both tie rules
+  exit_usage = 1,              // no graph file named
+  exit_cannot_open = 2,        // the graph file cannot be opened
+  exit_too_many_nodes = 3,     // node count above MAX_NODI
+  exit_supply_not_zero = 4,    // the supplies do not sum to zero within eps
+  exit_unbounded = 5,          // phase I or phase II finds no bound
+  exit_no_memory = 6,          // the blocks do not fit the memory left
+  exit_no_basic_solution = 7,  // the test after phase I fails
+  exit_bad_file = 8,           // text the model cannot hold (a platform::file_error)
+  exit_cycling = 10,           // the simplex method comes back to a basis under both tie rules
 };

@@ -82,8 +82,8 @@ load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_block
       return sizes.indexable && sizes.need.back() <= room;
     });
   }
-  load_result result = dimacs ? count_dimacs(fp, counts, *kept)
-                              : count_graph(fp, counts, kept ? &*kept : nullptr);
+  load_result result =
+      dimacs ? count_dimacs(fp, counts, *kept) : count_graph(fp, counts, kept ? &*kept : nullptr);
   if (result.code != 0) return result;
   steps.counted(counts);
   // Records dropped mean that the blocks exceed the room measured then: that

@@ -69,8 +69,10 @@ class progress_lines : public load_steps {
 
   void counted(const graph_counts& counts) override {
     console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
-    console::print("Elaborazione del file dati %s, il problema \x8a" " riconducibile\n",
-                   file_name_);
+    console::print(
+        "Elaborazione del file dati %s, il problema \x8a"
+        " riconducibile\n",
+        file_name_);
     console::print("ad un sitema di %lld equazioni in %lld incognite.\n\n", counts.m(), counts.N());
     console::print("Epsilon di macchina: %lg\n\n", eps);
   }

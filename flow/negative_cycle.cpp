@@ -8,7 +8,7 @@
 void reset_pair_costs(pair_costs& table, int n) {
   table.n = n;
   table.cheapest.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n),
-                      std::numeric_limits<double>::infinity());
+                        std::numeric_limits<double>::infinity());
   table.any_negative = false;
 }
 

@@ -22,7 +22,7 @@ namespace {
 struct item {
   double value;
   platform::line_number line;  // line of the number
-  std::string token;  // its text
+  std::string token;           // its text
 };
 
 // "%lf" and the skip after it. what names the item for the message given

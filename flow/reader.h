@@ -51,15 +51,15 @@ struct load_result {
 // more records than the tableau could ever index still sizes correctly (and
 // then fails the memory check).
 struct graph_counts {
-  int n = 0;           // node count
-  double s_plus = 0;   // sum of the supplies above zero
-  long long p = 0;     // arc records
-  long long q = 0;     // arcs with a capacity row
+  int n = 0;                    // node count
+  double s_plus = 0;            // sum of the supplies above zero
+  long long p = 0;              // arc records
+  long long q = 0;              // arcs with a capacity row
   bool negative_cycle = false;  // some cycle of the arcs costs less than zero
   bool lower_bounds = false;    // some arc has a lower bound (a DIMACS file)
 
-  long long m() const { return n - 1 + q; }       // equations
-  long long N() const { return p + q + m(); }     // variables of phase I
+  long long m() const { return n - 1 + q; }    // equations
+  long long N() const { return p + q + m(); }  // variables of phase I
 };
 
 // Whether an arc of this capacity gets a capacity row: every arc when the

@@ -91,8 +91,8 @@ int rebuild_tableau(const network_data& network, double** tableau, std::int32_t*
   return artificial;
 }
 
-int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m,
-                  int N, basic_solution& solution) {
+int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
+                  basic_solution& solution) {
   const int p = network.p, a = network.p + network.q;
   for (int round = 0;; ++round) {
     solution = solve_basis(network, base, m);

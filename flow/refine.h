@@ -27,5 +27,5 @@ int rebuild_tableau(const network_data& network, double** tableau, std::int32_t*
 // exit_no_basic_solution);
 // solution is the last basis's, its flows the tableau's when that basis is
 // singular.
-int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m,
-                  int N, basic_solution& solution);
+int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
+                  basic_solution& solution);

@@ -34,10 +34,10 @@ struct row_pass {
   // Each row's cell in column c as the previous views left it, or nullptr:
   // read it from the row.
   const double* factors;
-  std::atomic<int> entering;  // column of the views, -1 for none
-  int rhs;                    // column of the right-hand sides
-  double* column;             // out: each row's cell in the entering column
-  std::uint32_t number;       // of this pass, for the participants' results
+  std::atomic<int> entering;           // column of the views, -1 for none
+  int rhs;                             // column of the right-hand sides
+  double* column;                      // out: each row's cell in the entering column
+  std::uint32_t number;                // of this pass, for the participants' results
   std::atomic<std::size_t> next_rows;  // rows with a nonzero cell there
 };
 
@@ -215,7 +215,8 @@ class row_pool {
   explicit row_pool(int threads) : shares_(static_cast<std::size_t>(threads)) {
     workers_.reserve(static_cast<std::size_t>(threads));
     try {
-      for (int part = 1; part < threads; ++part) workers_.emplace_back([this, part] { work(part); });
+      for (int part = 1; part < threads; ++part)
+        workers_.emplace_back([this, part] { work(part); });
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
@@ -239,9 +240,10 @@ class row_pool {
   // threads have started, then takes chunks too.
   void run(row_pass& job, std::size_t rows, int (*next)(void*), void* context) {
     const auto parts = static_cast<std::uint64_t>(parts_);
-    const std::size_t chunk = std::max<std::size_t>(1, (rows + chunks_per_part * parts - 1) /
-                                                           (chunks_per_part * parts));
-    const auto chunks = static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 8 x parts
+    const std::size_t chunk =
+        std::max<std::size_t>(1, (rows + chunks_per_part * parts - 1) / (chunks_per_part * parts));
+    const auto chunks =
+        static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 8 x parts
     job_ = &job;
     job_rows_ = rows;
     chunk_rows_ = chunk;
@@ -406,14 +408,16 @@ std::uint32_t pass_number = 0;
 // Runs the pass over rows 0 to rows - 1, shared among the threads when the
 // pivot is large: about changed_rows x the nonzero cells of the pivot row
 // change.
-void run_pass(row_pass& job, int rows, std::size_t changed_rows, int (*next)(void*), void* context) {
+void run_pass(row_pass& job, int rows, std::size_t changed_rows, int (*next)(void*),
+              void* context) {
   job.number = ++pass_number;
   const auto count = static_cast<std::size_t>(rows);
   const auto cells = static_cast<long>(changed_rows) * static_cast<long>(job.pivot.count);
   const bool large_tableau = static_cast<long>(rows) * job.cols >= cache_sized_cells;
   const int threads = pass_threads();
-  const bool shared = (cells >= shared_min_cells || (large_tableau && cells >= shared_min_cells / 16)) &&
-                      count >= 2 && threads > 1 && job.r >= 0;
+  const bool shared =
+      (cells >= shared_min_cells || (large_tableau && cells >= shared_min_cells / 16)) &&
+      count >= 2 && threads > 1 && job.r >= 0;
   if (shared) {
     shared_pool()->run(job, count, next, context);
   } else {
@@ -432,7 +436,8 @@ int no_views(void*) { return -1; }
 std::vector<double> view_cells;
 
 double* view_column(int rows) {
-  if (view_cells.size() < static_cast<std::size_t>(rows)) view_cells.resize(static_cast<std::size_t>(rows));
+  if (view_cells.size() < static_cast<std::size_t>(rows))
+    view_cells.resize(static_cast<std::size_t>(rows));
   return view_cells.data();
 }
 

@@ -2,9 +2,9 @@
 // finds the same doubles four at a time.
 #include "flow/row_update.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <algorithm>
 #include <cstdint>
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
@@ -36,13 +36,13 @@ inline double wide_cell(double cell, double value, wide factor, wide divisor) {
 
 // What the vector cells of one row share.
 struct vector_constants {
-  __m256d a, p, r;         // factor, pivot cell, RN(1 / pivot cell)
-  __m256d magnitude;       // all bits but the sign
-  __m256d q_weight;        // 2^-61, the bound's weight of |q_hi|
+  __m256d a, p, r;    // factor, pivot cell, RN(1 / pivot cell)
+  __m256d magnitude;  // all bits but the sign
+  __m256d q_weight;   // 2^-61, the bound's weight of |q_hi|
   __m256i zero, exponent, fraction;
-  __m256i ulp_54;          // 54 steps of the exponent field
-  __m256i almost_two;      // the top 7 fraction bits: 1.9921875
-  wide factor, divisor;    // for the lanes left to wide_cell
+  __m256i ulp_54;        // 54 steps of the exponent field
+  __m256i almost_two;    // the top 7 fraction bits: 1.9921875
+  wide factor, divisor;  // for the lanes left to wide_cell
 };
 
 // For each vector cell x with pivot-row value b, factor a, pivot cell p and
@@ -61,9 +61,8 @@ struct vector_constants {
 //
 // Four cells: row[at[i]] for i < 4, with pivot-row values values[i]. Gives
 // the number of lanes left to wide_cell.
-__attribute__((target("avx2,fma"), always_inline)) inline int four_cells(double* row, const int* at,
-                                                                        const double* values,
-                                                                        const vector_constants& k) {
+__attribute__((target("avx2,fma"), always_inline)) inline int four_cells(
+    double* row, const int* at, const double* values, const vector_constants& k) {
   const int c0 = at[0], c1 = at[1], c2 = at[2], c3 = at[3];
   const __m128d pair0 = _mm_loadh_pd(_mm_load_sd(row + c0), row + c1);
   const __m128d pair1 = _mm_loadh_pd(_mm_load_sd(row + c2), row + c3);
@@ -78,8 +77,8 @@ __attribute__((target("avx2,fma"), always_inline)) inline int four_cells(double*
 
   const __m256d s_hi = _mm256_sub_pd(cell, q_hi);
   const __m256d back = _mm256_sub_pd(s_hi, cell);
-  const __m256d s_lo = _mm256_sub_pd(_mm256_sub_pd(cell, _mm256_sub_pd(s_hi, back)),
-                                     _mm256_add_pd(q_hi, back));
+  const __m256d s_lo =
+      _mm256_sub_pd(_mm256_sub_pd(cell, _mm256_sub_pd(s_hi, back)), _mm256_add_pd(q_hi, back));
   const __m256d low = _mm256_sub_pd(s_lo, q_lo);
   const __m256d y = _mm256_add_pd(s_hi, low);
   const __m256d d = _mm256_add_pd(_mm256_sub_pd(s_hi, y), low);
@@ -97,12 +96,12 @@ __attribute__((target("avx2,fma"), always_inline)) inline int four_cells(double*
                        _mm256_slli_epi64(at_power, 52)),
       k.almost_two));
 
-  const __m256d bound = _mm256_fmadd_pd(_mm256_and_pd(q_hi, k.magnitude), k.q_weight,
-                                        _mm256_and_pd(d, k.magnitude));
+  const __m256d bound =
+      _mm256_fmadd_pd(_mm256_and_pd(q_hi, k.magnitude), k.q_weight, _mm256_and_pd(d, k.magnitude));
   const __m256d inside = _mm256_cmp_pd(bound, half_gap, _CMP_LT_OQ);
   // Exact: t_lo, rest and s_lo all zero (of either sign).
-  const __m256i leftovers = _mm256_castpd_si256(
-      _mm256_and_pd(_mm256_or_pd(_mm256_or_pd(t_lo, rest), s_lo), k.magnitude));
+  const __m256i leftovers =
+      _mm256_castpd_si256(_mm256_and_pd(_mm256_or_pd(_mm256_or_pd(t_lo, rest), s_lo), k.magnitude));
   const __m256d exact = _mm256_castsi256_pd(_mm256_cmpeq_epi64(leftovers, k.zero));
   const int good = _mm256_movemask_pd(_mm256_or_pd(inside, exact));
 
@@ -202,18 +201,21 @@ constexpr lane_lists compress = make_lane_lists();
 // The nonzero cells of row[from .. to) four at a time: each group's nonzero
 // cells and their columns are written at the end of the lists in one store
 // each, which may write up to three entries past the new end.
-__attribute__((target("avx2"))) std::size_t list_vector(const double* row, int from, int to, int* cols,
-                                                       double* values, std::size_t count) {
+__attribute__((target("avx2"))) std::size_t list_vector(const double* row, int from, int to,
+                                                        int* cols, double* values,
+                                                        std::size_t count) {
   int j = from;
   const __m256d zero = _mm256_setzero_pd();
   for (; j + 4 <= to; j += 4) {
     const __m256d cells = _mm256_loadu_pd(row + j);
     const int mask = _mm256_movemask_pd(_mm256_cmp_pd(cells, zero, _CMP_NEQ_UQ));
-    const __m256i halves = _mm256_load_si256(reinterpret_cast<const __m256i*>(compress.halves[mask]));
+    const __m256i halves =
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(compress.halves[mask]));
     _mm256_storeu_pd(values + count,
                      _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(cells), halves)));
     const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(compress.lanes[mask]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cols + count), _mm_add_epi32(lanes, _mm_set1_epi32(j)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cols + count),
+                     _mm_add_epi32(lanes, _mm_set1_epi32(j)));
     count += static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(mask)));
   }
   for (; j < to; ++j) {
@@ -246,7 +248,8 @@ bool is_power_of_two(double value) {
 
 bool vector_update_available() { return vector_path; }
 
-std::size_t list_cells(const double* row, int from, int to, int* cols, double* values, std::size_t count) {
+std::size_t list_cells(const double* row, int from, int to, int* cols, double* values,
+                       std::size_t count) {
 #if FLOW_VECTOR_PATH
   if (vector_path) return list_vector(row, from, to, cols, values, count);
 #endif

@@ -27,16 +27,17 @@ struct pivot_data {
   const int* cols;       // columns other than c where the pivot row is nonzero
   const double* values;  // the pivot row's cells in those columns
   std::size_t count;
-  double divisor;        // the pivot cell
-  bool power_of_two;     // the divisor is +-2^k: dividing is exact scaling
-  bool vector_safe;      // divisor and values in the range of the fast path
+  double divisor;     // the pivot cell
+  bool power_of_two;  // the divisor is +-2^k: dividing is exact scaling
+  bool vector_safe;   // divisor and values in the range of the fast path
 };
 
 // Appends the columns j in [from, to) where row[j] is nonzero to cols, and
 // the cells to values, from position count on; gives the new count. Up to
 // three entries past the new count may be written: the lists need room for
 // to - from + 3 entries from count.
-std::size_t list_cells(const double* row, int from, int to, int* cols, double* values, std::size_t count);
+std::size_t list_cells(const double* row, int from, int to, int* cols, double* values,
+                       std::size_t count);
 
 // Fills in divisor, power_of_two and vector_safe from the other fields.
 void prepare_pivot_row(pivot_data& row, double divisor);

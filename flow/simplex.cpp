@@ -235,15 +235,18 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
     base[r] = e;
     next.e = e;
     next.pivot = &steps.pivot_row();
-    steps.step(r, e, [](void* context) {
-      auto& row = *static_cast<cost_row*>(context);
-      if (row.cost[row.e] != 0) {
-        update_by_pivot(row.cost, row.cost[row.e], *row.pivot);
-        row.cost[row.e] = 0.0;
-      }
-      row.e = entering_column(row.cost, row.v);
-      return row.e < row.v ? row.e : -1;
-    }, &next);
+    steps.step(
+        r, e,
+        [](void* context) {
+          auto& row = *static_cast<cost_row*>(context);
+          if (row.cost[row.e] != 0) {
+            update_by_pivot(row.cost, row.cost[row.e], *row.pivot);
+            row.cost[row.e] = 0.0;
+          }
+          row.e = entering_column(row.cost, row.v);
+          return row.e < row.v ? row.e : -1;
+        },
+        &next);
     count_pivot();
     e = next.e;
 

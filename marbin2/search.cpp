@@ -7,17 +7,19 @@
 #include <cstring>
 
 #include "common/errore.h"
-#include "marbin2/tree.h"
 #include "marbin2/neighbours.h"
+#include "marbin2/tree.h"
 #include "platform/console.h"
 
 namespace {
 
 // What the cuts know of the candidate pairs, worked out once before the walk.
-std::int16_t candidates_after[MAX_NODI][MAX_NODI];  // candidate pairs after (i, j) in the walk's order
-bool last_of_i[MAX_NODI][MAX_NODI];   // (i, j) is node i's last candidate pair
-bool last_of_j[MAX_NODI][MAX_NODI];   // (i, j) is node j's last candidate pair
-std::int16_t next_candidate[MAX_NODI][MAX_NODI + 1];  // first candidate column from j on in row i, or nnodi
+std::int16_t candidates_after[MAX_NODI]
+                             [MAX_NODI];  // candidate pairs after (i, j) in the walk's order
+bool last_of_i[MAX_NODI][MAX_NODI];       // (i, j) is node i's last candidate pair
+bool last_of_j[MAX_NODI][MAX_NODI];       // (i, j) is node j's last candidate pair
+std::int16_t next_candidate[MAX_NODI]
+                           [MAX_NODI + 1];  // first candidate column from j on in row i, or nnodi
 bool no_set_reachable;                      // no set can reach verifica at all
 
 std::int16_t untouched;  // nodes below nnodi that no chosen pair touches
@@ -50,7 +52,8 @@ void prepara_candidati() {
   }
   for (int i = 0; i < nnodi - 1; ++i) {
     next_candidate[i][nnodi] = nnodi;
-    for (int j = nnodi - 1; j > i; --j) next_candidate[i][j] = a[i][j] ? j : next_candidate[i][j + 1];
+    for (int j = nnodi - 1; j > i; --j)
+      next_candidate[i][j] = a[i][j] ? j : next_candidate[i][j + 1];
   }
   // No set at all: fewer than two nodes, too few candidate pairs, or a node
   // without any.

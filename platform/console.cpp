@@ -41,9 +41,9 @@ char buffer[buffer_size];
 std::size_t buffered = 0;
 bool output_dead = false;  // standard output failed: nothing more is written
 
-bool keys_on = false;        // begin_keys was called
-bool keys_at_end = false;    // standard input is at its end or unusable
-bool key_ready = false;        // a key waits in look_ahead
+bool keys_on = false;      // begin_keys was called
+bool keys_at_end = false;  // standard input is at its end or unusable
+bool key_ready = false;    // a key waits in look_ahead
 unsigned char look_ahead = 0;
 
 // Terminal mode on standard input: the mode found, and whether ours is on.
@@ -53,21 +53,16 @@ bool have_saved_mode = false;
 
 // Unicode code points of the code page 437 bytes 0x80 to 0xFF.
 constexpr std::uint16_t cp437_upper[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
@@ -92,9 +87,9 @@ volatile std::sig_atomic_t leaving = 0;
 // Signals whose default action ends the process: each restores the terminal
 // and then ends the process with that signal's status.
 constexpr int ending_signals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
-    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
-    SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
+    SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+    SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGTERM, SIGSTKFLT,
+    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
 };
 // Signals that stop the process: the terminal is given back first.
 constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
@@ -582,8 +577,8 @@ void put_int(long value) {
   char digits[24];
   char* end = digits + sizeof digits;
   char* p = end;
-  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
-                                      : static_cast<unsigned long>(value);
+  unsigned long magnitude =
+      value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
   do {
     *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
@@ -632,7 +627,8 @@ void print(const char* fmt, ...) {
     for (std::size_t i = 0; i < n; ++i) {
       if (conversion[i] == '*' && star_count < 2) stars[star_count++] = va_arg(args, int);
     }
-    bool is_long = std::strstr(conversion, "l") != nullptr && std::strstr(conversion, "ll") == nullptr;
+    bool is_long =
+        std::strstr(conversion, "l") != nullptr && std::strstr(conversion, "ll") == nullptr;
     bool is_long_long = std::strstr(conversion, "ll") != nullptr;
     bool is_long_double = std::strchr(conversion, 'L') != nullptr;
     std::string text;
@@ -706,7 +702,8 @@ void print(const char* fmt, ...) {
 }
 
 char* reserve(std::size_t size) {
-  if (size > reserve_limit) [[unlikely]] reserve_refused(size);
+  if (size > reserve_limit) [[unlikely]]
+    reserve_refused(size);
   if (buffered + size > buffer_size) flush();
   return buffer + buffered;
 }
@@ -714,7 +711,8 @@ char* reserve(std::size_t size) {
 void commit(char* end) {
   if (output_dead) return;
   auto size = static_cast<std::size_t>(end - (buffer + buffered));
-  if (size > reserve_limit) [[unlikely]] reserve_refused(size);
+  if (size > reserve_limit) [[unlikely]]
+    reserve_refused(size);
   if (out_mode == mode::stream) {
     buffered += size;
     return;

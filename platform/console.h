@@ -140,12 +140,14 @@ bool service();
 // Cheap call for the search loops: does the paced work (bringing a terminal up
 // to date, looking at standard input) when the timer says it is time.
 inline void tick() {
-  if (detail::due) [[unlikely]] detail::service();
+  if (detail::due) [[unlikely]]
+    detail::service();
 }
 
 // True when a key is waiting; never waits.
 inline bool key_waiting() {
-  if (!detail::due) [[likely]] return false;
+  if (!detail::due) [[likely]]
+    return false;
   return detail::service();
 }
 

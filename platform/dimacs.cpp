@@ -111,16 +111,16 @@ dimacs_number dimacs_reader::read_number(const char* what) {
   // As the readers of the other layouts: a number is at most
   // text_file::longest_number characters.
   if (length > text_file::longest_number) fail(line_, "numero troppo lungo");
-  number.value = negative ? static_cast<long long>(0ULL - magnitude)
-                          : static_cast<long long>(magnitude);
+  number.value =
+      negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
   return number;
 }
 
 int dimacs_reader::read_node_id(const char* what) {
   dimacs_number id = read_number(what);
   if (id.value < 1 || id.value > nodes_) {
-    fail(line_, "nodo " + quota(id.text) + " non valido, i nodi vanno da 1 a " +
-                    std::to_string(nodes_));
+    fail(line_,
+         "nodo " + quota(id.text) + " non valido, i nodi vanno da 1 a " + std::to_string(nodes_));
   }
   return static_cast<int>(id.value - 1);
 }
@@ -181,8 +181,8 @@ dimacs_reader::item dimacs_reader::next() {
       return item::node;
     } else if (kind == "a") {
       if (arcs_read_ == arcs_) {
-        fail(line_, "righe a oltre gli archi annunciati dalla riga p (" + std::to_string(arcs_) +
-                        ")");
+        fail(line_,
+             "righe a oltre gli archi annunciati dalla riga p (" + std::to_string(arcs_) + ")");
       }
       arc_.line = line_;
       arc_.from = read_node_id("l'origine dell'arco");

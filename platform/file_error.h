@@ -15,7 +15,7 @@ namespace platform {
 
 struct file_error {
   line_number line = 0;  // line of the offending text, from 1
-  std::string reason;  // Italian, quoting the offending text
+  std::string reason;    // Italian, quoting the offending text
 };
 
 // Throws the error of the given line.

@@ -121,8 +121,8 @@ class text_file {
   int reach_end();
   void skip_space();
 
-  int fd_ = -1;              // -1 for a stream over memory
-  std::string memory_;       // the text of a stream over memory
+  int fd_ = -1;                    // -1 for a stream over memory
+  std::string memory_;             // the text of a stream over memory
   std::unique_ptr<char[]> block_;  // the read buffer of a file
   const char* data_ = nullptr;
   std::size_t size_ = 0;
@@ -134,7 +134,7 @@ class text_file {
   bool finished_ = false;  // the last block was read, or a 0x1A met
   line_number line_ = 1;
   line_number token_line_ = 1;  // line of the last character not white space
-  std::string token_;  // text of the last number scanned
+  std::string token_;           // text of the last number scanned
 };
 
 // Text of a file quoted for a message: printable ASCII as it is, other bytes

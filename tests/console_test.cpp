@@ -1,13 +1,13 @@
 // Console output in both modes and keys from a pipe.
 #include "platform/console.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/capture.h"
@@ -62,8 +62,9 @@ TEST(Console, TerminalTabsWriteBlanksSoNarrowerValuesCoverWiderOnes) {
     for (char ch : std::string("7\t8\t")) *p++ = ch;
     console::commit(p);
   });
-  EXPECT_EQ(out, "\x1b[5;1H10      -5      123456789       \n        |"
-                 "\x1b[2;3H7     8       ");
+  EXPECT_EQ(out,
+            "\x1b[5;1H10      -5      123456789       \n        |"
+            "\x1b[2;3H7     8       ");
   // A file or pipe gets the tabs as they are.
   out = captured_stdout([] {
     console::force_mode(console::mode::stream, false);

@@ -64,12 +64,13 @@ TEST(GraphReader, LayoutsThatGiveTheSameGraph) {
   const char* variants[] = {
       example,
       "3\r\n4\r\n0\r\n-4\r\nA B 2 0 3\r\nB C 1 0 5\r\nA C 6 1 4\r\n",  // CR LF
-      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4",                   // no final line end
-      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n\n  \n\t\n",        // blank lines after
-      "3 4 0 -4 AB 2 0 3 BC1 0 5 AC 6 1 4",                             // letters together
-      "  3\t\n\n4\n 0\n-4\n\tA\tB 2\t0 3\nB C 1 0 5\n\nA C 6 1 4\n",     // blanks between tokens
-      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n\x1a" "A B 9 9 9\n",  // Ctrl-Z ends the file
-      "3\n4\n0\n-4\nA B 7 7 7\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n",      // the later record holds
+      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4",                  // no final line end
+      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n\n  \n\t\n",      // blank lines after
+      "3 4 0 -4 AB 2 0 3 BC1 0 5 AC 6 1 4",                            // letters together
+      "  3\t\n\n4\n 0\n-4\n\tA\tB 2\t0 3\nB C 1 0 5\n\nA C 6 1 4\n",   // blanks between tokens
+      "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n\x1a"
+      "A B 9 9 9\n",                                                // Ctrl-Z ends the file
+      "3\n4\n0\n-4\nA B 7 7 7\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n",  // the later record holds
   };
   for (const char* text : variants) {
     SCOPED_TRACE(text);
@@ -203,7 +204,8 @@ TEST(GraphReader, DimacsFilesLoadAsTheirLetterFiles) {
       // after p, and comments and blank lines stand anywhere.
       {"c example\np min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 2\na 2 3 0 5 1\na 1 3 1 4 6\n", example},
       {"\n  c\r\np\tmin 3 3\r\na 1 3 1 4 6\r\n\nc between\na 2 3 0 5 1\nn 3 -4\n"
-       "a  1  2  0  3  2 \nn 1 +4", example},
+       "a  1  2  0  3  2 \nn 1 +4",
+       example},
       // A loop is stored like any arc; negative lower bounds and costs, the
       // 16-bit limits and the node limit as in the letter layout.
       {"p min 5 3\nn 5 -7\nn 2 7\na 2 2 -3 9 -1\na 2 5 -32768 32767 -32768\na 5 1 0 0 0\n",
@@ -248,7 +250,8 @@ TEST(GraphReader, CodesOfDimacsFiles) {
       {"c nothing else\n\n", 6, 1, "il file finisce senza la riga p"},
       {"c\na 1 2 0 1 0\np min 2 1\n", 6, 2, "la riga p deve precedere le righe n e a"},
       {"p min 2 0\nx 1 2\n", 6, 2, "tipo di riga \"x\" sconosciuto, si attende c, p, n o a"},
-      {"p min 2 0\ncomment\n", 6, 2, "tipo di riga \"comment\" sconosciuto, si attende c, p, n o a"},
+      {"p min 2 0\ncomment\n", 6, 2,
+       "tipo di riga \"comment\" sconosciuto, si attende c, p, n o a"},
       {"p max 2 0\n", 6, 1, "problema \"max\" non previsto, si attende \"min\""},
       {"p\n", 6, 1, "la riga finisce dove si attende il tipo di problema"},
       {"p min 2\n", 6, 1, "la riga finisce dove si attende il numero degli archi"},

@@ -17,9 +17,9 @@ namespace {
 
 struct bad_input {
   const char* name;
-  std::string text;    // the graph file
-  int status;          // expected exit status
-  std::string message; // expected in the output (empty: output not checked)
+  std::string text;     // the graph file
+  int status;           // expected exit status
+  std::string message;  // expected in the output (empty: output not checked)
 };
 
 // Runs program on each case, with the graph in file_name (and, where the
@@ -52,19 +52,25 @@ std::vector<bad_input> reader_cases(const std::string& count, int offset, char l
   std::string invalid_letter = "non valido, i nodi vanno da A a " + std::string(1, last_letter);
   std::string range = "fuori dall'intervallo da -32768 a 32767";
   return {
-      {"empty file", "", 6, "\nErrore nel file del grafo, riga 1: numero atteso, il file finisce prima.\n"},
+      {"empty file", "", 6,
+       "\nErrore nel file del grafo, riga 1: numero atteso, il file finisce prima.\n"},
       {"one byte", "7", 6, line(1) + "numero atteso, il file finisce prima"},
       {"binary garbage", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe", 10), 6,
        line(1) + "numero atteso al posto di \"\\x7FELF\\x02\\x01\\x01\\x00\\xFF\\xFE\""},
-      {"NUL bytes", std::string(3, '\0'), 6, line(1) + "numero atteso al posto di \"\\x00\\x00\\x00\""},
-      {"a number of a million digits", std::string(1000000, '9'), 6, line(1) + "numero troppo lungo.\n"},
-      {"a number of 400 digits is still read", supplies + "A B 1 0 1" + std::string(399, '0') + "\n", 6,
+      {"NUL bytes", std::string(3, '\0'), 6,
+       line(1) + "numero atteso al posto di \"\\x00\\x00\\x00\""},
+      {"a number of a million digits", std::string(1000000, '9'), 6,
+       line(1) + "numero troppo lungo.\n"},
+      {"a number of 400 digits is still read",
+       supplies + "A B 1 0 1" + std::string(399, '0') + "\n", 6,
        line(offset + 5) + "numero \"1" + std::string(31, '0') + "...\" " + range},
       {"a line of a million blanks between tokens",
        supplies + "A" + std::string(1000000, ' ') + "B 1 0 1 x\n", 6,
        line(offset + 5) + "nodo \"x\" " + invalid_letter},
-      {"letter after the tables", supplies + "A " + std::string(1, static_cast<char>(last_letter + 1)) + " 1 0 1\n", 6,
-       line(offset + 5) + "nodo \"" + std::string(1, static_cast<char>(last_letter + 1)) + "\" " + invalid_letter},
+      {"letter after the tables",
+       supplies + "A " + std::string(1, static_cast<char>(last_letter + 1)) + " 1 0 1\n", 6,
+       line(offset + 5) + "nodo \"" + std::string(1, static_cast<char>(last_letter + 1)) + "\" " +
+           invalid_letter},
   };
 }
 
@@ -77,7 +83,8 @@ TEST(Hostile, Velda2Files) {
       {"upper bound at the limit", supplies + "E A 1 0 32766\n", 0, "Soluzione N. 1\n"},
       {"sum of upper bounds beyond the limit", supplies + "A B 1 0 20000\nA C 1 0 12767\n", 6,
        "riga 7: la somma dei limiti superiori degli archi uscenti da A (32767) supera 32766"},
-      {"CR without LF joins the lines", "2\r0\r0\r-2\r0\r", 6, "numero atteso, il file finisce prima"},
+      {"CR without LF joins the lines", "2\r0\r0\r-2\r0\r", 6,
+       "numero atteso, il file finisce prima"},
   };
   cases.insert(cases.end(), own.begin(), own.end());
   run_table(VELDA2_PATH, "GRAFO.DAT", false, cases);
@@ -105,7 +112,8 @@ TEST(Hostile, StandardStreamsThatAreClosedOrGoAway) {
   }
   for (input in : {input::closed, input::empty_file, input::bytes}) {
     run_options options;
-    options.files["GRAFO.DAT"] = "2\n0\n0\n-2\n0\nAB 1 0 2\nAC 1 0 2\nBC 1 0 2\nBD 1 0 1\nCD 1 0 3\n";
+    options.files["GRAFO.DAT"] =
+        "2\n0\n0\n-2\n0\nAB 1 0 2\nAC 1 0 2\nBC 1 0 2\nBD 1 0 1\nCD 1 0 3\n";
     options.in = in;
     test_process::result r = test_process::run(VELDA2_PATH, options);
     EXPECT_EQ(r.status, 0);
@@ -129,10 +137,12 @@ namespace {
 std::vector<bad_input> counted_cases() {
   std::vector<bad_input> cases = reader_cases("5\n", 2, 'O');
   std::vector<bad_input> own = {
-      {"CR without LF joins the lines", "3\r4\r0\r-4\r", 3, "\nIl grafo deve avere al massimo 15 nodi.\n"},
+      {"CR without LF joins the lines", "3\r4\r0\r-4\r", 3,
+       "\nIl grafo deve avere al massimo 15 nodi.\n"},
       // DIMACS files: very long lines and words, binary text.
-      {"DIMACS comment of a million characters", "c " + std::string(1000000, 'x') + "\np min 16 0\n",
-       3, "\nIl grafo deve avere al massimo 15 nodi.\n"},
+      {"DIMACS comment of a million characters",
+       "c " + std::string(1000000, 'x') + "\np min 16 0\n", 3,
+       "\nIl grafo deve avere al massimo 15 nodi.\n"},
       {"DIMACS word of a million characters",
        "p min 2 1\na 1 2 0 " + std::string(1000000, 'z') + " 0\n", 6,
        "riga 2: numero atteso al posto di \"" + std::string(32, 'z') + "...\""},
@@ -178,7 +188,8 @@ TEST(Hostile, Marbin2CommandLineAndStreams) {
   test_process::result r = test_process::run(MARBIN2_PATH, {});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "\nSintassi: MARBIN2 <nomefile>\nIl file <nomefile> deve contenere la descrizione del grafo.\n");
+            "\nSintassi: MARBIN2 <nomefile>\nIl file <nomefile> deve contenere la descrizione del "
+            "grafo.\n");
   check_key_streams(MARBIN2_PATH, "3\n3\n0\n-3\nA B 1 0 5\nB C 1 0 5\nA C 1 0 2\n",
                     "Spanning tree N. 1\n\n0\t3\t0\t\n0\t0\t3\t\n0\t0\t0\t\n\n",
                     "Inizio ricerca. ESC per fermare.\n");
@@ -189,7 +200,8 @@ TEST(Hostile, Marbin2DeepestRecursion) {
   std::string graph = "15\n7\n";
   for (int i = 1; i < 14; ++i) graph += "0\n";
   graph += "-7\n";
-  for (char i = 'A'; i < 'O'; ++i) graph += std::string{i, ' ', static_cast<char>(i + 1)} + " 1 0 8\n";
+  for (char i = 'A'; i < 'O'; ++i)
+    graph += std::string{i, ' ', static_cast<char>(i + 1)} + " 1 0 8\n";
   test_process::result r = run_on_graph(MARBIN2_PATH, graph);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Spanning tree N. 1\n"), std::string::npos);
@@ -236,11 +248,14 @@ TEST(Hostile, FlowFiles) {
   std::vector<bad_input> cases = {
       {"binary garbage", std::string("\x7f\x45\x4c\x46\x02\x01\x01\x00\xff\xfe", 10), 8,
        bad + "1: numero atteso al posto di \"\\x7FELF\\x02\\x01\\x01\\x00\\xFF\\xFE\".\n"},
-      {"NUL bytes", std::string(3, '\0'), 8, bad + "1: numero atteso al posto di \"\\x00\\x00\\x00\""},
-      {"a line of a million characters", "3\n4 0 -4\n" + std::string(1000000, 'x') + "\n", 8, bad + "3: "},
+      {"NUL bytes", std::string(3, '\0'), 8,
+       bad + "1: numero atteso al posto di \"\\x00\\x00\\x00\""},
+      {"a line of a million characters", "3\n4 0 -4\n" + std::string(1000000, 'x') + "\n", 8,
+       bad + "3: "},
       {"a number of a million digits", "3\n4 0 -4\n1 2 1 " + std::string(1000000, '9') + "\n", 8,
        bad + "3: numero troppo lungo.\n"},
-      {"the largest double written out in full", "3\n4 0 -4\n1 2 1 " + std::string(309, '9') + ".5\n", 8,
+      {"the largest double written out in full",
+       "3\n4 0 -4\n1 2 1 " + std::string(309, '9') + ".5\n", 8,
        bad + "3: numero \"" + std::string(32, '9') + "...\" non finito.\n"},
       // An arc into node n + 1 leaves node 1 and enters no equation: the
       // flow takes that way out, at cost 1.
@@ -365,7 +380,8 @@ TEST(Hostile, FlowThreadsThatCannotStart) {
              " " + std::to_string(5 + f % 26) + "\n";
   }
   // A ring of dear arcs without capacity makes every graph feasible.
-  for (int i = 1; i <= 40; ++i) graph += std::to_string(i) + " " + std::to_string(i % 40 + 1) + " 50 100\n";
+  for (int i = 1; i <= 40; ++i)
+    graph += std::to_string(i) + " " + std::to_string(i % 40 + 1) + " 50 100\n";
   run_options options;
   options.files["g.txt"] = graph;
   options.args = {"g.txt"};
@@ -397,13 +413,16 @@ TEST(Hostile, EndlessNumberFromAPipe) {
       {VELDA2_PATH, "{ ln -s /dev/stdin GRAFO.DAT && exec \"$0\"; }", 6,
        "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
 #ifdef VELDA3_PATH
-      {VELDA3_PATH, "exec \"$0\" /dev/stdin", 6, "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
+      {VELDA3_PATH, "exec \"$0\" /dev/stdin", 6,
+       "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
 #endif
 #ifdef MARBIN2_PATH
-      {MARBIN2_PATH, "exec \"$0\" /dev/stdin", 6, "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
+      {MARBIN2_PATH, "exec \"$0\" /dev/stdin", 6,
+       "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
 #endif
 #ifdef FLOW_PATH
-      {FLOW_PATH, "exec \"$0\" /dev/stdin", 8, "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
+      {FLOW_PATH, "exec \"$0\" /dev/stdin", 8,
+       "\nErrore nel file del grafo, riga 1: numero troppo lungo.\n"},
 #endif
   };
   for (const program_case& c : cases) {

@@ -52,7 +52,8 @@ result run(const std::string& program, const run_options& options) {
     if (options.as_nobody && geteuid() == 0) {
       const gid_t nobody_group = 65534;
       const uid_t nobody = 65534;
-      if (setgroups(0, nullptr) != 0 || setgid(nobody_group) != 0 || setuid(nobody) != 0) _exit(126);
+      if (setgroups(0, nullptr) != 0 || setgid(nobody_group) != 0 || setuid(nobody) != 0)
+        _exit(126);
     }
     if (chdir(scratch.c_str()) != 0) _exit(126);
     switch (options.in) {
@@ -112,13 +113,15 @@ result run(const std::string& program, const run_options& options) {
   bool out_open = true, err_open = true;
   while (out_open || err_open) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
     if (left <= 0) {
       r.timed_out = true;
       kill(-child, SIGKILL);
       break;
     }
-    pollfd fds[2] = {{out_open ? out_pipe[0] : -1, POLLIN, 0}, {err_open ? err_pipe[0] : -1, POLLIN, 0}};
+    pollfd fds[2] = {{out_open ? out_pipe[0] : -1, POLLIN, 0},
+                     {err_open ? err_pipe[0] : -1, POLLIN, 0}};
     if (poll(fds, 2, static_cast<int>(left)) < 0) continue;
     char block[65536];
     for (int i = 0; i < 2; ++i) {

@@ -23,21 +23,21 @@ struct run_options {
   std::vector<std::string> unreadable;       // files whose permissions are taken away
   input in = input::empty_file;
   std::string stdin_bytes;
-  int seconds = 20;                // killed after this long
-  long address_space_mb = 0;       // RLIMIT_AS when above 0
-  long stack_mb = 0;               // RLIMIT_STACK when above 0 (also the size
-                                   // of each thread's stack)
+  int seconds = 20;                  // killed after this long
+  long address_space_mb = 0;         // RLIMIT_AS when above 0
+  long stack_mb = 0;                 // RLIMIT_STACK when above 0 (also the size
+                                     // of each thread's stack)
   bool stdout_reader_quits = false;  // standard output a pipe closed after 10 bytes
-  bool as_nobody = false;  // run as user nobody when the tests run as root, so
-                           // that permissions hold
+  bool as_nobody = false;            // run as user nobody when the tests run as root, so
+                                     // that permissions hold
 };
 
 struct result {
-  int status = -1;   // exit status, or -1 when killed by a signal
-  int signal = 0;    // the signal that ended it
+  int status = -1;  // exit status, or -1 when killed by a signal
+  int signal = 0;   // the signal that ended it
   bool timed_out = false;
-  std::string out;   // standard output
-  std::string err;   // standard error
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 
 result run(const std::string& program, const run_options& options);

@@ -17,7 +17,8 @@ namespace {
 
 std::string read_all(text_file& fp) {
   std::string text;
-  for (int ch = fp.get(); ch != text_file::end; ch = fp.get()) text.push_back(static_cast<char>(ch));
+  for (int ch = fp.get(); ch != text_file::end; ch = fp.get())
+    text.push_back(static_cast<char>(ch));
   return text;
 }
 
@@ -84,11 +85,7 @@ TEST(TextFile, LineAtTheEndIsTheLineOfTheLastToken) {
     const char* text;
     int line;
   } cases[] = {
-      {"1\n2\n", 2},
-      {"3\n4\n0\n\n\n", 3},
-      {"1\n2 \t\v\f\n \n", 2},
-      {"\n\n", 1},
-      {"", 1},
+      {"1\n2\n", 2}, {"3\n4\n0\n\n\n", 3}, {"1\n2 \t\v\f\n \n", 2}, {"\n\n", 1}, {"", 1},
   };
   for (const auto& c : cases) {
     text_file fp(c.text);
@@ -114,7 +111,11 @@ TEST(TextFile, NumbersLongerThanAnyFormatHoldsAreCut) {
 
   double number;
   // The largest double written out in full is read.
-  text_file full("179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.0");
+  text_file full(
+      "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955863"
+      "27668781715404589535143824642343213268894641827684675467035375169860499105765512820762454900"
+      "90389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177"
+      "180919299881250404026184124858368.0");
   EXPECT_EQ(full.scan_double(number), scan::ok);
   EXPECT_EQ(number, DBL_MAX);
   auto run_of = [&](const char* before, char ch, const char* after) {
@@ -122,8 +123,8 @@ TEST(TextFile, NumbersLongerThanAnyFormatHoldsAreCut) {
     text.append(longest, ch);
     return text.append(after);
   };
-  for (const std::string& text : {run_of("0.", '0', ""), run_of("", '5', "e1"), run_of("nan(", 'a', ")"),
-                                  run_of("0x", 'f', "")}) {
+  for (const std::string& text : {run_of("0.", '0', ""), run_of("", '5', "e1"),
+                                  run_of("nan(", 'a', ")"), run_of("0x", 'f', "")}) {
     text_file fp(text);
     EXPECT_EQ(fp.scan_double(number), scan::too_long) << text.substr(0, 8);
     EXPECT_EQ(fp.token().size(), longest);
@@ -295,5 +296,6 @@ TEST(TextFile, QuotedTextIsSafeToPrint) {
   EXPECT_EQ(platform::quota("\x1b[2J"), "\"\\x1B[2J\"");
   EXPECT_EQ(platform::quota("a\"b\\"), "\"a\\x22b\\x5C\"");
   EXPECT_EQ(platform::quota(std::string("\0\xff", 2)), "\"\\x00\\xFF\"");
-  EXPECT_EQ(platform::quota(std::string(1000000, '7')), std::string("\"").append(32, '7').append("...\""));
+  EXPECT_EQ(platform::quota(std::string(1000000, '7')),
+            std::string("\"").append(32, '7').append("...\""));
 }

@@ -65,10 +65,8 @@ std::vector<int> listing_key(const matrix& x) {
     for (int j = 0; j < 5; ++j) sum += x[n][j];
     return sum;
   };
-  return {out(0),  x[0][0], x[0][1], x[0][2], x[0][3], x[1][0], x[2][0], x[3][0],
-          out(1),  x[1][1], x[1][2], x[1][3], x[2][1], x[3][1],
-          out(2),  x[2][2], x[2][3], x[3][2],
-          out(3),  x[3][3]};
+  return {out(0),  x[0][0], x[0][1], x[0][2], x[0][3], x[1][0], x[2][0], x[3][0], out(1), x[1][1],
+          x[1][2], x[1][3], x[2][1], x[3][1], out(2),  x[2][2], x[2][3], x[3][2], out(3), x[3][3]};
 }
 
 // Every flow within the bounds that balances every node, by brute force.
@@ -135,7 +133,8 @@ TEST(Velda2Search, ListsEveryFeasibleFlowOnceInTheOrderOfItsChoices) {
     std::array<int, 5> supply{};
     std::array<std::array<int, 5>, 5> chosen{};
     for (const arc& a : arcs) {
-      chosen[a.from][a.to] = a.upper >= a.lower ? a.lower + static_cast<int>(random() % (a.upper - a.lower + 1)) : 0;
+      chosen[a.from][a.to] =
+          a.upper >= a.lower ? a.lower + static_cast<int>(random() % (a.upper - a.lower + 1)) : 0;
     }
     for (int i = 0; i < 5; ++i) {
       for (int j = 0; j < 5; ++j) {
@@ -197,8 +196,8 @@ namespace {
 
 // A block as block's texts, "%ld" and "%d\t" print it.
 std::string formatted_block(const solution_block& block, long number, int size) {
-  std::string text = std::string(block.before_count) + std::to_string(number) +
-                     std::string(block.after_count);
+  std::string text =
+      std::string(block.before_count) + std::to_string(number) + std::string(block.after_count);
   for (int i = 0; i < size; ++i) {
     for (int j = 0; j < size; ++j) text += std::to_string(x[i][j]) + "\t";
     text += "\n";
@@ -217,14 +216,15 @@ TEST(SolutionBlock, SameBytesAsFormattingEveryEntry) {
   const solution_block plain = {10, "Soluzione N. ", "\n\n", x};
   const solution_block accented = {3, "Soluzione n\x85 ", ":\n\n", x};
   std::mt19937 random(7);
-  const std::int16_t values[] = {0, 1, 2, 5, 9, 0, 3, 7, 10, 11, 99, 100, -1, -9, -10, 12345, 32767, -32768};
+  const std::int16_t values[] = {0,  1,  2,   5,  9,  0,   3,     7,     10,
+                                 11, 99, 100, -1, -9, -10, 12345, 32767, -32768};
   struct step {
-    int at;          // block number in the sequence
-    long count;      // count before the block, or -1 to keep it
-    int size;        // nnodi from this block on
+    int at;      // block number in the sequence
+    long count;  // count before the block, or -1 to keep it
+    int size;    // nnodi from this block on
   };
-  const step steps[] = {{0, 0, 5},    {300, 995, 5},       {600, 99998, 3},
-                        {900, INT_MAX - 2, 5}, {1200, 0, 1}, {1500, 9, 4}, {1800, -1, 5}};
+  const step steps[] = {{0, 0, 5},    {300, 995, 5}, {600, 99998, 3}, {900, INT_MAX - 2, 5},
+                        {1200, 0, 1}, {1500, 9, 4},  {1800, -1, 5}};
   std::string expected;
   console::force_mode(console::mode::stream, false);
   std::string written = test_capture::captured_stdout([&] {

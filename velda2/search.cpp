@@ -45,13 +45,13 @@ struct pattern_list {
   std::int32_t begin;  // first entry in the pool
   std::int32_t size;   // ways listed
   bool built;
-  bool too_long;       // spread entry by entry instead
+  bool too_long;  // spread entry by entry instead
 };
 pattern_list row_lists[last][row_keys];
 pattern_list col_lists[last][amounts];
 
-constexpr std::size_t pool_size = std::size_t{1} << 23;  // entries, 16 MiB
-constexpr std::size_t list_limit = std::size_t{1} << 18; // entries of one list
+constexpr std::size_t pool_size = std::size_t{1} << 23;   // entries, 16 MiB
+constexpr std::size_t list_limit = std::size_t{1} << 18;  // entries of one list
 std::int16_t pool[pool_size];
 std::size_t pool_used = 0;
 std::size_t list_end = 0;  // end of the room of the list being filled
@@ -152,7 +152,8 @@ template <bool row>
 template <bool row>
 inline const pattern_list& list_for(std::int16_t n, std::int16_t fl) {
   pattern_list& list = row ? row_lists[n][fl + (row_keys / 2)] : col_lists[n][fl];
-  if (!list.built) [[unlikely]] make_list<row>(list, n, fl);
+  if (!list.built) [[unlikely]]
+    make_list<row>(list, n, fl);
   return list;
 }
 
@@ -227,20 +228,38 @@ void clear_lists() {
 
 void walk_from(std::int16_t n) {
   switch (n) {
-    case 0: node<0>(); break;
-    case 1: node<1>(); break;
-    case 2: node<2>(); break;
-    case 3: node<3>(); break;
-    default: node<last>(); break;
+    case 0:
+      node<0>();
+      break;
+    case 1:
+      node<1>();
+      break;
+    case 2:
+      node<2>();
+      break;
+    case 3:
+      node<3>();
+      break;
+    default:
+      node<last>();
+      break;
   }
 }
 
 void column_of(std::int16_t n, std::int16_t fl) {
   switch (n) {
-    case 0: column<0>(fl); break;
-    case 1: column<1>(fl); break;
-    case 2: column<2>(fl); break;
-    default: column<last - 1>(fl); break;
+    case 0:
+      column<0>(fl);
+      break;
+    case 1:
+      column<1>(fl);
+      break;
+    case 2:
+      column<2>(fl);
+      break;
+    default:
+      column<last - 1>(fl);
+      break;
   }
 }
 

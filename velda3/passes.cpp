@@ -18,7 +18,8 @@ load_result check_limits() {
       long step = range > 0 ? range : 1;
       if (k[i][j][1] + step > INT16_MAX) {
         return limite_superiore_oltre(
-            i, j, "sommato al passo della prima passata (" + std::to_string(step) + ") supera 32767");
+            i, j,
+            "sommato al passo della prima passata (" + std::to_string(step) + ") supera 32767");
       }
     }
   }

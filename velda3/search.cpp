@@ -115,7 +115,8 @@ void distrib_col(std::int16_t fl, std::int16_t col, std::int16_t h) {
 
 void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
   store(i, j, val);
-  if (stop_key_due()) [[unlikely]] stop_key_test_out_of_line();
+  if (stop_key_due()) [[unlikely]]
+    stop_key_test_out_of_line();
 }
 
 std::int16_t is_estremo(std::int16_t val, std::int16_t i, std::int16_t j) {
@@ -144,7 +145,8 @@ void azzera_sub_mat(std::int16_t n) {
     while (j < size) {
       for (; j < size; ++j) {
         store(i, j, 0);
-        if (stop_key_due()) [[unlikely]] break;
+        if (stop_key_due()) [[unlikely]]
+          break;
       }
       if (j < size) {
         stop_key_test_out_of_line();

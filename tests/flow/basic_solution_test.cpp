@@ -131,8 +131,8 @@ TEST(FlowBasicSolution, AnOptimalBasisTakesNoFurtherPivot) {
                                      model.blocks.tableau[model.m] + model.a + 1);
   basic_solution s;
   const std::int32_t before = pivot_count;
-  ASSERT_EQ(
-      refine_phase2(network, model.blocks.tableau, model.blocks.base, model.m, model.N, s), 0);
+  ASSERT_EQ(refine_phase2(network, model.blocks.tableau, model.blocks.base, model.m, model.N, s),
+            0);
   EXPECT_EQ(pivot_count, before);
   EXPECT_EQ(std::vector<double>(model.blocks.tableau[model.m],
                                 model.blocks.tableau[model.m] + model.a + 1),

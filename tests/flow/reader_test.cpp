@@ -53,13 +53,14 @@ TEST(FlowReader, ExampleBuildsThePhaseOneTableau) {
 
 TEST(FlowReader, LayoutsThatGiveTheSameCounts) {
   const char* variants[] = {
-      "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10",             // no final line end
-      "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n\n \t\n",      // blank lines after
-      "3\r\n4\r\n0\r\n-4\r\n1 2 1 3\r\n2 3 1 10\r\n1 3 3 10\r\n",  // CR LF
-      "3 4 0 -4 1 2 1 3 2 3 1 10 1 3 3 10",                    // lines carry no meaning
+      "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10",                   // no final line end
+      "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n\n \t\n",          // blank lines after
+      "3\r\n4\r\n0\r\n-4\r\n1 2 1 3\r\n2 3 1 10\r\n1 3 3 10\r\n",   // CR LF
+      "3 4 0 -4 1 2 1 3 2 3 1 10 1 3 3 10",                         // lines carry no meaning
       "3.0\n+4\n0e0\n-4.0\n1.7 2 1 3\n2 3 1 1e1\n1 3 3 0x1.4p3\n",  // number syntax of %lf
-      "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n\f",          // only white space after the last
-      "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n\x1a" "9 9 9 9\n",  // Ctrl-Z ends the file
+      "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n\f",  // only white space after the last
+      "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n\x1a"
+      "9 9 9 9\n",                                           // Ctrl-Z ends the file
       "0x3\n0x4\n0\n-0x1p2\n1 2 1 3\n2 3 1 10\n1 3 3 10\n",  // hexadecimal floats
   };
   for (const char* text : variants) {
@@ -119,8 +120,8 @@ TEST(FlowReader, NodeCountAndSupplyTests) {
       {"3\n4\n0\n-3.999\n", 1e-7, 4},
       {"3\n4\n0\n-3.999\n", 0.01, 0},
       {"3\n4\n0\n-3.99999999\n", 1e-7, 0},  // the sum is below eps
-      {"2\n1e-8\n0\n", 0, 4},             // with eps 0 every comparison is exact
-      {"2\n1e308\n1e308\n", 1e-7, 4},     // the sum overflows
+      {"2\n1e-8\n0\n", 0, 4},               // with eps 0 every comparison is exact
+      {"2\n1e308\n1e308\n", 1e-7, 4},       // the sum overflows
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -281,19 +282,22 @@ TEST(FlowReader, KeptNumbersFillTheSameBlocksAsASecondRead) {
 TEST(FlowReader, DimacsFilesFillTheBlocksOfTheirFilesLessTheLowerBounds) {
   struct row {
     std::string dimacs;
-    std::string native;  // the graph less the lower bounds
+    std::string native;         // the graph less the lower bounds
     std::vector<double> lower;  // empty: no lower bound
   };
   const row rows[] = {
       {"c example\np min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 1\na 2 3 0 10 1\na 1 3 0 10 3\n",
-       example, {}},
+       example,
+       {}},
       // Comments and blank lines anywhere, n lines after the arcs, a loop.
       {"\np min 3 3\nc\na 1 1 0 5 1\n\na 2 3 0 9 1\nn 3 -1\nc\na 3 1 0 9 1\nn 1 1\n",
-       "3\n1\n0\n-1\n1 1 1 5\n2 3 1 9\n3 1 1 9\n", {}},
+       "3\n1\n0\n-1\n1 1 1 5\n2 3 1 9\n3 1 1 9\n",
+       {}},
       // LOW moves from the origin's supply to the destination's and out of
       // the capacity; S+ is that of the moved supplies (2: no capacity row).
       {"p min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 1\na 2 3 0 10 1\na 1 3 2 10 3\n",
-       "3\n2\n0\n-2\n1 2 1 3\n2 3 1 10\n1 3 3 8\n", {0, 0, 2}},
+       "3\n2\n0\n-2\n1 2 1 3\n2 3 1 10\n1 3 3 8\n",
+       {0, 0, 2}},
       // A negative cycle: every arc keeps its row; a negative lower bound.
       {"p min 2 2\na 1 2 1 5 -1\na 2 1 -2 5 -1\n", "2\n-3\n3\n1 2 -1 4\n2 1 -1 7\n", {1, -2}},
   };
@@ -329,8 +333,10 @@ TEST(FlowReader, DimacsFilesTheModelCannotHold) {
        "numero \"-99999999999999999999\" fuori dall'intervallo da -9007199254740992 a "
        "9007199254740992"},
       {"p min 2 1\na 1 2 0 1 1.5\n", exit_bad_file, 2, "numero atteso al posto di \"1.5\""},
-      {"p min 2 1\na 1 2 3 2 0\n", exit_bad_file, 2, "limite inferiore \"3\" sopra la portata \"2\""},
-      {"p min 2 1\na 1 3 0 1 0\n", exit_bad_file, 2, "nodo \"3\" non valido, i nodi vanno da 1 a 2"},
+      {"p min 2 1\na 1 2 3 2 0\n", exit_bad_file, 2,
+       "limite inferiore \"3\" sopra la portata \"2\""},
+      {"p min 2 1\na 1 3 0 1 0\n", exit_bad_file, 2,
+       "nodo \"3\" non valido, i nodi vanno da 1 a 2"},
       {"p min 2 2\na 1 2 0 1 0\n", exit_bad_file, 2,
        "righe a nel file: 1, archi annunciati dalla riga p: 2"},
       {"c\nx\n", exit_bad_file, 2, "tipo di riga \"x\" sconosciuto, si attende c, p, n o a"},
@@ -381,10 +387,8 @@ TEST(FlowReader, EachBlockIsCheckedAgainstTheRoomWithTheBlocksBeforeIt) {
     const char* seen;
   };
   const row rows[] = {
-      {sizes.need[0] - 1, exit_no_memory, "t"},
-      {sizes.need[0], exit_no_memory, "t+c"},
-      {sizes.need[1], exit_no_memory, "t+c+b"},
-      {sizes.need[2], exit_no_memory, "t+c+b+a"},
+      {sizes.need[0] - 1, exit_no_memory, "t"}, {sizes.need[0], exit_no_memory, "t+c"},
+      {sizes.need[1], exit_no_memory, "t+c+b"}, {sizes.need[2], exit_no_memory, "t+c+b+a"},
       {sizes.need[3], 0, "t+c+b+a+"},
   };
   for (const row& r : rows) {

@@ -31,12 +31,18 @@ double any_double(std::mt19937_64& gen, int span) {
 // noise that pivots leave.
 double tableau_like(std::mt19937_64& gen) {
   switch (gen() % 6) {
-    case 0: return static_cast<double>(static_cast<int>(gen() % 21) - 10);
-    case 1: return static_cast<double>(static_cast<int>(gen() % 21) - 10) * 0.1;
-    case 2: return 1.0 / static_cast<double>(gen() % 9 + 1);
-    case 3: return any_double(gen, 60) * 1e-9;
-    case 4: return 0.0;
-    default: return any_double(gen, 8);
+    case 0:
+      return static_cast<double>(static_cast<int>(gen() % 21) - 10);
+    case 1:
+      return static_cast<double>(static_cast<int>(gen() % 21) - 10) * 0.1;
+    case 2:
+      return 1.0 / static_cast<double>(gen() % 9 + 1);
+    case 3:
+      return any_double(gen, 60) * 1e-9;
+    case 4:
+      return 0.0;
+    default:
+      return any_double(gen, 8);
   }
 }
 
@@ -75,8 +81,10 @@ row_case make_case(std::mt19937_64& gen, int width, const std::function<double()
       c.values.push_back(v);
     }
   }
-  do c.factor = value(); while (c.factor == 0);
-  do c.divisor = value(); while (c.divisor == 0);
+  do c.factor = value();
+  while (c.factor == 0);
+  do c.divisor = value();
+  while (c.divisor == 0);
   return c;
 }
 
@@ -100,11 +108,12 @@ void expect_same_as_wide(row_case c, const std::string& what) {
 }  // namespace
 
 TEST(FlowRowUpdate, VectorFormGivesTheWideResultBitForBit) {
-  if (!vector_update_available()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  if (!vector_update_available())
+    GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
   std::mt19937_64 gen(11);
   const std::function<double()> kinds[] = {
-      [&] { return any_double(gen, 4); },    // random mantissas, nearby sizes
-      [&] { return any_double(gen, 40); },   // and far apart ones
+      [&] { return any_double(gen, 4); },   // random mantissas, nearby sizes
+      [&] { return any_double(gen, 40); },  // and far apart ones
       [&] { return tableau_like(gen); },
       [&] { return any_double(gen, 330); },  // partly outside the vector range
       [&] {  // now and then a value no cell of a sound tableau holds
@@ -121,7 +130,8 @@ TEST(FlowRowUpdate, VectorFormGivesTheWideResultBitForBit) {
 }
 
 TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
-  if (!vector_update_available()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  if (!vector_update_available())
+    GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
   std::mt19937_64 gen(5);
   for (int round = 0; round < 3000; ++round) {
     row_case c = make_case(gen, 40, [&] { return tableau_like(gen); });
@@ -131,7 +141,8 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
       const double quotient = c.values[x] * c.factor / c.divisor;
       const int shift = static_cast<int>(gen() % 7) - 3;
       double cell = quotient;
-      for (int k = 0; k < std::abs(shift); ++k) cell = std::nextafter(cell, shift > 0 ? INFINITY : -INFINITY);
+      for (int k = 0; k < std::abs(shift); ++k)
+        cell = std::nextafter(cell, shift > 0 ? INFINITY : -INFINITY);
       c.cells[static_cast<std::size_t>(c.cols[x])] = cell;
     }
     expect_same_as_wide(c, "round " + std::to_string(round));
@@ -151,8 +162,9 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
       const double quotient = static_cast<double>(value * static_cast<wide>(c.factor) / c.divisor);
       int exponent;
       std::frexp(quotient, &exponent);
-      const double cell = near_power ? quotient + std::copysign(std::ldexp(1.0 - 0x1p-54, exponent - 2), quotient)
-                                     : quotient * any_double(gen, 2);
+      const double cell =
+          near_power ? quotient + std::copysign(std::ldexp(1.0 - 0x1p-54, exponent - 2), quotient)
+                     : quotient * any_double(gen, 2);
       if (double_double_nearest(cell, value, c.factor, c.divisor) ==
           static_cast<double>(cell - value * static_cast<wide>(c.factor) / c.divisor)) {
         continue;
@@ -174,7 +186,8 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
 }
 
 TEST(FlowRowUpdate, ResultsJustBelowAPowerOfTwo) {
-  if (!vector_update_available()) GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
+  if (!vector_update_available())
+    GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
   // Cells whose exact result lies nearest a power of two 2^k, while the wide
   // result is the double just below it: between 2^k - ulp/4 and 2^k the gap
   // below 2^k is half the gap above. Found by a search in 128-bit
@@ -209,10 +222,10 @@ TEST(FlowRowUpdate, ResultsJustBelowAPowerOfTwo) {
     pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
     prepare_pivot_row(pivot, c.divisor);
     ASSERT_TRUE(update_by_pivot_vector(c.cells.data(), c.factor, pivot));
-    for (double result : c.cells) EXPECT_EQ(bits(result), bits(h.result)) << std::hexfloat << h.cell;
+    for (double result : c.cells)
+      EXPECT_EQ(bits(result), bits(h.result)) << std::hexfloat << h.cell;
   }
 }
-
 
 TEST(FlowRowUpdate, PivotRowQuotientsAreTheWideOnes) {
   std::mt19937_64 gen(17);
@@ -255,7 +268,8 @@ TEST(FlowRowUpdate, ListingKeepsEveryNonzeroCellInOrder) {
       if (row[static_cast<std::size_t>(j)] == 0) continue;
       ASSERT_LT(expected, count) << "round " << round;
       EXPECT_EQ(cols[expected], j) << "round " << round;
-      EXPECT_EQ(bits(values[expected]), bits(row[static_cast<std::size_t>(j)])) << "round " << round;
+      EXPECT_EQ(bits(values[expected]), bits(row[static_cast<std::size_t>(j)]))
+          << "round " << round;
       ++expected;
     }
     EXPECT_EQ(count, expected) << "round " << round;

@@ -168,7 +168,8 @@ TEST(FlowSimplex, ABasisThatComesBackTurnsTiesToTheLowerBasicColumn) {
     ASSERT_EQ(simplex(t.data(), base, 3, 9), simplex_outcome::optimal) << "threads " << threads;
     EXPECT_EQ(tie_rule_switches - switches, 1) << "threads " << threads;
     EXPECT_EQ(t.cells[3][9], 0.125) << "threads " << threads;
-    for (int j = 0; j < 9; ++j) EXPECT_GE(t.cells[3][j], 0.0) << "threads " << threads << " column " << j;
+    for (int j = 0; j < 9; ++j)
+      EXPECT_GE(t.cells[3][j], 0.0) << "threads " << threads << " column " << j;
   }
 }
 
@@ -288,7 +289,8 @@ namespace {
 // The rules step by step, as plainly as they read, on a dense copy.
 using dense = std::vector<std::vector<double>>;
 
-simplex_outcome reference_simplex(dense& t, std::vector<std::int32_t>& base, int m, int v, int& pivots) {
+simplex_outcome reference_simplex(dense& t, std::vector<std::int32_t>& base, int m, int v,
+                                  int& pivots) {
   for (int i = 0; i < m; ++i) {
     if (round_z(&t[i][v]) < 0) {
       for (int j = 0; j <= v; ++j) t[i][j] = -t[i][j];
@@ -358,8 +360,8 @@ std::string random_flow_graph(std::mt19937& gen, int nodes, int arcs) {
     const int from = k < nodes ? k + 1 : node(gen);
     const int to = k < nodes ? (k + 1) % nodes + 1 : node(gen);  // a ring first
     const int capacity = gen() % 3 == 0 ? cap(gen) : 1000;
-    text += std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(cost(gen)) + " " +
-            std::to_string(capacity) + "\n";
+    text += std::to_string(from) + " " + std::to_string(to) + " " + std::to_string(cost(gen)) +
+            " " + std::to_string(capacity) + "\n";
   }
   return text;
 }
@@ -379,11 +381,13 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
       ASSERT_EQ(model.result.code, 0);
       const int m = model.m, N = model.N;
       dense ref(static_cast<std::size_t>(m + 1));
-      for (int i = 0; i <= m; ++i) ref[i].assign(model.blocks.tableau[i], model.blocks.tableau[i] + N + 1);
+      for (int i = 0; i <= m; ++i)
+        ref[i].assign(model.blocks.tableau[i], model.blocks.tableau[i] + N + 1);
       std::vector<std::int32_t> ref_base(model.blocks.base, model.blocks.base + m);
       double** t = model.blocks.tableau;
       std::int32_t* base = model.blocks.base;
-      const std::string where = "threads " + std::to_string(threads) + " round " + std::to_string(round);
+      const std::string where =
+          "threads " + std::to_string(threads) + " round " + std::to_string(round);
 
       auto expect_same = [&](const char* stage) {
         for (int i = 0; i <= m; ++i) {
@@ -395,7 +399,8 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
       };
       int ref_pivots = 0;
       std::int32_t before = pivot_count;
-      ASSERT_EQ(simplex(t, base, m, N), reference_simplex(ref, ref_base, m, N, ref_pivots)) << where;
+      ASSERT_EQ(simplex(t, base, m, N), reference_simplex(ref, ref_base, m, N, ref_pivots))
+          << where;
       expect_same("phase I");
       const check_outcome checked = check(t, base, m, N);
       ASSERT_EQ(checked, reference_check(ref, ref_base, m, N, ref_pivots)) << where;
@@ -405,7 +410,8 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
         std::vector<double*> rows;
         for (auto& row : ref) rows.push_back(row.data());
         set_up_phase2(rows.data(), model.blocks.costi, m, model.p, model.a, N);
-        ASSERT_EQ(simplex(t, base, m, model.a), reference_simplex(ref, ref_base, m, model.a, ref_pivots))
+        ASSERT_EQ(simplex(t, base, m, model.a),
+                  reference_simplex(ref, ref_base, m, model.a, ref_pivots))
             << where;
         expect_same("phase II");
       }
@@ -415,7 +421,8 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
     // column, the first included, can enter at any step.
     for (int round = 0; round < 200; ++round) {
       const int m = 2 + round % 11, n = 2 + round % 7, v = n + m;
-      dense ref(static_cast<std::size_t>(m + 1), std::vector<double>(static_cast<std::size_t>(v + 1)));
+      dense ref(static_cast<std::size_t>(m + 1),
+                std::vector<double>(static_cast<std::size_t>(v + 1)));
       std::vector<std::int32_t> ref_base(static_cast<std::size_t>(m));
       for (int i = 0; i < m; ++i) {
         for (int j = 0; j < n; ++j) ref[i][j] = random_cell(gen);
@@ -428,7 +435,8 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
       std::vector<std::int32_t> base = ref_base;
       int ref_pivots = 0;
       const std::int32_t before = pivot_count;
-      ASSERT_EQ(simplex(fast.data(), base.data(), m, v), reference_simplex(ref, ref_base, m, v, ref_pivots));
+      ASSERT_EQ(simplex(fast.data(), base.data(), m, v),
+                reference_simplex(ref, ref_base, m, v, ref_pivots));
       EXPECT_EQ(base, ref_base) << "round " << round;
       EXPECT_EQ(fast.cells, ref) << "round " << round;
       EXPECT_EQ(pivot_count - before, ref_pivots) << "round " << round;

@@ -17,8 +17,13 @@ struct loaded_model {
 
   loaded_model() = default;
   loaded_model(loaded_model&& other) noexcept
-      : result(std::move(other.result)), counts(other.counts), blocks(other.blocks),
-        m(other.m), N(other.N), p(other.p), a(other.a) {
+      : result(std::move(other.result)),
+        counts(other.counts),
+        blocks(other.blocks),
+        m(other.m),
+        N(other.N),
+        p(other.p),
+        a(other.a) {
     other.blocks = flow_blocks{};
   }
   loaded_model(const loaded_model&) = delete;

@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char ch : text) lines += ch == '\n';
   auto check_error = [&](const load_result& result) {
     if (result.code != exit_bad_file) return;
-    if (result.error.line < 1 || result.error.line > lines || result.error.reason.empty()) std::abort();
+    if (result.error.line < 1 || result.error.line > lines || result.error.reason.empty())
+      std::abort();
     for (char ch : result.error.reason) {
-      if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) std::abort();
+      if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f)
+        std::abort();
     }
   };
 

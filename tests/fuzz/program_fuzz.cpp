@@ -157,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!small_enough(text)) return -1;
 
-  if (ftruncate(graph_fd, 0) != 0 || pwrite(graph_fd, text.data(), text.size(), 0) !=
-                                         static_cast<ssize_t>(text.size())) {
+  if (ftruncate(graph_fd, 0) != 0 ||
+      pwrite(graph_fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
     std::abort();
   }
   std::vector<std::string> args = {"program", graph_path};

@@ -40,8 +40,8 @@ std::string graph_text(const graph& g) {
   text << g.nodes << "\n";
   for (int s : g.supply) text << s << "\n";
   for (const arc& a : g.arcs) {
-    text << static_cast<char>('A' + a.from) << " " << static_cast<char>('A' + a.to) << " "
-         << a.cost << " " << a.lower << " " << a.upper << "\n";
+    text << static_cast<char>('A' + a.from) << " " << static_cast<char>('A' + a.to) << " " << a.cost
+         << " " << a.lower << " " << a.upper << "\n";
   }
   return text.str();
 }
@@ -223,9 +223,15 @@ TEST(Marbin2Search, SetsThatReachTheTreeTest) {
       // Zero supplies leave every tree arc at 0: all rejected.
       {"five nodes, no flow", complete(5, {0, 0, 0, 0, 0}), 135, 0},
       // A node with no candidate pair: no set touches it.
-      {"isolated node", {4, {1, -1, 0, 0}, {{0, 1, 0, 0, 5}, {1, 2, 0, 0, 5}, {0, 2, 0, 0, 5}}}, 0, 0},
+      {"isolated node",
+       {4, {1, -1, 0, 0}, {{0, 1, 0, 0, 5}, {1, 2, 0, 0, 5}, {0, 2, 0, 0, 5}}},
+       0,
+       0},
       // A pair only through an arc of bound 0 or below is no candidate.
-      {"dead arcs", {3, {2, -1, -1}, {{0, 1, 0, 0, 5}, {1, 2, 0, 0, 0}, {2, 1, 0, 0, -3}, {0, 2, 0, 0, 9}}}, 1, 1},
+      {"dead arcs",
+       {3, {2, -1, -1}, {{0, 1, 0, 0, 5}, {1, 2, 0, 0, 0}, {2, 1, 0, 0, -3}, {0, 2, 0, 0, 9}}},
+       1,
+       1},
       {"one node", {1, {0}, {{0, 0, 0, 0, 5}}}, 0, 0},
       {"no nodes", {0, {}, {{0, 1, 0, 0, 5}}}, 0, 0},
       {"negative count", {-3, {}, {{0, 1, 0, 0, 5}, {1, 2, 0, 0, 5}}}, 0, 0},
@@ -262,8 +268,8 @@ TEST(Marbin2Search, ListsWhatTheIndependentEnumerationFinds) {
     for (int e = 0; e < extra; ++e) {
       int from = static_cast<int>(random() % n), to = static_cast<int>(random() % n);
       int upper = static_cast<int>(random() % 12) - 2;
-      g.arcs.push_back({from, to, static_cast<int>(random() % 19) - 9,
-                        static_cast<int>(random() % 4), upper});
+      g.arcs.push_back(
+          {from, to, static_cast<int>(random() % 19) - 9, static_cast<int>(random() % 4), upper});
     }
     std::shuffle(g.arcs.begin(), g.arcs.end(), random);
     search_result want = expected_search(g);
@@ -320,24 +326,45 @@ TEST(Marbin2Tree, FlowsMustLieStrictlyInsideTheBoundInTheirDirection) {
       {"A to B at the bound", {2, {3, -3}, {{0, 1, 0, 0, 3}}}, {{0, 1}}, false, {}},
       {"only B to A, flow A to B", {2, {3, -3}, {{1, 0, 0, 0, 4}}}, {{0, 1}}, false, {}},
       {"B to A", {2, {-3, 3}, {{1, 0, 0, 0, 4}}}, {{0, 1}}, true, {{0, 0}, {3, 0}}},
-      {"both ways, the one the flow takes", {2, {-2, 2}, {{0, 1, 0, 0, 1}, {1, 0, 0, 0, 3}}}, {{0, 1}}, true,
+      {"both ways, the one the flow takes",
+       {2, {-2, 2}, {{0, 1, 0, 0, 1}, {1, 0, 0, 0, 3}}},
+       {{0, 1}},
+       true,
        {{0, 0}, {2, 0}}},
       {"flow 0", {2, {0, 0}, {{0, 1, 0, 0, 4}}}, {{0, 1}}, false, {}},
-      {"lower bound above the flow", {2, {1, -1}, {{0, 1, 0, 5, 2}}}, {{0, 1}}, true, {{0, 1}, {0, 0}}},
+      {"lower bound above the flow",
+       {2, {1, -1}, {{0, 1, 0, 5, 2}}},
+       {{0, 1}},
+       true,
+       {{0, 1}, {0, 0}}},
       // The example of three nodes: only the path A-B-C carries its flows.
-      {"path A-B-C", {3, {3, 0, -3}, {{0, 1, 2, 0, 5}, {1, 2, 1, 0, 5}, {0, 2, 6, 1, 2}}}, {{0, 1}, {1, 2}},
-       true, {{0, 3, 0}, {0, 0, 3}, {0, 0, 0}}},
-      {"A-C over its bound", {3, {3, 0, -3}, {{0, 1, 2, 0, 5}, {1, 2, 1, 0, 5}, {0, 2, 6, 1, 2}}},
-       {{0, 2}, {1, 2}}, false, {}},
-      {"leaf B with nothing to send", {3, {3, 0, -3}, {{0, 1, 2, 0, 5}, {1, 2, 1, 0, 5}, {0, 2, 6, 1, 2}}},
-       {{0, 1}, {0, 2}}, false, {}},
+      {"path A-B-C",
+       {3, {3, 0, -3}, {{0, 1, 2, 0, 5}, {1, 2, 1, 0, 5}, {0, 2, 6, 1, 2}}},
+       {{0, 1}, {1, 2}},
+       true,
+       {{0, 3, 0}, {0, 0, 3}, {0, 0, 0}}},
+      {"A-C over its bound",
+       {3, {3, 0, -3}, {{0, 1, 2, 0, 5}, {1, 2, 1, 0, 5}, {0, 2, 6, 1, 2}}},
+       {{0, 2}, {1, 2}},
+       false,
+       {}},
+      {"leaf B with nothing to send",
+       {3, {3, 0, -3}, {{0, 1, 2, 0, 5}, {1, 2, 1, 0, 5}, {0, 2, 6, 1, 2}}},
+       {{0, 1}, {0, 2}},
+       false,
+       {}},
       // A balance handed on: C receives 2 from A and 1 from B, sends 3 to D.
-      {"star into a path", {4, {2, 1, 0, -3}, {{0, 2, 0, 0, 3}, {1, 2, 0, 0, 2}, {2, 3, 0, 0, 4}}},
-       {{0, 2}, {1, 2}, {2, 3}}, true, {{0, 0, 2, 0}, {0, 0, 1, 0}, {0, 0, 0, 3}, {0, 0, 0, 0}}},
+      {"star into a path",
+       {4, {2, 1, 0, -3}, {{0, 2, 0, 0, 3}, {1, 2, 0, 0, 2}, {2, 3, 0, 0, 4}}},
+       {{0, 2}, {1, 2}, {2, 3}},
+       true,
+       {{0, 0, 2, 0}, {0, 0, 1, 0}, {0, 0, 0, 3}, {0, 0, 0, 0}}},
       // A triangle and a separate pair: the pair solves, then no leaf is left.
       {"triangle plus pair",
        {5, {0, 0, 0, 2, -2}, {{0, 1, 0, 0, 9}, {0, 2, 0, 0, 9}, {1, 2, 0, 0, 9}, {3, 4, 0, 0, 9}}},
-       {{0, 1}, {0, 2}, {1, 2}, {3, 4}}, false, {}},
+       {{0, 1}, {0, 2}, {1, 2}, {3, 4}},
+       false,
+       {}},
   };
   for (const test_case& t : cases) {
     SCOPED_TRACE(t.name);

@@ -1,8 +1,8 @@
 // velda3's search, checked without trusting it: every listed flow is verified
 // from the matrix alone (bounds, balance, the count of entries in the base,
 // isolation, the grid of the pass, the order of the listing).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -245,12 +245,12 @@ TEST(Passes, FirstPassFromTheSecondWord) {
   const row table[] = {
       {{"g.txt"}, 2},
       {{"g.txt", "0"}, 1},
-      {{"g.txt", "4", "1"}, 5},       // a third word changes nothing
-      {{"g.txt", "#3"}, 1},           // no leading digits: 0
-      {{"g.txt", "  7x"}, 8},         // blanks skipped, digits up to the first other
-      {{"g.txt", "-1"}, 0},           // refused by the driver
-      {{"g.txt", "32767"}, -32768},   // wraps in 16 bits: refused too
-      {{"g.txt", "65537"}, 2},        // only the low 16 bits count
+      {{"g.txt", "4", "1"}, 5},                // a third word changes nothing
+      {{"g.txt", "#3"}, 1},                    // no leading digits: 0
+      {{"g.txt", "  7x"}, 8},                  // blanks skipped, digits up to the first other
+      {{"g.txt", "-1"}, 0},                    // refused by the driver
+      {{"g.txt", "32767"}, -32768},            // wraps in 16 bits: refused too
+      {{"g.txt", "65537"}, 2},                 // only the low 16 bits count
       {{"g.txt", "99999999999999999999"}, 0},  // strtol's LONG_MAX, low bits 0xFFFF
   };
   for (const row& r : table) {
@@ -373,8 +373,9 @@ TEST(Base, ExtremeValuesAreTheBoundsExceptTheWholeFlow) {
 }
 
 TEST(Base, CountFollowsTheStoresWithoutEverBeingRecomputed) {
-  graph g{4, {2, 1, -1, -2}, {{0, 1, 1, 3}, {0, 3, 0, 2}, {1, 2, 2, 2}, {2, 3, 0, 4},
-                              {3, 3, 1, 2}, {1, 0, 0, 3}}};
+  graph g{4,
+          {2, 1, -1, -2},
+          {{0, 1, 1, 3}, {0, 3, 0, 2}, {1, 2, 2, 2}, {2, 3, 0, 4}, {3, 3, 1, 2}, {1, 0, 0, 3}}};
   load(g);
   auto b = bounds_of(g);
   auto not_extreme = [&](int v, int i, int j) {
