@@ -133,8 +133,12 @@ int main(int argc, char** argv) {
 
   console::print("Controllo validit\x85 soluzione FASE I ................... ");
   console::flush();
+  // A basis that fails the test is taken further from the file's numbers:
+  // the drift of thousands of pivots can leave phase I short of its end.
   if (check(tableau, blocks.base, m, N) == check_outcome::no_basic_solution) {
-    errore(exit_no_basic_solution);
+    if (const int code = refine_phase1(network, tableau, blocks.base, m, N); code != 0) {
+      errore(code);
+    }
   }
   console::print("OK\n");
 

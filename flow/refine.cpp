@@ -91,6 +91,21 @@ int rebuild_tableau(const network_data& network, double** tableau, std::int32_t*
   return artificial;
 }
 
+int refine_phase1(const network_data& network, double** tableau, std::int32_t* base, int m,
+                  int N) {
+  for (int round = 0; round < most_rounds; ++round) {
+    std::vector<std::int32_t> before(base, base + m);
+    std::sort(before.begin(), before.end());
+    rebuild_tableau(network, tableau, base, m, N);
+    if (const int code = exit_code_of(simplex(tableau, base, m, N)); code != 0) return code;
+    if (check(tableau, base, m, N) == check_outcome::basis_found) return 0;
+    std::vector<std::int32_t> after(base, base + m);
+    std::sort(after.begin(), after.end());
+    if (after == before) break;  // the same basis fails from the file's numbers
+  }
+  return exit_no_basic_solution;
+}
+
 int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
                   basic_solution& solution) {
   const int p = network.p, a = network.p + network.q;
