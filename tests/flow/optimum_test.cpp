@@ -136,6 +136,8 @@ struct run_result {
   std::string output;
 };
 
+run_result run_flow_on(const char* path);
+
 run_result run_flow(const graph& g) {
   char path[] = "/tmp/flow_optimum_XXXXXX";
   int fd = mkstemp(path);
@@ -149,6 +151,12 @@ run_result run_flow(const graph& g) {
       file << a.from + 1 << " " << a.to + 1 << " " << a.cost << " " << a.capacity << "\n";
     }
   }
+  run_result result = run_flow_on(path);
+  std::remove(path);
+  return result;
+}
+
+run_result run_flow_on(const char* path) {
   run_result result;
   std::string command = std::string(FLOW_PROGRAM) + " " + path;
   std::FILE* pipe = popen(command.c_str(), "r");
@@ -157,7 +165,6 @@ run_result run_flow(const graph& g) {
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
   int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::remove(path);
   return result;
 }
 
@@ -214,23 +221,26 @@ bool parse_listing(const std::string& output, std::map<std::pair<int, int>, doub
 // The listing of a run is a flow of the expected cost: it balances every
 // node, keeps every arc within 0 and its capacity, and its cost is the sum
 // of cost times flow.
-void expect_optimal_listing(const graph& g, long expected_cost, const run_result& run) {
+void expect_optimal_listing(const graph& g, long expected_cost, const run_result& run,
+                            double unit = 1.0) {
   std::map<std::pair<int, int>, double> flows;
   double cost = 0;
   EXPECT_TRUE(parse_listing(run.output, flows, cost));
-  EXPECT_NEAR(cost, static_cast<double>(expected_cost), 1e-6);
+  EXPECT_NEAR(cost, static_cast<double>(expected_cost) * unit * unit, 1e-6);
   std::vector<double> net(g.supply.size(), 0.0);
   double recomputed = 0;
   for (const arc& a : g.arcs) {
     auto found = flows.find({a.from, a.to});
     double x = found == flows.end() ? 0.0 : found->second;
     EXPECT_GE(x, -1e-9);
-    EXPECT_LE(x, a.capacity + 1e-9);
-    recomputed += a.cost * x;
+    EXPECT_LE(x, static_cast<double>(a.capacity) * unit + 1e-9);
+    recomputed += static_cast<double>(a.cost) * unit * x;
     net[a.from] += x;
     net[a.to] -= x;
   }
-  for (std::size_t i = 0; i < net.size(); ++i) EXPECT_NEAR(net[i], g.supply[i], 1e-6);
+  for (std::size_t i = 0; i < net.size(); ++i) {
+    EXPECT_NEAR(net[i], static_cast<double>(g.supply[i]) * unit, 1e-6);
+  }
   EXPECT_NEAR(recomputed, cost, 1e-6);
 }
 
@@ -319,4 +329,35 @@ TEST(FlowOptimum, LargeGraphsListTheExactOptimum) {
     ASSERT_EQ(run.status, 0);
     expect_optimal_listing(g, expected_cost, run);
   }
+}
+
+// A graph of 67 nodes with its data in tenths, where the drift of the
+// phase-I pivots leaves the phase-I objective above zero although a feasible
+// flow exists: the run must go on from the file's numbers to the optimum.
+TEST(FlowOptimum, PhaseOneDriftStillFindsTheOptimum) {
+  const std::string path = std::string(FLOW_TEST_DATA) + "/tenths_drift.txt";
+  std::ifstream file(path);
+  ASSERT_TRUE(file);
+  // The file's numbers in tenths, rounded to whole ones.
+  auto tenths = [](double value) { return std::lround(value * 10); };
+  graph g;
+  int n = 0;
+  file >> n;
+  for (int k = 0; k < n; ++k) {
+    double s = 0;
+    file >> s;
+    g.supply.push_back(tenths(s));
+  }
+  int from = 0, to = 0;
+  double cost = 0, capacity = 0;
+  while (file >> from >> to >> cost >> capacity) {
+    g.arcs.push_back({from - 1, to - 1, tenths(cost), tenths(capacity)});
+  }
+  ASSERT_EQ(g.arcs.size(), 687u);
+  long expected_cost = 0;
+  ASSERT_TRUE(min_cost(g, expected_cost));
+  const run_result run = run_flow_on(path.c_str());
+  SCOPED_TRACE(run.output);
+  ASSERT_EQ(run.status, 0);
+  expect_optimal_listing(g, expected_cost, run, 0.1);
 }
