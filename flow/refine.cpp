@@ -40,6 +40,14 @@ void file_tableau(const network_data& network, double** tableau, int m, int N) {
   for (int k = 0; k + 1 < n; ++k) tableau[k][N] = network.supplies[k];
 }
 
+// The columns of a basis in increasing order, to tell whether a phase
+// changed it.
+std::vector<std::int32_t> sorted_basis(const std::int32_t* base, int m) {
+  std::vector<std::int32_t> columns(base, base + m);
+  std::sort(columns.begin(), columns.end());
+  return columns;
+}
+
 }  // namespace
 
 int rebuild_tableau(const network_data& network, double** tableau, std::int32_t* base, int m,
@@ -94,13 +102,11 @@ int rebuild_tableau(const network_data& network, double** tableau, std::int32_t*
 int refine_phase1(const network_data& network, double** tableau, std::int32_t* base, int m,
                   int N) {
   for (int round = 0; round < most_rounds; ++round) {
-    std::vector<std::int32_t> before(base, base + m);
-    std::sort(before.begin(), before.end());
+    const std::vector<std::int32_t> before = sorted_basis(base, m);
     rebuild_tableau(network, tableau, base, m, N);
     if (const int code = exit_code_of(simplex(tableau, base, m, N)); code != 0) return code;
     if (check(tableau, base, m, N) == check_outcome::basis_found) return 0;
-    std::vector<std::int32_t> after(base, base + m);
-    std::sort(after.begin(), after.end());
+    const std::vector<std::int32_t> after = sorted_basis(base, m);
     if (after == before) break;  // the same basis fails from the file's numbers
   }
   return exit_no_basic_solution;
@@ -112,8 +118,7 @@ int refine_phase2(const network_data& network, double** tableau, std::int32_t* b
   for (int round = 0;; ++round) {
     solution = solve_basis(network, base, m);
     if (solution.state == basis_state::optimal || round == most_rounds) break;
-    std::vector<std::int32_t> before(base, base + m);
-    std::sort(before.begin(), before.end());
+    const std::vector<std::int32_t> before = sorted_basis(base, m);
     if (rebuild_tableau(network, tableau, base, m, N) > 0) {
       if (const int code = exit_code_of(simplex(tableau, base, m, N)); code != 0) return code;
       if (check(tableau, base, m, N) == check_outcome::no_basic_solution) {
@@ -122,8 +127,7 @@ int refine_phase2(const network_data& network, double** tableau, std::int32_t* b
     }
     set_up_phase2(tableau, network.costi, m, p, a, N);
     if (const int code = exit_code_of(simplex(tableau, base, m, a)); code != 0) return code;
-    std::vector<std::int32_t> after(base, base + m);
-    std::sort(after.begin(), after.end());
+    const std::vector<std::int32_t> after = sorted_basis(base, m);
     if (after == before) break;  // the method sees this basis as optimal
   }
   if (solution.state == basis_state::singular) {

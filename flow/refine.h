@@ -1,5 +1,6 @@
 // Phase II carried on from a tableau rebuilt from the graph file, for a
-// basis whose exact solution fails the check.
+// basis whose exact solution fails the check; phase I likewise, for a basis
+// that fails the test after phase I.
 //
 // The rebuilt tableau is the phase-I tableau of the file with the basis
 // brought in by elimination (those steps are no pivots of the method and are
