@@ -99,8 +99,7 @@ int rebuild_tableau(const network_data& network, double** tableau, std::int32_t*
   return artificial;
 }
 
-int refine_phase1(const network_data& network, double** tableau, std::int32_t* base, int m,
-                  int N) {
+int refine_phase1(const network_data& network, double** tableau, std::int32_t* base, int m, int N) {
   for (int round = 0; round < most_rounds; ++round) {
     const std::vector<std::int32_t> before = sorted_basis(base, m);
     rebuild_tableau(network, tableau, base, m, N);
