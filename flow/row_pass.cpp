@@ -234,8 +234,6 @@ class row_pool {
   row_pool(const row_pool&) = delete;
   row_pool& operator=(const row_pool&) = delete;
 
-  int parts() const { return parts_; }
-
   // Runs the pass over `rows` rows; the caller runs next(context) once the
   // threads have started, then takes chunks too.
   void run(row_pass& job, std::size_t rows, int (*next)(void*), void* context) {
