@@ -314,6 +314,8 @@ TEST(Hostile, FlowReadsAPipeAsAFile) {
       {"many arcs", many, 0},
       {"many arcs, the last one cut short", many + "2 1 1\n", 8},
       {"a tableau that cannot fit", huge, 6},
+      // flow stops at the error with most of the pipe unread.
+      {"an error, then a megabyte", "3\n4 0 -4\n2 3 uno 10\n" + std::string(1 << 20, '\n'), 8},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);

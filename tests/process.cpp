@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -97,16 +98,25 @@ result run(const std::string& program, const run_options& options) {
 
   close(out_pipe[1]);
   close(err_pipe[1]);
+  // The input is fed as the program takes it, beside the reading of its
+  // output, so that neither side waits on a full pipe; a program that ends
+  // without reading it all leaves the rest unwritten (EPIPE, not SIGPIPE).
+  std::size_t fed = 0;
+  int feed = -1;
   if (in_pipe[0] >= 0) {
     close(in_pipe[0]);
     if (options.in == input::bytes) {
-      // Small inputs fit the pipe; the writer then goes away.
-      ssize_t written = write(in_pipe[1], options.stdin_bytes.data(), options.stdin_bytes.size());
-      (void)written;
-      close(in_pipe[1]);
+      signal(SIGPIPE, SIG_IGN);
+      feed = in_pipe[1];
       in_pipe[1] = -1;
+      fcntl(feed, F_SETFL, fcntl(feed, F_GETFL) | O_NONBLOCK);
     }
   }
+  auto stop_feeding = [&] {
+    if (feed >= 0) close(feed);
+    feed = -1;
+  };
+  if (feed >= 0 && options.stdin_bytes.empty()) stop_feeding();
 
   result r;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
@@ -120,9 +130,17 @@ result run(const std::string& program, const run_options& options) {
       kill(-child, SIGKILL);
       break;
     }
-    pollfd fds[2] = {{out_open ? out_pipe[0] : -1, POLLIN, 0},
-                     {err_open ? err_pipe[0] : -1, POLLIN, 0}};
-    if (poll(fds, 2, static_cast<int>(left)) < 0) continue;
+    pollfd fds[3] = {{out_open ? out_pipe[0] : -1, POLLIN, 0},
+                     {err_open ? err_pipe[0] : -1, POLLIN, 0},
+                     {feed, POLLOUT, 0}};
+    if (poll(fds, 3, static_cast<int>(left)) < 0) continue;
+    if (fds[2].revents != 0) {
+      ssize_t n = write(feed, options.stdin_bytes.data() + fed, options.stdin_bytes.size() - fed);
+      if (n > 0) fed += static_cast<std::size_t>(n);
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || fed == options.stdin_bytes.size()) {
+        stop_feeding();
+      }
+    }
     char block[65536];
     for (int i = 0; i < 2; ++i) {
       if (fds[i].revents == 0) continue;
@@ -155,6 +173,7 @@ result run(const std::string& program, const run_options& options) {
   if (out_open) close(out_pipe[0]);
   if (err_open) close(err_pipe[0]);
   if (in_pipe[1] >= 0) close(in_pipe[1]);
+  stop_feeding();
   if (WIFEXITED(wait_status)) {
     r.status = WEXITSTATUS(wait_status);
   } else if (WIFSIGNALED(wait_status)) {
