@@ -76,8 +76,9 @@ bool take_integer(std::string_view& s, long long& value, long long limit) {
   std::size_t first = i;
   long long v = 0;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    v = v * 10 + (s[i] - '0');
-    if (v > limit) return false;
+    const int digit = s[i] - '0';
+    if (v > (limit - digit) / 10) return false;  // checked before it can overflow
+    v = v * 10 + digit;
     ++i;
   }
   if (i == first) return false;

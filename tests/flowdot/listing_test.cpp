@@ -86,6 +86,14 @@ TEST(ListingReader, ReadsFlowsResultAfterAnyProgressLines) {
                        0)
                        .value();
   EXPECT_FALSE(failed.has_result);
+
+  // Counts past 2^62 (here 2^63 and more, which no 64-bit sum holds) are no
+  // size line: the counts stay unknown.
+  std::string huge = run;
+  huge.replace(huge.find("3 equazioni"), 1, "22222222222222222222");
+  listing too_big = read_listing(huge, 0).value();
+  EXPECT_EQ(too_big.equations, -1);
+  EXPECT_TRUE(too_big.has_result);
 }
 
 struct malformed_case {
