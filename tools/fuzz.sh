@@ -32,9 +32,18 @@ fuzz_one() {
     fuzz_graph5) seeds="examples/GRAFO.DAT $(seed_files velda2)" ;;
     fuzz_velda3) seeds="examples/velda3.grf $(seed_files velda3) $(find tests/fuzz/seeds/velda3 -type f)" ;;
     fuzz_marbin2) seeds="examples/marbin2.grf $(seed_files marbin2) $(find tests/fuzz/seeds/marbin2 -type f)" ;;
+    fuzz_flowdot_listing) seeds=$(find tests/golden -type f -name expected) ;;
     *) seeds="examples/velda3.grf examples/marbin2.grf $(seed_files velda3 marbin2)" ;;
   esac
-  for seed in $seeds; do cp "$seed" "$corpus/seed-$(echo "$seed" | tr / _)" 2> /dev/null; done
+  for seed in $seeds; do
+    local name=$corpus/seed-$(echo "$seed" | tr / _)
+    if [ "$target" = fuzz_flowdot_listing ]; then
+      # The listing reader's first byte picks the block: 0, the last one.
+      { printf '\0'; cat "$seed"; } > "$name" 2> /dev/null
+    else
+      cp "$seed" "$name" 2> /dev/null
+    fi
+  done
   # The whole-program targets run small graphs only: shorter inputs.
   local max_len=8192
   case $target in fuzz_velda3 | fuzz_marbin2 | fuzz_flow) max_len=1024 ;; esac
