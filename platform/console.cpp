@@ -26,6 +26,9 @@ namespace console {
 namespace detail {
 volatile std::sig_atomic_t due = 0;
 bool terminal_out = false;
+char out_buffer[out_size];
+std::size_t out_used = 0;
+bool out_dead = false;
 }  // namespace detail
 
 namespace {
@@ -35,11 +38,6 @@ namespace {
 mode out_mode = mode::stream;
 bool to_utf8 = false;  // convert the programs' code page 437 texts to UTF-8
 
-// Large writes cost less per byte when a long listing goes to a file.
-constexpr std::size_t buffer_size = 1 << 18;
-char buffer[buffer_size];
-std::size_t buffered = 0;
-bool output_dead = false;  // standard output failed: nothing more is written
 
 bool keys_on = false;      // begin_keys was called
 bool keys_at_end = false;  // standard input is at its end or unusable
@@ -324,8 +322,8 @@ void start_timer() {
 // --- output
 
 [[noreturn]] void output_failed(int err) {
-  output_dead = true;
-  buffered = 0;
+  detail::out_dead = true;
+  detail::out_used = 0;
   leave_for_good();
   if (err != EPIPE) {
     static const char msg[] = "\nErrore di scrittura sull'uscita standard.\n";
@@ -354,21 +352,21 @@ void write_all(const char* data, std::size_t size) {
 }
 
 inline void append(const char* data, std::size_t size) {
-  if (output_dead) return;
-  if (buffered + size > buffer_size) {
+  if (detail::out_dead) return;
+  if (detail::out_used + size > detail::out_size) {
     flush();
-    if (size > buffer_size) {
+    if (size > detail::out_size) {
       write_all(data, size);
       return;
     }
   }
-  std::memcpy(buffer + buffered, data, size);
-  buffered += size;
+  std::memcpy(detail::out_buffer + detail::out_used, data, size);
+  detail::out_used += size;
 }
 
 inline void append_char(char ch) {
-  if (buffered == buffer_size) flush();
-  buffer[buffered++] = ch;
+  if (detail::out_used == detail::out_size) flush();
+  detail::out_buffer[detail::out_used++] = ch;
 }
 
 void append_utf8(std::uint16_t cp) {
@@ -553,7 +551,7 @@ void clear_screen() {
   column = 1;
 }
 
-void goto_xy(int col, int row) {
+void detail::goto_xy_terminal(int col, int row) {
   if (out_mode != mode::terminal || flowing) return;
   char seq[32];
   int n = std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", row, col);
@@ -567,7 +565,7 @@ void put_raw(std::string_view bytes) { emit(bytes.data(), bytes.size(), false); 
 
 void put_char(char ch) {
   if (out_mode == mode::stream) {
-    if (!output_dead) append_char(ch);
+    if (!detail::out_dead) append_char(ch);
   } else {
     append_terminal(&ch, 1, true);
   }
@@ -701,33 +699,33 @@ void print(const char* fmt, ...) {
   va_end(args);
 }
 
-char* reserve(std::size_t size) {
+char* detail::reserve_slow(std::size_t size) {
   if (size > reserve_limit) [[unlikely]]
     reserve_refused(size);
-  if (buffered + size > buffer_size) flush();
-  return buffer + buffered;
+  if (out_used + size > out_size) flush();
+  return out_buffer + out_used;
 }
 
-void commit(char* end) {
-  if (output_dead) return;
-  auto size = static_cast<std::size_t>(end - (buffer + buffered));
+void detail::commit_slow(char* end) {
+  if (out_dead) return;
+  auto size = static_cast<std::size_t>(end - (out_buffer + out_used));
   if (size > reserve_limit) [[unlikely]]
     reserve_refused(size);
   if (out_mode == mode::stream) {
-    buffered += size;
+    out_used += size;
     return;
   }
   // On a terminal the raw bytes still need their tabs expanded.
   char raw[reserve_limit];
-  std::memcpy(raw, buffer + buffered, size);
+  std::memcpy(raw, out_buffer + out_used, size);
   append_terminal(raw, size, false);
 }
 
 void flush() {
-  if (buffered == 0 || output_dead) return;
-  std::size_t size = buffered;
-  buffered = 0;
-  write_all(buffer, size);
+  if (detail::out_used == 0 || detail::out_dead) return;
+  std::size_t size = detail::out_used;
+  detail::out_used = 0;
+  write_all(detail::out_buffer, size);
 }
 
 void begin_keys() {

@@ -96,8 +96,15 @@ void set_tab_width(int width);
 void set_flowing(bool on);
 
 void clear_screen();
+
+namespace detail {
+void goto_xy_terminal(int col, int row);
+}  // namespace detail
+
 // Puts the cursor at column col and row row, both counted from 1.
-void goto_xy(int col, int row);
+inline void goto_xy(int col, int row) {
+  if (detail::terminal_out) detail::goto_xy_terminal(col, row);
+}
 
 // Formatted print of a program literal with C's conversions. The literal text
 // of fmt is code page 437 and converted as the mode asks; what %s inserts is
@@ -118,8 +125,35 @@ void put_int(long value);
 // reserve_limit is a fault of the program: it ends at once (abort) with a
 // line on standard error.
 constexpr std::size_t reserve_limit = 4096;
-char* reserve(std::size_t size);
-void commit(char* end);
+
+namespace detail {
+// The output buffer: out_used bytes of out_buffer wait to be written, and
+// out_dead says standard output has failed (nothing more is written).
+// Large writes cost less per byte when a long listing goes to a file.
+constexpr std::size_t out_size = 1 << 18;
+extern char out_buffer[out_size];
+extern std::size_t out_used;
+extern bool out_dead;
+char* reserve_slow(std::size_t size);
+void commit_slow(char* end);
+}  // namespace detail
+
+// Inline for the common case, room in the buffer and raw bytes kept as they
+// are: a listing reserves and commits once per block.
+inline char* reserve(std::size_t size) {
+  if (size <= reserve_limit && detail::out_used + size <= detail::out_size) [[likely]]
+    return detail::out_buffer + detail::out_used;
+  return detail::reserve_slow(size);
+}
+
+inline void commit(char* end) {
+  auto size = static_cast<std::size_t>(end - (detail::out_buffer + detail::out_used));
+  if (size <= reserve_limit && !detail::terminal_out && !detail::out_dead) [[likely]] {
+    detail::out_used += size;
+    return;
+  }
+  detail::commit_slow(end);
+}
 
 // Writes all buffered output.
 void flush();
