@@ -3,14 +3,20 @@
 # all supplies 0) against cat copying the same bytes, the floor for this
 # output: once with both writing to /dev/null, once with both writing a file
 # (created afresh for each run, in the work folder). The four commands run in
-# turn, on one processor, several rounds (7 unless told); each round gives a velda2/cat ratio
-# per destination, and the script prints the median of the rounds with their
-# lowest and highest values, for the times and for the ratios.
-#   bench/velda2.sh [build-dir] [runs]
+# turn, on the same two processors (the last two unless told), several rounds
+# (7 unless told); each round gives a velda2/cat ratio per destination, and the
+# script prints the median of the rounds with their lowest and highest values,
+# for the times and for the ratios. Two processors, because velda2 writes a
+# long listing from a thread of its own while the search goes on, as any
+# program may that the system lets run on two; cat is given the same two. A
+# single processor (third argument, in taskset's form) shows velda2 writing
+# in turn with the search.
+#   bench/velda2.sh [build-dir] [runs] [processors]
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build/release}" && pwd)
 runs=${2:-7}
+cpus=${3:-$(( $(nproc) - 2 )),$(( $(nproc) - 1 ))}
 exe=$build/velda2/velda2
 [ -x "$exe" ] || { echo "build velda2 first (cmake --build --preset release)" >&2; exit 1; }
 work=$(mktemp -d)
@@ -29,9 +35,9 @@ solutions=$(grep -c '^Soluzione N\. ' listing.txt)
 
 # Wall time of one run of "$@" with its output sent to $out, in seconds; a
 # file is removed first so that every run writes a new one. Both programs run
-# on the same processor when taskset is there.
+# on the same processors when taskset is there.
 pin=()
-if command -v taskset > /dev/null; then pin=(taskset -c "$(( $(nproc) - 1 ))"); fi
+if command -v taskset > /dev/null; then pin=(taskset -c "$cpus"); fi
 out=/dev/null
 run() {
   [ "$out" = /dev/null ] || rm -f "$out"
@@ -64,6 +70,7 @@ stats() {
 }
 printf 'solutions listed:          %d\n' "$solutions"
 printf 'bytes written:             %d\n' "$bytes"
+printf 'processors:                %s\n' "${pin[*]:+$cpus}"
 printf 'median of %d rounds (lowest to highest):\n' "$runs"
 printf 'to /dev/null, velda2, s:  %s\n' "$(stats 1)"
 printf 'to /dev/null, cat, s:     %s\n' "$(stats 2)"

@@ -5,8 +5,10 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,10 +25,15 @@
 
 namespace console {
 
+namespace {
+// The output buffer, and its twin for writing behind.
+char out_buffers[2][detail::out_size];
+}  // namespace
+
 namespace detail {
 volatile std::sig_atomic_t due = 0;
 bool terminal_out = false;
-char out_buffer[out_size];
+char* out_buffer = out_buffers[0];
 std::size_t out_used = 0;
 bool out_dead = false;
 }  // namespace detail
@@ -37,7 +44,6 @@ namespace {
 
 mode out_mode = mode::stream;
 bool to_utf8 = false;  // convert the programs' code page 437 texts to UTF-8
-
 
 bool keys_on = false;      // begin_keys was called
 bool keys_at_end = false;  // standard input is at its end or unusable
@@ -321,9 +327,8 @@ void start_timer() {
 
 // --- output
 
-[[noreturn]] void output_failed(int err) {
-  detail::out_dead = true;
-  detail::out_used = 0;
+// The end of a program whose standard output failed with err.
+[[noreturn]] void end_for_output(int err) {
   leave_for_good();
   if (err != EPIPE) {
     static const char msg[] = "\nErrore di scrittura sull'uscita standard.\n";
@@ -334,7 +339,15 @@ void start_timer() {
   _exit(err == EPIPE ? 128 + SIGPIPE : 9);
 }
 
-void write_all(const char* data, std::size_t size) {
+[[noreturn]] void output_failed(int err) {
+  detail::out_dead = true;
+  detail::out_used = 0;
+  end_for_output(err);
+}
+
+// Writes all of data to standard output; gives 0, or the error that stopped
+// it.
+int write_out(const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t n = write(STDOUT_FILENO, data, size);
     if (n > 0) {
@@ -346,26 +359,92 @@ void write_all(const char* data, std::size_t size) {
       struct pollfd p = {STDOUT_FILENO, POLLOUT, 0};
       poll(&p, 1, -1);
     } else {
-      output_failed(n < 0 ? errno : EIO);
+      return n < 0 ? errno : EIO;
     }
+  }
+  return 0;
+}
+
+void write_all(const char* data, std::size_t size) {
+  if (int err = write_out(data, size); err != 0) output_failed(err);
+}
+
+// --- writing behind
+//
+// With write_behind on, a full buffer is handed to a thread of its own that
+// writes it while the program fills the other one: the bytes go out in the
+// same order, by the same write calls, only sooner. flush still returns only
+// once everything is written. The writer takes the signals that its own
+// write calls raise (SIGPIPE, SIGXFSZ), which end the process as before; every
+// other signal is left to the program's thread. A write that fails ends the
+// program from the writer, with the same message and status.
+
+bool behind = false;  // the writer thread runs
+pthread_mutex_t behind_lock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t behind_wake = PTHREAD_COND_INITIALIZER;  // a buffer handed over
+pthread_cond_t behind_done = PTHREAD_COND_INITIALIZER;  // the writer is idle
+const char* handed = nullptr;                           // the buffer the writer has, null when idle
+std::size_t handed_size = 0;
+
+void* writer_loop(void*) {
+  pthread_mutex_lock(&behind_lock);
+  while (true) {
+    while (handed == nullptr) pthread_cond_wait(&behind_wake, &behind_lock);
+    const char* data = handed;
+    std::size_t size = handed_size;
+    pthread_mutex_unlock(&behind_lock);
+    if (int err = write_out(data, size); err != 0) end_for_output(err);
+    pthread_mutex_lock(&behind_lock);
+    handed = nullptr;
+    pthread_cond_signal(&behind_done);
+  }
+}
+
+// Waits until the writer has written all it was handed.
+void wait_for_writer() {
+  pthread_mutex_lock(&behind_lock);
+  while (handed != nullptr) pthread_cond_wait(&behind_done, &behind_lock);
+  pthread_mutex_unlock(&behind_lock);
+}
+
+// Hands the buffer to the writer, once it is done with the other one, and
+// takes the other one.
+void hand_over() {
+  pthread_mutex_lock(&behind_lock);
+  while (handed != nullptr) pthread_cond_wait(&behind_done, &behind_lock);
+  handed = detail::out_buffer;
+  handed_size = detail::out_used;
+  pthread_cond_signal(&behind_wake);
+  pthread_mutex_unlock(&behind_lock);
+  detail::out_buffer = detail::out_buffer == out_buffers[0] ? out_buffers[1] : out_buffers[0];
+  detail::out_used = 0;
+}
+
+// Empties the full buffer: written now, or handed to the writer.
+void make_room() {
+  if (behind && detail::out_used != 0) {
+    hand_over();
+  } else {
+    flush();
   }
 }
 
 inline void append(const char* data, std::size_t size) {
   if (detail::out_dead) return;
   if (detail::out_used + size > detail::out_size) {
-    flush();
     if (size > detail::out_size) {
+      flush();
       write_all(data, size);
       return;
     }
+    make_room();
   }
   std::memcpy(detail::out_buffer + detail::out_used, data, size);
   detail::out_used += size;
 }
 
 inline void append_char(char ch) {
-  if (detail::out_used == detail::out_size) flush();
+  if (detail::out_used == detail::out_size) make_room();
   detail::out_buffer[detail::out_used++] = ch;
 }
 
@@ -702,7 +781,7 @@ void print(const char* fmt, ...) {
 char* detail::reserve_slow(std::size_t size) {
   if (size > reserve_limit) [[unlikely]]
     reserve_refused(size);
-  if (out_used + size > out_size) flush();
+  if (out_used + size > out_size) make_room();
   return out_buffer + out_used;
 }
 
@@ -722,10 +801,45 @@ void detail::commit_slow(char* end) {
 }
 
 void flush() {
+  if (behind) {
+    if (detail::out_used != 0) hand_over();
+    wait_for_writer();
+    return;
+  }
   if (detail::out_used == 0 || detail::out_dead) return;
   std::size_t size = detail::out_used;
   detail::out_used = 0;
   write_all(detail::out_buffer, size);
+}
+
+void write_behind() {
+  if (behind || out_mode != mode::stream || detail::out_dead) return;
+  // Only where a write costs something worth overlapping: a file, a pipe
+  // or a socket (a device such as /dev/null takes the bytes for nothing).
+  struct stat out_stat {};
+  if (fstat(STDOUT_FILENO, &out_stat) != 0 ||
+      !(S_ISREG(out_stat.st_mode) || S_ISFIFO(out_stat.st_mode) || S_ISSOCK(out_stat.st_mode))) {
+    return;
+  }
+  // On one processor the writer could only take turns with the program.
+  cpu_set_t usable;
+  if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) < 2) return;
+  // Every signal but those of the writer's own writes stays with the
+  // program's thread: blocked in the new thread from its start.
+  sigset_t others;
+  sigset_t before;
+  sigfillset(&others);
+  sigdelset(&others, SIGPIPE);
+  sigdelset(&others, SIGXFSZ);
+  pthread_sigmask(SIG_BLOCK, &others, &before);
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t writer;
+  // Without a thread the output is written as it always is.
+  behind = pthread_create(&writer, &attr, writer_loop, nullptr) == 0;
+  pthread_attr_destroy(&attr);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void begin_keys() {

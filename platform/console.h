@@ -130,8 +130,8 @@ namespace detail {
 // The output buffer: out_used bytes of out_buffer wait to be written, and
 // out_dead says standard output has failed (nothing more is written).
 // Large writes cost less per byte when a long listing goes to a file.
-constexpr std::size_t out_size = 1 << 18;
-extern char out_buffer[out_size];
+constexpr std::size_t out_size = 1 << 20;
+extern char* out_buffer;
 extern std::size_t out_used;
 extern bool out_dead;
 char* reserve_slow(std::size_t size);
@@ -157,6 +157,13 @@ inline void commit(char* end) {
 
 // Writes all buffered output.
 void flush();
+
+// When standard output is a regular file, a pipe or a socket and the process
+// may run on two processors or more: from now on a full buffer is written by
+// a thread of its own while the program goes on filling another. The bytes,
+// their order and every way a failed write ends the program stay as they
+// are. Nothing changes otherwise, or when the thread cannot be had.
+void write_behind();
 
 // Puts a terminal on standard input in no-echo, non-canonical mode (nothing
 // for a pipe or file) and starts the timer that paces tick and key_waiting.

@@ -130,6 +130,67 @@ TEST(Hostile, StandardStreamsThatAreClosedOrGoAway) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(Hostile, Velda2LongListingToAPipeAFileAndAFullDevice) {
+  // About 10 MB of blocks: many times the output buffer, which a file or a
+  // pipe may have written from a thread of its own.
+  std::string graph = "0\n0\n0\n0\n0\n";
+  for (char i = 'A'; i <= 'E'; ++i) {
+    for (char j = 'A'; j <= 'E'; ++j) {
+      if (i != j) graph += std::string{i, ' ', j} + (i <= 'C' ? " 1 0 2\n" : " 1 0 1\n");
+    }
+  }
+  run_options options;
+  options.files["GRAFO.DAT"] = graph;
+  options.in = input::closed;
+  test_process::result piped = test_process::run(VELDA2_PATH, options);
+  EXPECT_EQ(piped.status, 0);
+  // Every block whole, numbered on from 1, none lost, doubled or out of
+  // place.
+  std::size_t at = piped.out.find("Soluzione N. 1\n");
+  ASSERT_NE(at, std::string::npos);
+  long blocks = 0;
+  while (at < piped.out.size()) {
+    std::string header = "Soluzione N. " + std::to_string(++blocks) + "\n\n";
+    ASSERT_EQ(piped.out.compare(at, header.size(), header), 0) << "block " << blocks;
+    at += header.size();
+    for (int row = 0; row < 5; ++row, at += 11) {
+      for (int col = 0; col < 5; ++col) {
+        ASSERT_TRUE(piped.out[at + 2 * col] >= '0' && piped.out[at + 2 * col] <= '2' &&
+                    piped.out[at + 2 * col + 1] == '\t')
+            << "block " << blocks;
+      }
+      ASSERT_EQ(piped.out[at + 10], '\n') << "block " << blocks;
+    }
+    ASSERT_EQ(piped.out[at++], '\n') << "block " << blocks;
+  }
+  EXPECT_GT(piped.out.size(), std::size_t{8} << 20);
+
+  options.stdout_file = "listing.txt";
+  test_process::result filed = test_process::run(VELDA2_PATH, options);
+  EXPECT_EQ(filed.status, 0);
+  EXPECT_TRUE(filed.out == piped.out);
+
+  // A file past its size limit: SIGXFSZ ends the program, as it ends any
+  // other.
+  options.file_size_mb = 2;
+  test_process::result too_long = test_process::run(VELDA2_PATH, options);
+  EXPECT_EQ(too_long.signal, SIGXFSZ);
+  EXPECT_EQ(too_long.out.size(), std::size_t{2} << 20);
+  EXPECT_TRUE(too_long.out == piped.out.substr(0, std::size_t{2} << 20));
+  options.file_size_mb = 0;
+
+  // A file open for reading only, and a device that refuses every byte: the
+  // message and status 9.
+  for (bool read_only : {true, false}) {
+    options.stdout_file_read_only = read_only;
+    options.stdout_file = read_only ? "listing.txt" : "/dev/full";
+    SCOPED_TRACE(options.stdout_file);
+    test_process::result refused = test_process::run(VELDA2_PATH, options);
+    EXPECT_EQ(refused.status, 9);
+    EXPECT_EQ(refused.err, "\nErrore di scrittura sull'uscita standard.\n");
+  }
+}
+
 namespace {
 
 // The cases of the solvers that read a node count and take the file name as

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace test_process {
 
@@ -73,7 +74,16 @@ result run(const std::string& program, const run_options& options) {
         close(in_pipe[1]);
         break;
     }
-    dup2(out_pipe[1], STDOUT_FILENO);
+    if (options.stdout_file.empty()) {
+      dup2(out_pipe[1], STDOUT_FILENO);
+    } else {
+      int out_fd = options.stdout_file_read_only
+                       ? open(options.stdout_file.c_str(), O_RDONLY | O_CREAT, 0644)
+                       : open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out_fd < 0) _exit(126);
+      dup2(out_fd, STDOUT_FILENO);
+      close(out_fd);
+    }
     dup2(err_pipe[1], STDERR_FILENO);
     close(out_pipe[0]);
     close(out_pipe[1]);
@@ -88,6 +98,7 @@ result run(const std::string& program, const run_options& options) {
     };
     set_limit(RLIMIT_AS, options.address_space_mb);
     set_limit(RLIMIT_STACK, options.stack_mb);
+    set_limit(RLIMIT_FSIZE, options.file_size_mb);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -178,6 +189,10 @@ result run(const std::string& program, const run_options& options) {
     r.status = WEXITSTATUS(wait_status);
   } else if (WIFSIGNALED(wait_status)) {
     r.signal = WTERMSIG(wait_status);
+  }
+  if (!options.stdout_file.empty() && options.stdout_file[0] != '/') {
+    std::ifstream written(scratch + "/" + options.stdout_file, std::ios::binary);
+    r.out.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
   }
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);

@@ -25,6 +25,9 @@ load_result check_limits() {
 
 int main(int argc, char** argv) {
   console::init();
+  // A listing can run to hundreds of megabytes: it is written while the
+  // search goes on.
+  console::write_behind();
   platform::answer_info_request(argc, argv, "velda2", true);
   console::clear_screen();
   auto fp = platform::text_file::open("GRAFO.DAT");
