@@ -26,8 +26,9 @@
 namespace console {
 
 namespace {
-// The output buffer, and its twin for writing behind.
-char out_buffers[2][detail::out_size];
+// The output buffer, and the others of the ring for writing behind.
+constexpr int out_buffer_count = 4;
+char out_buffers[out_buffer_count][detail::out_size];
 }  // namespace
 
 namespace detail {
@@ -372,30 +373,36 @@ void write_all(const char* data, std::size_t size) {
 // --- writing behind
 //
 // With write_behind on, a full buffer is handed to a thread of its own that
-// writes it while the program fills the other one: the bytes go out in the
-// same order, by the same write calls, only sooner. flush still returns only
-// once everything is written. The writer takes the signals that its own
-// write calls raise (SIGPIPE, SIGXFSZ), which end the process as before; every
+// writes it while the program fills the next one: the bytes go out in the
+// same order, by the same write calls, only sooner. The buffers form a ring,
+// so that the program waits only when the writer is several buffers behind,
+// and the writer only when it has caught up. flush still returns only once
+// everything is written. The writer takes the signals that its own write
+// calls raise (SIGPIPE, SIGXFSZ), which end the process as before; every
 // other signal is left to the program's thread. A write that fails ends the
 // program from the writer, with the same message and status.
 
 bool behind = false;  // the writer thread runs
 pthread_mutex_t behind_lock = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t behind_wake = PTHREAD_COND_INITIALIZER;  // a buffer handed over
-pthread_cond_t behind_done = PTHREAD_COND_INITIALIZER;  // the writer is idle
-const char* handed = nullptr;                           // the buffer the writer has, null when idle
-std::size_t handed_size = 0;
+pthread_cond_t behind_done = PTHREAD_COND_INITIALIZER;  // a buffer written
+// The ring: the program fills buffer filling; the handed buffers, oldest
+// first, are the ones before it.
+int filling = 0;
+int handed = 0;
+std::size_t handed_size[out_buffer_count];
 
 void* writer_loop(void*) {
+  int next = 0;
   pthread_mutex_lock(&behind_lock);
   while (true) {
-    while (handed == nullptr) pthread_cond_wait(&behind_wake, &behind_lock);
-    const char* data = handed;
-    std::size_t size = handed_size;
+    while (handed == 0) pthread_cond_wait(&behind_wake, &behind_lock);
+    std::size_t size = handed_size[next];
     pthread_mutex_unlock(&behind_lock);
-    if (int err = write_out(data, size); err != 0) end_for_output(err);
+    if (int err = write_out(out_buffers[next], size); err != 0) end_for_output(err);
+    next = (next + 1) % out_buffer_count;
     pthread_mutex_lock(&behind_lock);
-    handed = nullptr;
+    --handed;
     pthread_cond_signal(&behind_done);
   }
 }
@@ -403,20 +410,21 @@ void* writer_loop(void*) {
 // Waits until the writer has written all it was handed.
 void wait_for_writer() {
   pthread_mutex_lock(&behind_lock);
-  while (handed != nullptr) pthread_cond_wait(&behind_done, &behind_lock);
+  while (handed != 0) pthread_cond_wait(&behind_done, &behind_lock);
   pthread_mutex_unlock(&behind_lock);
 }
 
-// Hands the buffer to the writer, once it is done with the other one, and
-// takes the other one.
+// Hands the buffer to the writer, with room in the ring for one more, and
+// takes the next one, which the writer has done with.
 void hand_over() {
   pthread_mutex_lock(&behind_lock);
-  while (handed != nullptr) pthread_cond_wait(&behind_done, &behind_lock);
-  handed = detail::out_buffer;
-  handed_size = detail::out_used;
+  while (handed == out_buffer_count - 1) pthread_cond_wait(&behind_done, &behind_lock);
+  handed_size[filling] = detail::out_used;
+  ++handed;
   pthread_cond_signal(&behind_wake);
   pthread_mutex_unlock(&behind_lock);
-  detail::out_buffer = detail::out_buffer == out_buffers[0] ? out_buffers[1] : out_buffers[0];
+  filling = (filling + 1) % out_buffer_count;
+  detail::out_buffer = out_buffers[filling];
   detail::out_used = 0;
 }
 
