@@ -188,10 +188,42 @@ std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_
   return nonzero;
 }
 
-// A participant's end of a pass: its candidate listed as the next pivot row.
-void leave_results(const row_pass& job, int e, participant& mine, const candidate& best) {
+// Whether candidate a goes before b: the smaller ratio, the lower row on a tie.
+inline bool before(const candidate& a, const candidate& b) {
+  return a.ratio < b.ratio || (a.ratio == b.ratio && a.row < b.row);
+}
+
+// The best candidate that a participant of a shared pass has listed so far:
+// a participant whose candidate comes after it cannot give the leaving row,
+// and does not list its row.
+struct alignas(64) listed_best {
+  std::atomic_flag busy;
+  std::uint32_t number = 0;  // of the pass; another number: none listed yet
+  candidate best;
+};
+
+listed_best shared_best;
+
+// Whether a participant of a shared pass lists its candidate: none listed
+// before it, or one that comes after it.
+bool worth_listing(const row_pass& job, const candidate& best) {
+  while (shared_best.busy.test_and_set(std::memory_order_acquire)) cpu_relax();
+  const bool first = shared_best.number != job.number;
+  const bool better = first || before(best, shared_best.best);
+  if (better) {
+    shared_best.number = job.number;
+    shared_best.best = best;
+  }
+  shared_best.busy.clear(std::memory_order_release);
+  return better;
+}
+
+// A participant's end of a pass: its candidate listed as the next pivot row,
+// unless another participant of a shared pass has a better one.
+void leave_results(const row_pass& job, int e, participant& mine, const candidate& best,
+                   bool shared) {
   mine.best = best;
-  if (e >= 0 && best.row >= 0 && !best.unordered) {
+  if (e >= 0 && best.row >= 0 && !best.unordered && (!shared || worth_listing(job, best))) {
     mine.listed = list_pivot_row(job.tableau[best.row], e, job.cols, mine, job.number & 1);
   }
   mine.number = job.number;
@@ -204,15 +236,16 @@ void leave_results(const row_pass& job, int e, participant& mine, const candidat
 // every pivot, so that a row stays in the cache of the processor that
 // updates it. A participant runs its own share, then takes what is left of
 // the others', so a thread that the system has not scheduled holds nobody up.
-// Between passes the threads spin for a short while, then sleep on the job
-// number.
+// Between passes a thread spins for a short while, then sleeps on a word of
+// its own, which the caller or another thread sets and wakes it on.
 class row_pool {
  public:
   // A thread that the system refuses to start (no memory for its stack, a
   // process limit) leaves the pool with the threads started so far; the
   // caller alone still runs every pass, and the result does not depend on how
   // many take part.
-  explicit row_pool(int threads) : shares_(static_cast<std::size_t>(threads)) {
+  explicit row_pool(int threads)
+      : shares_(static_cast<std::size_t>(threads)), calls_(static_cast<std::size_t>(threads)) {
     workers_.reserve(static_cast<std::size_t>(threads));
     try {
       for (int part = 1; part < threads; ++part)
@@ -220,14 +253,15 @@ class row_pool {
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
-    // Read by the threads only once a job is published.
+    // Read by the threads only once they are called to a job.
     parts_ = static_cast<int>(workers_.size()) + 1;
   }
 
   ~row_pool() {
     stop_.store(true, std::memory_order_relaxed);
-    current_.fetch_add(1, std::memory_order_release);
-    current_.notify_all();
+    call(++number_);
+    for (int part = 1; part < parts_; ++part)
+      calls_[static_cast<std::size_t>(part)].job.notify_one();
     for (auto& worker : workers_) worker.join();
   }
 
@@ -241,22 +275,18 @@ class row_pool {
     const std::size_t chunk =
         std::max<std::size_t>(1, (rows + chunks_per_part * parts - 1) / (chunks_per_part * parts));
     const auto chunks =
-        static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 8 x parts
+        static_cast<std::uint64_t>((rows + chunk - 1) / chunk);  // at most 16 x parts
     job_ = &job;
     job_rows_ = rows;
     chunk_rows_ = chunk;
     done_.store(0, std::memory_order_relaxed);
-    const std::uint32_t number = current_.load(std::memory_order_relaxed) + 1;
+    const std::uint32_t number = ++number_;
     for (std::uint64_t part = 0; part < parts; ++part) {
       const std::uint64_t first = part * chunks / parts, end = (part + 1) * chunks / parts;
       shares_[part].next.store(std::uint64_t{number} << 32 | end << 16 | first,
                                std::memory_order_release);
     }
-    // Sequentially consistent, as the sleepers' count and their second look
-    // at the job number: either a thread going to sleep sees this job, or
-    // this sees the thread and wakes it.
-    current_.store(number, std::memory_order_seq_cst);
-    if (sleepers_.load(std::memory_order_seq_cst) != 0) current_.notify_all();
+    call(number);
     const int e = next(context);
     job.entering.store(e, std::memory_order_release);
     take(0, number);
@@ -269,6 +299,34 @@ class row_pool {
   struct alignas(64) share {
     std::atomic<std::uint64_t> next{0};
   };
+
+  // A thread's call to a pass: the number of the latest pass it takes part
+  // in, and whether it sleeps on that word.
+  struct alignas(64) call_word {
+    std::atomic<std::uint32_t> job{0};
+    std::atomic<std::uint32_t> asleep{0};
+  };
+
+  // Calls every thread to pass `number`, then wakes those of threads 1 and
+  // 2 that sleep. Sequentially consistent, as a thread's flag and its second
+  // look at its word: either a thread going to sleep sees the pass, or its
+  // waker sees the flag and wakes it.
+  void call(std::uint32_t number) {
+    for (int part = 1; part < parts_; ++part)
+      calls_[static_cast<std::size_t>(part)].job.store(number, std::memory_order_seq_cst);
+    wake_children(0);
+  }
+
+  // The wakes of a pass form a tree: participant `part`, once it is at the
+  // pass, wakes threads 2 x part + 1 and 2 x part + 2 if they sleep, so that
+  // the caller pays for two wakes at most and the others are woken side by
+  // side.
+  void wake_children(int part) {
+    for (int child = 2 * part + 1; child <= 2 * part + 2 && child < parts_; ++child) {
+      call_word& word = calls_[static_cast<std::size_t>(child)];
+      if (word.asleep.load(std::memory_order_seq_cst) != 0) word.job.notify_one();
+    }
+  }
 
   // Claims the next chunk of job `number` for participant `part`, its own
   // share first; false when none is left.
@@ -294,7 +352,7 @@ class row_pool {
   // all of their pivots first, then their views, then the participant's
   // results. The job cannot change before its chunks are reported done.
   void take(int part, std::uint32_t number) {
-    std::size_t mine[8 * most_threads];
+    std::size_t mine[chunks_per_part * most_threads];
     std::size_t taken = 0, index = 0;
     while (claim(part, number, index)) {
       const std::size_t begin = index * chunk_rows_;
@@ -313,57 +371,60 @@ class row_pool {
       }
       job.next_rows.fetch_add(nonzero, std::memory_order_relaxed);
     }
-    leave_results(job, e, participants[part], best);
+    leave_results(job, e, participants[part], best, true);
     done_.fetch_add(taken, std::memory_order_release);
   }
 
   void work(int part) {
+    call_word& word = calls_[static_cast<std::size_t>(part)];
     std::uint32_t last_job = 0;
     for (;;) {
-      std::uint32_t now = current_.load(std::memory_order_acquire);
+      std::uint32_t now = word.job.load(std::memory_order_acquire);
       if (now == last_job) {
         // A short spin catches the next pass of a run of large pivots;
-        // past it the thread sleeps until a pass is published.
+        // past it the thread sleeps until it is called.
         const auto until = std::chrono::steady_clock::now() + spin_time;
         int spins = 0;
         while (now == last_job) {
           cpu_relax();
           if (++spins % 64 == 0 && std::chrono::steady_clock::now() > until) {
-            sleepers_.fetch_add(1, std::memory_order_seq_cst);
-            now = current_.load(std::memory_order_seq_cst);
+            word.asleep.store(1, std::memory_order_seq_cst);
+            now = word.job.load(std::memory_order_seq_cst);
             while (now == last_job) {
-              current_.wait(now, std::memory_order_acquire);
-              now = current_.load(std::memory_order_acquire);
+              word.job.wait(now, std::memory_order_acquire);
+              now = word.job.load(std::memory_order_acquire);
             }
-            sleepers_.fetch_sub(1, std::memory_order_relaxed);
+            word.asleep.store(0, std::memory_order_relaxed);
             break;
           }
-          now = current_.load(std::memory_order_acquire);
+          now = word.job.load(std::memory_order_acquire);
         }
       }
       if (stop_.load(std::memory_order_relaxed)) return;
       last_job = now;
+      wake_children(part);
       take(part, now);
     }
   }
 
-  // Measured on 104 nodes / 1,040 arcs on eight processors: 50 us of spin
-  // gave no shorter run than 5 us, and on a busy machine a 10 % longer one
-  // in both wall and processor time.
-  static constexpr std::chrono::microseconds spin_time{5};
-  static constexpr std::uint64_t chunks_per_part = 8;
+  // Measured on 104 nodes / 1,040 arcs on eight processors: a thread that
+  // finishes its chunks early waits for the last ones and the caller's
+  // choice of the next pivot, often more than 5 us; 20 us of spin spares
+  // most of the sleeps and wakes of such a run, and 50 us gave no more.
+  static constexpr std::chrono::microseconds spin_time{20};
+  static constexpr std::uint64_t chunks_per_part = 16;
 
   int parts_ = 1;
   std::vector<share> shares_;
+  std::vector<call_word> calls_;
   std::vector<std::thread> workers_;
-  // Written by the caller before a job is published, read by the threads
+  // Written by the caller before it calls the threads to a job, read by them
   // only while they hold a chunk of it.
   row_pass* job_ = nullptr;
   std::size_t job_rows_ = 0;
   std::size_t chunk_rows_ = 1;
-  std::atomic<std::uint32_t> current_{0};  // number of the latest job
+  std::uint32_t number_ = 0;  // of the latest job
   std::atomic<std::uint64_t> done_{0};
-  std::atomic<int> sleepers_{0};
   std::atomic<bool> stop_{false};
 };
 
@@ -424,7 +485,7 @@ void run_pass(row_pass& job, int rows, std::size_t changed_rows, int (*next)(voi
     pivot_part(job, 0, count);
     candidate best;
     if (e >= 0) job.next_rows.store(views_part(job, e, 0, count, best), std::memory_order_relaxed);
-    leave_results(job, e, participants[0], best);
+    leave_results(job, e, participants[0], best, false);
   }
 }
 
@@ -479,8 +540,7 @@ int row_steps::leaving(const std::int32_t* tie_keys) {
       if (p.number != pass_number) continue;
       unordered |= p.best.unordered;
       if (p.best.row < 0) continue;
-      if (from == nullptr || p.best.ratio < from->best.ratio ||
-          (p.best.ratio == from->best.ratio && p.best.row < best)) {
+      if (from == nullptr || before(p.best, from->best)) {
         best = p.best.row;
         from = &p;
       }
