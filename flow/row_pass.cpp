@@ -42,7 +42,9 @@ struct row_pass {
 };
 
 // Tests: each participant works its own share only.
-bool own_shares_only = false;
+// Atomic: a thread may still be looking for a chunk of a finished pass when
+// a test changes it.
+std::atomic<bool> own_shares_only{false};
 
 // The best candidate among the rows a participant has seen.
 struct candidate {
@@ -331,7 +333,7 @@ class row_pool {
   // Claims the next chunk of job `number` for participant `part`, its own
   // share first; false when none is left.
   bool claim(int part, std::uint32_t number, std::size_t& index) {
-    const int shares = own_shares_only ? 1 : parts_;
+    const int shares = own_shares_only.load(std::memory_order_relaxed) ? 1 : parts_;
     for (int k = 0; k < shares; ++k) {
       share& from = shares_[static_cast<std::size_t>((part + k) % parts_)];
       std::uint64_t seen = from.next.load(std::memory_order_acquire);
@@ -505,7 +507,7 @@ double* view_column(int rows) {
 void set_parallelism(long min_cells, int threads, bool own_shares) {
   shared_min_cells = min_cells;
   pool_threads = threads;
-  own_shares_only = own_shares;
+  own_shares_only.store(own_shares, std::memory_order_relaxed);
 }
 
 void limit_threads(int most) { thread_cap = most; }
