@@ -409,11 +409,11 @@ class row_pool {
     }
   }
 
-  // Measured on 104 nodes / 1,040 arcs on eight processors: a thread that
-  // finishes its chunks early waits for the last ones and the caller's
-  // choice of the next pivot, often more than 5 us; 20 us of spin spares
-  // most of the sleeps and wakes of such a run, and 50 us gave no more.
-  static constexpr std::chrono::microseconds spin_time{20};
+  // Measured on 104 nodes / 1,040 arcs on eight processors: 50 us of spin
+  // gave no shorter run than 5 us, and on a busy machine a 10 % longer one
+  // in both wall and processor time; with the wakes down a tree, 20 us
+  // gave the same times as 5 us.
+  static constexpr std::chrono::microseconds spin_time{5};
   static constexpr std::uint64_t chunks_per_part = 16;
 
   int parts_ = 1;
