@@ -331,10 +331,12 @@ class row_pool {
   }
 
   // Claims the next chunk of job `number` for participant `part`, its own
-  // share first; false when none is left.
-  bool claim(int part, std::uint32_t number, std::size_t& index) {
+  // share first, from the k-th share on (the participant's own is the 0th):
+  // a share found empty stays empty for the rest of the job, so the next
+  // claim starts where this one ended. False when none is left.
+  bool claim(int part, std::uint32_t number, std::size_t& index, int& k) {
     const int shares = own_shares_only.load(std::memory_order_relaxed) ? 1 : parts_;
-    for (int k = 0; k < shares; ++k) {
+    for (; k < shares; ++k) {
       share& from = shares_[static_cast<std::size_t>((part + k) % parts_)];
       std::uint64_t seen = from.next.load(std::memory_order_acquire);
       for (;;) {
@@ -356,7 +358,8 @@ class row_pool {
   void take(int part, std::uint32_t number) {
     std::size_t mine[chunks_per_part * most_threads];
     std::size_t taken = 0, index = 0;
-    while (claim(part, number, index)) {
+    int share = 0;
+    while (claim(part, number, index, share)) {
       const std::size_t begin = index * chunk_rows_;
       pivot_part(*job_, begin, std::min(begin + chunk_rows_, job_rows_));
       mine[taken++] = index;
