@@ -34,6 +34,39 @@ inline double wide_cell(double cell, double value, wide factor, wide divisor) {
 
 #if FLOW_VECTOR_PATH
 
+// Lane lists of the 16 masks of four lanes: the set lanes first, in order.
+struct lane_lists {
+  alignas(32) int halves[16][8];  // the 32-bit halves of the set doubles
+  alignas(16) int lanes[16][4];   // the set lanes themselves
+};
+
+constexpr lane_lists make_lane_lists() {
+  lane_lists lists{};
+  for (int mask = 0; mask < 16; ++mask) {
+    int next = 0;
+    for (int lane = 0; lane < 4; ++lane) {
+      if (mask >> lane & 1) {
+        lists.halves[mask][2 * next] = 2 * lane;
+        lists.halves[mask][2 * next + 1] = 2 * lane + 1;
+        lists.lanes[mask][next] = lane;
+        ++next;
+      }
+    }
+  }
+  return lists;
+}
+
+constexpr lane_lists compress = make_lane_lists();
+
+// Vector lanes left to wide_cell: their positions in the pivot row's lists
+// and their cells as they were. Each group of four may write four entries
+// past the ones taken.
+struct wide_later {
+  static constexpr unsigned room = 256;
+  alignas(32) double cells[room];
+  alignas(16) int at[room];
+};
+
 // What the vector cells of one row share.
 struct vector_constants {
   __m256d a, p, r;    // factor, pivot cell, RN(1 / pivot cell)
@@ -59,10 +92,15 @@ struct vector_constants {
 // W rounds to y. When the product, the quotient and the difference are all
 // exact, y is exact as well. Any other lane is left to wide_cell.
 //
-// Four cells: row[at[i]] for i < 4, with pivot-row values values[i]. Gives
-// the number of lanes left to wide_cell.
-__attribute__((target("avx2,fma"), always_inline)) inline int four_cells(
-    double* row, const int* at, const double* values, const vector_constants& k) {
+// Four cells: row[at[i]] for i < 4, with pivot-row values values[i], at
+// position first of the lists. Gives count plus the number of lanes left to
+// wide_cell. Listed, those lanes go to later, whose first count entries are
+// taken, without a branch (where many are left, a branch for them is
+// mispredicted often); otherwise they are computed at once.
+template <bool listed>
+__attribute__((target("avx2,fma"), always_inline)) inline unsigned four_cells(
+    double* row, const int* at, const double* values, int first, const vector_constants& k,
+    wide_later& later, unsigned count) {
   const int c0 = at[0], c1 = at[1], c2 = at[2], c3 = at[3];
   const __m128d pair0 = _mm_loadh_pd(_mm_load_sd(row + c0), row + c1);
   const __m128d pair1 = _mm_loadh_pd(_mm_load_sd(row + c2), row + c3);
@@ -103,7 +141,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline int four_cells(
   const __m256i leftovers =
       _mm256_castpd_si256(_mm256_and_pd(_mm256_or_pd(_mm256_or_pd(t_lo, rest), s_lo), k.magnitude));
   const __m256d exact = _mm256_castsi256_pd(_mm256_cmpeq_epi64(leftovers, k.zero));
-  const int good = _mm256_movemask_pd(_mm256_or_pd(inside, exact));
+  const int left = _mm256_movemask_pd(_mm256_or_pd(inside, exact)) ^ 0xf;
 
   // Lane by lane into the row, straight from the registers.
   const __m128d low_pair = _mm256_castpd256_pd128(y);
@@ -112,17 +150,27 @@ __attribute__((target("avx2,fma"), always_inline)) inline int four_cells(
   _mm_storeh_pd(row + c1, low_pair);
   _mm_storel_pd(row + c2, high_pair);
   _mm_storeh_pd(row + c3, high_pair);
-  if (good != 0xf) [[unlikely]] {
-    alignas(32) double before[4];
-    _mm256_store_pd(before, cell);
-    for (int lane = 0; lane < 4; ++lane) {
-      if (!(good >> lane & 1)) {
-        row[at[lane]] = wide_cell(before[lane], values[lane], k.factor, k.divisor);
+  if constexpr (!listed) {
+    if (left != 0) [[unlikely]] {
+      alignas(32) double before[4];
+      _mm256_store_pd(before, cell);
+      for (int lane = 0; lane < 4; ++lane) {
+        if (left >> lane & 1)
+          row[at[lane]] = wide_cell(before[lane], values[lane], k.factor, k.divisor);
       }
+      return count + static_cast<unsigned>(__builtin_popcount(static_cast<unsigned>(left)));
     }
-    return 4 - __builtin_popcount(static_cast<unsigned>(good));
+    return count;
   }
-  return 0;
+  // Their positions and their cells before the update, at the end of the
+  // lists.
+  const __m256i halves = _mm256_load_si256(reinterpret_cast<const __m256i*>(compress.halves[left]));
+  _mm256_storeu_pd(later.cells + count,
+                   _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(cell), halves)));
+  const __m128i lanes = _mm_load_si128(reinterpret_cast<const __m128i*>(compress.lanes[left]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(later.at + count),
+                   _mm_add_epi32(lanes, _mm_set1_epi32(first)));
+  return count + static_cast<unsigned>(__builtin_popcount(static_cast<unsigned>(left)));
 }
 
 // Four cells in wide, one by one (written out: a loop of four is not
@@ -138,9 +186,19 @@ inline void four_wide(double* row, const int* at, const double* values, wide fac
   w3 = wide_cell(w3, values[3], factor, divisor);
 }
 
+// The first count lanes in later in wide, from their cells as they were.
+void finish_later(double* row, const pivot_data& pivot, const wide_later& later, unsigned count,
+                  wide factor, wide divisor) {
+  for (unsigned n = 0; n < count; ++n) {
+    const auto x = static_cast<std::size_t>(later.at[n]);
+    row[pivot.cols[x]] = wide_cell(later.cells[n], pivot.values[x], factor, divisor);
+  }
+}
+
 // Eight cells at a time: four in the vector unit, four in wide, so that the
 // x87 divider works beside the vector units. Gives the number of vector
-// lanes left to wide_cell.
+// lanes left to wide_cell; with listed, they are computed after the others.
+template <bool listed>
 __attribute__((target("avx2,fma"))) unsigned update_vector(double* row, double factor,
                                                            const pivot_data& pivot) {
   const int* cols = pivot.cols;
@@ -161,11 +219,25 @@ __attribute__((target("avx2,fma"))) unsigned update_vector(double* row, double f
   k.factor = factor;
   k.divisor = pivot.divisor;
 
+  wide_later later;
+  unsigned left = 0, waiting = 0;
   std::size_t x = 0;
-  unsigned left = 0;
   for (; x + 8 <= count; x += 8) {
-    left += static_cast<unsigned>(four_cells(row, cols + x, values + x, k));
+    if constexpr (listed) {
+      waiting = four_cells<true>(row, cols + x, values + x, static_cast<int>(x), k, later, waiting);
+    } else {
+      left = four_cells<false>(row, cols + x, values + x, static_cast<int>(x), k, later, left);
+    }
     four_wide(row, cols + x + 4, values + x + 4, k.factor, k.divisor);
+    if (listed && waiting > wide_later::room - 4) [[unlikely]] {
+      finish_later(row, pivot, later, waiting, k.factor, k.divisor);
+      left += waiting;
+      waiting = 0;
+    }
+  }
+  if constexpr (listed) {
+    finish_later(row, pivot, later, waiting, k.factor, k.divisor);
+    left += waiting;
   }
   for (; x < count; ++x) {
     double& cell = row[cols[x]];
@@ -173,30 +245,6 @@ __attribute__((target("avx2,fma"))) unsigned update_vector(double* row, double f
   }
   return left;
 }
-
-// Lane lists of the 16 masks of four lanes: the set lanes first, in order.
-struct lane_lists {
-  alignas(32) int halves[16][8];  // the 32-bit halves of the set doubles
-  alignas(16) int lanes[16][4];   // the set lanes themselves
-};
-
-constexpr lane_lists make_lane_lists() {
-  lane_lists lists{};
-  for (int mask = 0; mask < 16; ++mask) {
-    int next = 0;
-    for (int lane = 0; lane < 4; ++lane) {
-      if (mask >> lane & 1) {
-        lists.halves[mask][2 * next] = 2 * lane;
-        lists.halves[mask][2 * next + 1] = 2 * lane + 1;
-        lists.lanes[mask][next] = lane;
-        ++next;
-      }
-    }
-  }
-  return lists;
-}
-
-constexpr lane_lists compress = make_lane_lists();
 
 // The nonzero cells of row[from .. to) four at a time: each group's nonzero
 // cells and their columns are written at the end of the lists in one store
@@ -224,6 +272,23 @@ __attribute__((target("avx2"))) std::size_t list_vector(const double* row, int f
     count += row[j] != 0;
   }
   return count;
+}
+
+// Whether every one of values[0 .. count) is within the safe range, four at
+// a time (NaN is in no range).
+__attribute__((target("avx2"))) bool all_in_safe_range(const double* values, std::size_t count) {
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+  const __m256d low = _mm256_set1_pd(safe_low), high = _mm256_set1_pd(safe_high);
+  __m256d inside = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  std::size_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m256d size = _mm256_and_pd(_mm256_loadu_pd(values + x), magnitude);
+    inside = _mm256_and_pd(inside, _mm256_and_pd(_mm256_cmp_pd(size, low, _CMP_GE_OQ),
+                                                 _mm256_cmp_pd(size, high, _CMP_LE_OQ)));
+  }
+  bool safe = _mm256_movemask_pd(inside) == 0xf;
+  for (; x < count; ++x) safe &= in_safe_range(values[x]);
+  return safe;
 }
 
 bool detect_vector_path() {
@@ -266,18 +331,12 @@ std::size_t list_cells(const double* row, int from, int to, int* cols, double* v
 void prepare_pivot_row(pivot_data& row, double divisor) {
   row.divisor = divisor;
   row.power_of_two = is_power_of_two(divisor);
-  bool safe = vector_path && in_safe_range(divisor);
-  if (safe) {
-    // The cells within the range, counted without a branch per cell (NaN
-    // is in no range).
-    std::size_t inside = 0;
-    for (std::size_t x = 0; x < row.count; ++x) {
-      const double size = std::fabs(row.values[x]);
-      inside += (size >= safe_low) & (size <= safe_high);
-    }
-    safe = inside == row.count;
-  }
-  row.vector_safe = safe;
+#if FLOW_VECTOR_PATH
+  row.vector_safe =
+      vector_path && in_safe_range(divisor) && all_in_safe_range(row.values, row.count);
+#else
+  row.vector_safe = false;
+#endif
 }
 
 void update_by_pivot_wide(double* row, double factor, const pivot_data& pivot) {
@@ -320,7 +379,7 @@ void divide_pivot_row(double* row, const pivot_data& pivot) {
   // so that few of them go back to wide.
   if (pivot.vector_safe && !pivot.power_of_two && count >= 8) {
     for (std::size_t x = 0; x < count; ++x) row[cols[x]] = 0.0;
-    update_vector(row, -1.0, pivot);
+    update_vector<false>(row, -1.0, pivot);
     return;
   }
 #endif
@@ -333,10 +392,14 @@ void divide_pivot_row(double* row, const pivot_data& pivot) {
   for (std::size_t x = 0; x < count; ++x) row[cols[x]] = static_cast<double>(values[x] / divisor);
 }
 
-bool update_by_pivot_vector(double* row, double factor, const pivot_data& pivot) {
+bool update_by_pivot_vector(double* row, double factor, const pivot_data& pivot, bool listed) {
 #if FLOW_VECTOR_PATH
   if (pivot.vector_safe && in_safe_range(factor)) {
-    update_vector(row, factor, pivot);
+    if (listed) {
+      update_vector<true>(row, factor, pivot);
+    } else {
+      update_vector<false>(row, factor, pivot);
+    }
     return true;
   }
 #endif
@@ -346,23 +409,27 @@ bool update_by_pivot_vector(double* row, double factor, const pivot_data& pivot)
 
 namespace {
 
-// Each thread's choice of path. A lane sent back to wide costs the vector
-// form more than the whole cell costs in wide (a mispredicted branch, then
-// the division), so where many are sent back -- on small tableaus, whose
-// cells are mostly short fractions that cancel -- wide is faster. The share
-// is measured over probe_lanes vector lanes at a time; above one in
-// most_left, the next wide_cells cells go to wide before the vector form is
-// tried again.
+// Each thread's choice of path. A vector lane left to wide costs more than
+// the whole cell costs in wide, so where many are left -- on small tableaus,
+// whose cells are mostly short fractions that cancel -- wide is faster; where
+// a few are, the vector form lists them and computes them after the others
+// (no branch to mispredict); where almost none are, it computes each at once
+// (no list to write). The share is measured over probe_lanes vector lanes at
+// a time; above one in most_left, the next wide_cells cells go to wide
+// before the vector form is tried again; above one in few_left, the lanes
+// left are listed.
 struct path_choice {
   unsigned lanes = 0;
   unsigned left = 0;
   std::size_t wide_cells = 0;
+  bool listed = false;
 };
 
 thread_local path_choice choice;
 
 constexpr unsigned probe_lanes = 1024;
 constexpr unsigned most_left = 8;
+constexpr unsigned few_left = 64;
 constexpr std::size_t wide_stretch = 32 * 1024;
 
 }  // namespace
@@ -373,10 +440,12 @@ void update_by_pivot(double* row, double factor, const pivot_data& pivot) {
   if (pivot.vector_safe && !pivot.power_of_two && pivot.count >= 8 && in_safe_range(factor)) {
     path_choice& mine = choice;
     if (mine.wide_cells == 0) {
-      mine.left += update_vector(row, factor, pivot);
+      mine.left += mine.listed ? update_vector<true>(row, factor, pivot)
+                               : update_vector<false>(row, factor, pivot);
       mine.lanes += static_cast<unsigned>(pivot.count / 8 * 4);
       if (mine.lanes >= probe_lanes) {
         if (mine.left * most_left > mine.lanes) mine.wide_cells = wide_stretch;
+        mine.listed = mine.left * few_left > mine.lanes;
         mine.lanes = mine.left = 0;
       }
       return;

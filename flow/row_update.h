@@ -43,9 +43,10 @@ std::size_t list_cells(const double* row, int from, int to, int* cols, double* v
 void prepare_pivot_row(pivot_data& row, double divisor);
 
 // Updates row[cols[x]] for every x; factor is the row's cell in the pivot
-// column. Each thread takes the vector form or wide as the share of vector
-// lanes that wide had to redo in its last rows says; pivots on a power of
-// two always go to wide, which then only scales.
+// column. Each thread takes the vector form or wide, and in the vector form
+// redoes the lanes left to wide at once or after the row, as the share of
+// vector lanes that wide had to redo in its last rows says; pivots on a
+// power of two always go to wide, which then only scales.
 void update_by_pivot(double* row, double factor, const pivot_data& pivot);
 
 // The pivot row's own update: row[cols[x]] = values[x] / divisor in wide,
@@ -53,8 +54,10 @@ void update_by_pivot(double* row, double factor, const pivot_data& pivot);
 void divide_pivot_row(double* row, const pivot_data& pivot);
 
 // The same by the vector form whenever the values are in its range (tests);
-// gives whether it was.
-bool update_by_pivot_vector(double* row, double factor, const pivot_data& pivot);
+// gives whether it was. With listed, the lanes the vector form leaves to
+// wide are listed and computed after the others.
+bool update_by_pivot_vector(double* row, double factor, const pivot_data& pivot,
+                            bool listed = false);
 
 // The same, every cell in wide one by one (the reference for the fast path).
 void update_by_pivot_wide(double* row, double factor, const pivot_data& pivot);

@@ -93,14 +93,18 @@ void expect_same_as_wide(row_case c, const std::string& what) {
   prepare_pivot_row(pivot, c.divisor);
   std::vector<double> reference = c.cells;
   update_by_pivot_wide(reference.data(), c.factor, pivot);
-  // The vector form wherever the values allow it, and the update as the
-  // program makes it (either form, as the thread's recent rows chose).
+  // The vector form wherever the values allow it, with the lanes it leaves
+  // to wide computed at once and listed for later, and the update as the
+  // program makes it (any form, as the thread's recent rows chose).
+  std::vector<double> listed = c.cells;
   std::vector<double> chosen = c.cells;
   update_by_pivot_vector(c.cells.data(), c.factor, pivot);
+  update_by_pivot_vector(listed.data(), c.factor, pivot, true);
   update_by_pivot(chosen.data(), c.factor, pivot);
   for (std::size_t j = 0; j < c.cells.size(); ++j) {
     ASSERT_EQ(bits(c.cells[j]), bits(reference[j]))
         << what << ": cell " << j << " got " << c.cells[j] << " expected " << reference[j];
+    ASSERT_EQ(bits(listed[j]), bits(reference[j])) << what << ": cell " << j << " listed";
     ASSERT_EQ(bits(chosen[j]), bits(reference[j])) << what << ": cell " << j << " as chosen";
   }
 }
@@ -146,6 +150,22 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
       c.cells[static_cast<std::size_t>(c.cols[x])] = cell;
     }
     expect_same_as_wide(c, "round " + std::to_string(round));
+  }
+  // A long row whose cells nearly all cancel: the vector form leaves most
+  // of its lanes to wide, more than its list holds at once.
+  {
+    row_case c;
+    c.factor = 0.3;
+    c.divisor = 0.7;
+    for (int j = 0; j < 6000; ++j) {
+      const double value = tableau_like(gen);
+      if (value == 0) continue;
+      c.cols.push_back(static_cast<int>(c.cells.size()));
+      c.values.push_back(value);
+      const double quotient = value * c.factor / c.divisor;
+      c.cells.push_back(j % 5 == 0 ? tableau_like(gen) : std::nextafter(quotient, INFINITY));
+    }
+    expect_same_as_wide(c, "long cancelling row");
   }
   // The hard cells: those where the double nearest a double-double
   // estimate of the exact value is not the wide result, because the exact
