@@ -34,6 +34,75 @@ inline double wide_cell(double cell, double value, wide factor, wide divisor) {
 
 #if FLOW_VECTOR_PATH
 
+// The pivot row's quotients W = RN53(RN64(b / p)), b a value, p the pivot
+// cell, both within the safe range and p no power of two, four at a time:
+//   q = RN(b / p), correctly rounded by the vector divider;
+//   rem = b - q p, exact (FMA; the remainder of a correctly rounded
+//         quotient is a double), so that b / p = q + rem / p exactly.
+// W is q unless RN64 puts b / p on the midpoint between q and its neighbour
+// n on the side of rem / p, where the tie goes to the even one of the two. So
+// W = q when q is even. When q is odd (then no power of two, with gaps of
+// ulp(q) on both sides), the midpoint is ulp(q)/2 from q and the 64-bit
+// values around it 2^-11 ulp(q)/2 apart: b / p, never itself a 64-bit
+// midpoint (its 65 odd bits times the odd bits of p would take more bits
+// than b has), rounds to the midpoint exactly when |rem / p| exceeds
+// t = ulp(q)/2 (1 - 2^-11), and W is n then. rho = RN(|rem| RN(|1/p|)) is
+// within 2^-51 of |rem / p|; a lane where rho is within 2^-40 of t is left
+// to wide.
+__attribute__((target("avx2,fma"))) void divide_vector(double* row, const pivot_data& pivot) {
+  const int* cols = pivot.cols;
+  const double* values = pivot.values;
+  const std::size_t count = pivot.count;
+  const __m256d p = _mm256_set1_pd(pivot.divisor);
+  const __m256i p_bits = _mm256_castpd_si256(p);
+  const __m256d r = _mm256_set1_pd(std::fabs(1.0 / pivot.divisor));
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+  const __m256i exponent = _mm256_set1_epi64x(0x7ff0000000000000);
+  const __m256i ulp_54 = _mm256_set1_epi64x(std::int64_t{54} << 52);
+  const __m256i top_10 = _mm256_set1_epi64x(std::int64_t{0x3ff} << 42);  // 1.9990234375
+  const __m256i one = _mm256_set1_epi64x(1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256d below_weight = _mm256_set1_pd(1 - 0x1p-40);
+  const __m256d above_weight = _mm256_set1_pd(1 + 0x1p-40);
+  const wide divisor = pivot.divisor;
+  std::size_t x = 0;
+  for (; x + 4 <= count; x += 4) {
+    const __m256d b = _mm256_loadu_pd(values + x);
+    const __m256d q = _mm256_div_pd(b, p);
+    const __m256d rem = _mm256_fnmadd_pd(q, p, b);
+    const __m256d rho = _mm256_mul_pd(_mm256_and_pd(rem, magnitude), r);
+    const __m256i q_bits = _mm256_castpd_si256(q);
+    // t from q's bits: exponent lowered by 54, the top 10 fraction bits set.
+    const __m256d t = _mm256_castsi256_pd(
+        _mm256_or_si256(_mm256_sub_epi64(_mm256_and_si256(q_bits, exponent), ulp_54), top_10));
+    const __m256d below = _mm256_cmp_pd(rho, _mm256_mul_pd(t, below_weight), _CMP_LT_OQ);
+    const __m256d above = _mm256_cmp_pd(rho, _mm256_mul_pd(t, above_weight), _CMP_GT_OQ);
+    const __m256i odd = _mm256_cmpeq_epi64(_mm256_and_si256(q_bits, one), one);
+    // n: one step of q's bits away from zero when rem / p has q's sign,
+    // towards it otherwise.
+    const __m256i other_sign = _mm256_cmpgt_epi64(
+        zero, _mm256_xor_si256(_mm256_xor_si256(q_bits, _mm256_castpd_si256(rem)), p_bits));
+    const __m256d n =
+        _mm256_castsi256_pd(_mm256_add_epi64(q_bits, _mm256_or_si256(other_sign, one)));
+    const __m256d w = _mm256_blendv_pd(q, n, _mm256_and_pd(above, _mm256_castsi256_pd(odd)));
+    const __m128d low_pair = _mm256_castpd256_pd128(w);
+    const __m128d high_pair = _mm256_extractf128_pd(w, 1);
+    _mm_storel_pd(row + cols[x], low_pair);
+    _mm_storeh_pd(row + cols[x + 1], low_pair);
+    _mm_storel_pd(row + cols[x + 2], high_pair);
+    _mm_storeh_pd(row + cols[x + 3], high_pair);
+    const int left = _mm256_movemask_pd(_mm256_or_pd(below, above)) ^ 0xf;
+    if (left != 0) [[unlikely]] {
+      for (int lane = 0; lane < 4; ++lane) {
+        if (left >> lane & 1) {
+          row[cols[x + lane]] = static_cast<double>(values[x + lane] / divisor);
+        }
+      }
+    }
+  }
+  for (; x < count; ++x) row[cols[x]] = static_cast<double>(values[x] / divisor);
+}
+
 // Lane lists of the 16 masks of four lanes: the set lanes first, in order.
 struct lane_lists {
   alignas(32) int halves[16][8];  // the 32-bit halves of the set doubles
@@ -373,13 +442,8 @@ void divide_pivot_row(double* row, const pivot_data& pivot) {
   const double* values = pivot.values;
   const std::size_t count = pivot.count;
 #if FLOW_VECTOR_PATH
-  // v / p is 0 - v * -1 / p: negating is exact, and so is the subtraction
-  // from zero of a nonzero value, so the update of a row of zeros by the
-  // factor -1 gives the quotients bit for bit. Its lanes cancel nowhere,
-  // so that few of them go back to wide.
-  if (pivot.vector_safe && !pivot.power_of_two && count >= 8) {
-    for (std::size_t x = 0; x < count; ++x) row[cols[x]] = 0.0;
-    update_vector<false>(row, -1.0, pivot);
+  if (pivot.vector_safe && !pivot.power_of_two) {
+    divide_vector(row, pivot);
     return;
   }
 #endif

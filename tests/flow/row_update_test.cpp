@@ -269,6 +269,30 @@ TEST(FlowRowUpdate, PivotRowQuotientsAreTheWideOnes) {
       }
     }
   }
+  // The quotients that the two roundings move off the double nearest the
+  // exact one (the wide quotient falls on a midpoint between two doubles and
+  // goes to the even one), of either sign, found by a search.
+  for (int round = 0; round < 20; ++round) {
+    row_case c;
+    c.divisor = any_double(gen, 3);
+    for (int tries = 0; tries < 1000000 && c.cols.size() < 64; ++tries) {
+      const double value = any_double(gen, 3);
+      if (static_cast<double>(value / static_cast<wide>(c.divisor)) == value / c.divisor) continue;
+      c.cols.push_back(static_cast<int>(c.cells.size()));
+      c.values.push_back(value);
+      c.cells.push_back(0.0);
+    }
+    ASSERT_GE(c.cols.size(), 8u) << "round " << round;
+    pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
+    prepare_pivot_row(pivot, c.divisor);
+    divide_pivot_row(c.cells.data(), pivot);
+    for (std::size_t x = 0; x < c.cols.size(); ++x) {
+      ASSERT_EQ(bits(c.cells[x]),
+                bits(static_cast<double>(c.values[x] / static_cast<wide>(c.divisor))))
+          << "double rounding round " << round << " value " << std::hexfloat << c.values[x]
+          << " divisor " << c.divisor;
+    }
+  }
 }
 
 TEST(FlowRowUpdate, ListingKeepsEveryNonzeroCellInOrder) {
