@@ -50,7 +50,8 @@ void prepare_pivot_row(pivot_data& row, double divisor);
 void update_by_pivot(double* row, double factor, const pivot_data& pivot);
 
 // The pivot row's own update: row[cols[x]] = values[x] / divisor in wide,
-// rounded once to double.
+// rounded once to double; where the values are in the vector form's range,
+// the same doubles come four at a time from the vector divider.
 void divide_pivot_row(double* row, const pivot_data& pivot);
 
 // The same by the vector form whenever the values are in its range (tests);
