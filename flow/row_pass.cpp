@@ -190,6 +190,72 @@ std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_
   return nonzero;
 }
 
+// Rows 0 to end - 1 by the calling thread alone: the pivot on each row and,
+// while the row is in cache, its view on column e (none when e < 0). The
+// same cells and candidates as pivot_part and then views_part: a row's
+// pivot reads only that row and the listed pivot row, and its view only the
+// row's own cell after the pivot. Gives the rows whose view is nonzero.
+std::size_t pivot_and_views(const row_pass& job, int e, std::size_t end, candidate& best) {
+  if (e < 0 || job.r < 0 || job.factors == nullptr) {
+    pivot_part(job, 0, end);
+    return e < 0 ? 0 : views_part(job, e, 0, end, best);
+  }
+  const auto r = static_cast<std::size_t>(job.r);
+  // Read once: a store into a row could be one into any of these, as far as
+  // the compiler knows.
+  double* const* tableau = job.tableau;
+  double* column = job.column;
+  const double* factors = job.factors;  // each overwritten by its row's view, once used
+  const int rhs = job.rhs;
+  const double zero_below = eps;
+  std::size_t nonzero = 0;
+  // The view of row k: round_z on its cell in column e.
+  const auto view = [&](std::size_t k) {
+    double* row = tableau[k];
+    double cell = row[e];
+    if (std::fabs(cell) < zero_below) {
+      cell = 0.0;
+      row[e] = 0.0;
+    }
+    column[k] = cell;
+    nonzero += cell != 0;
+    if (cell > 0) consider(best, static_cast<int>(k), static_cast<wide>(row[rhs]) / cell);
+  };
+  // Four rows at a time, as in pivot_part: the pivots on those of nonzero
+  // factor (the pivot row's is nonzero too), then the views of the four.
+  std::size_t k = 0;
+  for (; k + 4 <= end; k += 4) {
+    if (k + 4 + views_ahead <= end) {
+      for (std::size_t x = k + views_ahead; x < k + 4 + views_ahead; ++x)
+        __builtin_prefetch(tableau[x] + e);
+    }
+    unsigned nonzero_factors = (factors[k] != 0) | (factors[k + 1] != 0) << 1 |
+                               (factors[k + 2] != 0) << 2 | (factors[k + 3] != 0) << 3;
+    while (nonzero_factors != 0) {
+      const std::size_t at = k + static_cast<std::size_t>(__builtin_ctz(nonzero_factors));
+      nonzero_factors &= nonzero_factors - 1;
+      if (at == r) {
+        divide_pivot_row(job, tableau[at]);
+      } else {
+        update_row(job, tableau[at], factors[at]);
+      }
+    }
+    view(k);
+    view(k + 1);
+    view(k + 2);
+    view(k + 3);
+  }
+  for (; k < end; ++k) {
+    if (k == r) {
+      divide_pivot_row(job, tableau[k]);
+    } else if (factors[k] != 0) {
+      update_row(job, tableau[k], factors[k]);
+    }
+    view(k);
+  }
+  return nonzero;
+}
+
 // Whether candidate a goes before b: the smaller ratio, the lower row on a tie.
 inline bool before(const candidate& a, const candidate& b) {
   return a.ratio < b.ratio || (a.ratio == b.ratio && a.row < b.row);
@@ -487,9 +553,9 @@ void run_pass(row_pass& job, int rows, std::size_t changed_rows, int (*next)(voi
   } else {
     const int e = next(context);
     job.entering.store(e, std::memory_order_relaxed);
-    pivot_part(job, 0, count);
     candidate best;
-    if (e >= 0) job.next_rows.store(views_part(job, e, 0, count, best), std::memory_order_relaxed);
+    const std::size_t nonzero = pivot_and_views(job, e, count, best);
+    if (e >= 0) job.next_rows.store(nonzero, std::memory_order_relaxed);
     leave_results(job, e, participants[0], best, false);
   }
 }
