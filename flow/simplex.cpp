@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "flow/exit_codes.h"
 #include "flow/row_pass.h"
 #include "flow/row_update.h"
@@ -17,8 +21,26 @@ std::int32_t tie_rule_switches = 0;
 namespace {
 
 // Entering column: the first negative reduced cost, v when there is none.
+// Each cost before it passes through round_z; the ones after it are left as
+// they are.
 int entering_column(double* cost, int v) {
   int e = 0;
+#if defined(__SSE2__)
+  // Two costs at a time: both flushed and stored back (a cost that is not
+  // flushed is stored as it was), as long as neither is negative once
+  // flushed; a pair with a negative one is left to the scan below. A NaN is
+  // neither flushed nor negative, as in round_z.
+  const __m128d zero_below = _mm_set1_pd(eps);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+  const __m128d zero = _mm_setzero_pd();
+  for (; e + 2 <= v; e += 2) {
+    const __m128d x = _mm_loadu_pd(cost + e);
+    const __m128d flushed = _mm_cmplt_pd(_mm_and_pd(x, magnitude), zero_below);
+    const __m128d negative = _mm_andnot_pd(flushed, _mm_cmplt_pd(x, zero));
+    if (_mm_movemask_pd(negative) != 0) break;
+    _mm_storeu_pd(cost + e, _mm_andnot_pd(flushed, x));
+  }
+#endif
   while (e < v && !(round_z(&cost[e]) < 0)) ++e;
   return e;
 }
