@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -132,6 +133,42 @@ TEST(FlowSimplex, TheFirstNegativeReducedCostEnters) {
   EXPECT_EQ(base[0], 1);
   EXPECT_EQ(base[1], 3);
   EXPECT_EQ(t.cells[2][4], 20.0);  // minus the objective, -5 x 4
+}
+
+TEST(FlowSimplex, TheScanForTheEnteringColumnFlushesOnlyTheCostsBeforeIt) {
+  // Column 7 is basic; the entering column has no positive cell, so the run
+  // ends at the first scan and the cost row shows what it flushed.
+  const double nan = std::nan("");
+  struct scan_case {
+    int entering;  // the first negative cost, at an even and at an odd place
+    std::vector<double> cost;
+  };
+  const scan_case cases[] = {
+      {4, {1e-9, -0.0, nan, 1e-9, -2, 1e-9, 5e-10, 0, 0}},
+      {5, {1e-9, -0.0, nan, 1e-9, -1e-9, -2, 1e-9, 0, 0}},
+  };
+  for (const scan_case& c : cases) {
+    std::vector<double> row(9, 0.0);
+    row[static_cast<std::size_t>(c.entering)] = -1;
+    row[7] = 1;
+    row[8] = 3;
+    table t({row, c.cost});
+    std::int32_t base[] = {7};
+    ASSERT_EQ(simplex(t.data(), base, 1, 8), simplex_outcome::unbounded);
+    const std::vector<double>& cost = t.cells[1];
+    for (int j = 0; j < 8; ++j) {
+      const double was = c.cost[static_cast<std::size_t>(j)];
+      const double now = cost[static_cast<std::size_t>(j)];
+      if (std::isnan(was)) {
+        EXPECT_TRUE(std::isnan(now)) << "column " << j;
+      } else if (j < c.entering && std::fabs(was) < eps) {
+        EXPECT_EQ(now, 0.0) << "column " << j;
+        EXPECT_FALSE(std::signbit(now)) << "column " << j;
+      } else {
+        EXPECT_EQ(now, was) << "column " << j;  // the entering column and those after it
+      }
+    }
+  }
 }
 
 TEST(FlowSimplex, TheLowerRowKeepsATie) {
