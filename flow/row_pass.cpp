@@ -119,6 +119,34 @@ inline void update_row(const row_pass& job, double* row, double factor) {
   row[job.c] = 0.0;
 }
 
+// The pivot on those of rows k to k + 3 whose factor is nonzero (the pivot
+// row's is nonzero too): most factors are zero, so they are looked at four
+// at a time and only the rows of the nonzero ones are visited.
+inline void pivot_four(const row_pass& job, double* const* tableau, const double* factors,
+                       std::size_t k, std::size_t r) {
+  unsigned nonzero = (factors[k] != 0) | (factors[k + 1] != 0) << 1 | (factors[k + 2] != 0) << 2 |
+                     (factors[k + 3] != 0) << 3;
+  while (nonzero != 0) {
+    const std::size_t at = k + static_cast<std::size_t>(__builtin_ctz(nonzero));
+    nonzero &= nonzero - 1;
+    if (at == r) {
+      divide_pivot_row(job, tableau[at]);
+    } else {
+      update_row(job, tableau[at], factors[at]);
+    }
+  }
+}
+
+// The pivot on row k, with its factor.
+inline void pivot_one(const row_pass& job, double* const* tableau, const double* factors,
+                      std::size_t k, std::size_t r) {
+  if (k == r) {
+    divide_pivot_row(job, tableau[k]);
+  } else if (factors[k] != 0) {
+    update_row(job, tableau[k], factors[k]);
+  }
+}
+
 // Rows [begin, end): the pivot.
 void pivot_part(const row_pass& job, std::size_t begin, std::size_t end) {
   if (job.r < 0) return;
@@ -134,30 +162,9 @@ void pivot_part(const row_pass& job, std::size_t begin, std::size_t end) {
     }
     return;
   }
-  // Most factors are zero: they are looked at four at a time, and only the
-  // rows of the nonzero ones are visited (the pivot row's is nonzero too).
-  const double* factors = job.factors;
   std::size_t k = begin;
-  for (; k + 4 <= end; k += 4) {
-    unsigned nonzero = (factors[k] != 0) | (factors[k + 1] != 0) << 1 | (factors[k + 2] != 0) << 2 |
-                       (factors[k + 3] != 0) << 3;
-    while (nonzero != 0) {
-      const std::size_t at = k + static_cast<std::size_t>(__builtin_ctz(nonzero));
-      nonzero &= nonzero - 1;
-      if (at == r) {
-        divide_pivot_row(job, job.tableau[at]);
-      } else {
-        update_row(job, job.tableau[at], factors[at]);
-      }
-    }
-  }
-  for (; k < end; ++k) {
-    if (k == r) {
-      divide_pivot_row(job, job.tableau[k]);
-    } else if (factors[k] != 0) {
-      update_row(job, job.tableau[k], factors[k]);
-    }
-  }
+  for (; k + 4 <= end; k += 4) pivot_four(job, job.tableau, job.factors, k, r);
+  for (; k < end; ++k) pivot_one(job, job.tableau, job.factors, k, r);
 }
 
 // The entering column of the views, once the caller has found it.
@@ -173,6 +180,21 @@ int entering_of(const row_pass& job) {
 // Rows ahead whose cell in the views' column is asked for.
 constexpr std::size_t views_ahead = 6;
 
+// The view of row k on column e: its cell there through round_z (with the
+// tolerance zero_below, read once a pass by the callers), kept in column[k],
+// and when positive a candidate with its ratio. Gives whether it is nonzero.
+inline bool view_row(double* row, std::size_t k, int e, int rhs, double zero_below, double* column,
+                     candidate& best) {
+  double cell = row[e];
+  if (std::fabs(cell) < zero_below) {
+    cell = 0.0;
+    row[e] = 0.0;
+  }
+  column[k] = cell;
+  if (cell > 0) consider(best, static_cast<int>(k), static_cast<wide>(row[rhs]) / cell);
+  return cell != 0;
+}
+
 // Rows [begin, end): the views on column e. Gives the rows whose cell there
 // is nonzero once flushed.
 std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_t end,
@@ -181,11 +203,7 @@ std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_
   for (std::size_t k = begin; k < end; ++k) {
     // The cell this loop reads in a row ahead: its line comes in meanwhile.
     if (k + views_ahead < end) __builtin_prefetch(job.tableau[k + views_ahead] + e);
-    double* row = job.tableau[k];
-    const double cell = round_z(&row[e]);
-    job.column[k] = cell;
-    nonzero += cell != 0;
-    if (cell > 0) consider(best, static_cast<int>(k), static_cast<wide>(row[job.rhs]) / cell);
+    nonzero += view_row(job.tableau[k], k, e, job.rhs, eps, job.column, best);
   }
   return nonzero;
 }
@@ -209,49 +227,21 @@ std::size_t pivot_and_views(const row_pass& job, int e, std::size_t end, candida
   const int rhs = job.rhs;
   const double zero_below = eps;
   std::size_t nonzero = 0;
-  // The view of row k: round_z on its cell in column e.
-  const auto view = [&](std::size_t k) {
-    double* row = tableau[k];
-    double cell = row[e];
-    if (std::fabs(cell) < zero_below) {
-      cell = 0.0;
-      row[e] = 0.0;
-    }
-    column[k] = cell;
-    nonzero += cell != 0;
-    if (cell > 0) consider(best, static_cast<int>(k), static_cast<wide>(row[rhs]) / cell);
-  };
-  // Four rows at a time, as in pivot_part: the pivots on those of nonzero
-  // factor (the pivot row's is nonzero too), then the views of the four.
+  // Four rows at a time, as in pivot_part: the pivots, then the views of
+  // the four.
   std::size_t k = 0;
   for (; k + 4 <= end; k += 4) {
     if (k + 4 + views_ahead <= end) {
       for (std::size_t x = k + views_ahead; x < k + 4 + views_ahead; ++x)
         __builtin_prefetch(tableau[x] + e);
     }
-    unsigned nonzero_factors = (factors[k] != 0) | (factors[k + 1] != 0) << 1 |
-                               (factors[k + 2] != 0) << 2 | (factors[k + 3] != 0) << 3;
-    while (nonzero_factors != 0) {
-      const std::size_t at = k + static_cast<std::size_t>(__builtin_ctz(nonzero_factors));
-      nonzero_factors &= nonzero_factors - 1;
-      if (at == r) {
-        divide_pivot_row(job, tableau[at]);
-      } else {
-        update_row(job, tableau[at], factors[at]);
-      }
-    }
-    view(k);
-    view(k + 1);
-    view(k + 2);
-    view(k + 3);
+    pivot_four(job, tableau, factors, k, r);
+    for (std::size_t x = k; x < k + 4; ++x)
+      nonzero += view_row(tableau[x], x, e, rhs, zero_below, column, best);
   }
   for (; k < end; ++k) {
-    if (k == r) {
-      divide_pivot_row(job, tableau[k]);
-    } else if (factors[k] != 0) {
-      update_row(job, tableau[k], factors[k]);
-    }
-    view(k);
+    pivot_one(job, tableau, factors, k, r);
+    nonzero += view_row(tableau[k], k, e, rhs, zero_below, column, best);
   }
   return nonzero;
 }
