@@ -6,13 +6,17 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <semaphore.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/socket.h>
+#include <sys/syscall.h>
+
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdarg>
@@ -26,16 +30,19 @@
 namespace console {
 
 namespace {
-// The output buffer, and the others of the ring for writing behind.
+// The output buffer, and the others of the ring for writing behind, which
+// write_behind allocates: a program that never writes behind holds one.
 constexpr int out_buffer_count = 4;
-char out_buffers[out_buffer_count][detail::out_size];
+char first_buffer[detail::out_size];
+char* out_buffers[out_buffer_count] = {first_buffer};
 }  // namespace
 
 namespace detail {
 volatile std::sig_atomic_t due = 0;
 bool terminal_out = false;
-char* out_buffer = out_buffers[0];
+char* out_buffer = first_buffer;
 std::size_t out_used = 0;
+std::size_t out_whole = 0;
 bool out_dead = false;
 }  // namespace detail
 
@@ -79,7 +86,8 @@ bool flowing = false;  // a terminal takes text as a file does
 // --- terminal mode and signals
 //
 // Everything here may run in a signal handler: it only calls functions that
-// are safe there (tcsetattr, tcgetpgrp, sigaction, pthread_sigmask, raise).
+// are safe there (tcsetattr, tcgetpgrp, sigaction, pthread_sigmask, raise,
+// and the writes of the output section).
 // The handlers block one another (every one of them has the whole set of
 // handled signals in its mask), and the main code changes the mode with the
 // same set blocked, so a change of mode is never cut in two. With SIGTTOU
@@ -89,17 +97,37 @@ bool flowing = false;  // a terminal takes text as a file does
 // mode again, whatever SIGCONT comes.
 volatile std::sig_atomic_t leaving = 0;
 
-// Signals whose default action ends the process: each restores the terminal
-// and then ends the process with that signal's status.
+// Signals whose default action ends the process: each restores the terminal,
+// writes out the output, and then ends the process with that signal's status.
 constexpr int ending_signals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-    SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGTERM, SIGSTKFLT,
-    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+    SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,
 };
 // Signals that stop the process: the terminal is given back first.
 constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 sigset_t handled;  // every signal above, the real-time ones and SIGCONT
+
+// The thread that called init: it fills the output buffer, and the timers'
+// signals go to it. 0 before init.
+pid_t main_thread = 0;
+
+// The real-time signal of the timer that paces tick and key_waiting, so that
+// SIGALRM ends the program as any other signal does.
+int tick_signal() { return SIGRTMAX; }
+
+// The set of handled signals, once.
+void choose_signals() {
+  static bool chosen = false;
+  if (chosen) return;
+  chosen = true;
+  sigemptyset(&handled);
+  for (int sig : ending_signals) sigaddset(&handled, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&handled, sig);
+  for (int sig : stop_signals) sigaddset(&handled, sig);
+  sigaddset(&handled, SIGCONT);
+}
 
 // True unless another process group of the session has the terminal: a
 // terminal that is not ours to control counts as ours.
@@ -154,13 +182,51 @@ void deliver(int sig) {
   pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
 }
 
-// Puts the terminal back and ends the process of the signal.
-void on_ending_signal(int sig) {
+void write_out_on_signal();
+
+// A signal that the thread raised on itself by a fault (or by abort): what
+// the buffer holds may be what went wrong, and the thread cannot wait.
+bool raised_by_fault(int sig, const siginfo_t* info) {
+  switch (sig) {
+    case SIGILL:
+    case SIGTRAP:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+    case SIGSYS:
+      return info->si_code > 0;
+    case SIGABRT:
+      return info->si_pid == getpid();
+    default:
+      return false;
+  }
+}
+
+// Puts the terminal back, writes out what was printed up to the last whole
+// block or line, and ends the process of the signal. Nothing is written for
+// SIGPIPE and SIGXFSZ, which the output itself raises, nor after a fault.
+// Another thread passes a signal from outside on to the main thread, which
+// owns the buffer.
+void on_ending_signal(int sig, siginfo_t* info, void*) {
+  bool write_out = sig != SIGPIPE && sig != SIGXFSZ && !raised_by_fault(sig, info);
+  if (write_out && main_thread != 0 && syscall(SYS_gettid) != main_thread) {
+    syscall(SYS_tgkill, getpid(), main_thread, sig);
+    return;
+  }
   leaving = 1;
   leave_raw();
+  if (write_out) write_out_on_signal();
   set_default(sig);
   deliver(sig);
   _exit(128 + sig);  // not reached: the default action ends the process
+}
+
+void set_ending_handler(int sig) {
+  struct sigaction act {};
+  act.sa_sigaction = on_ending_signal;
+  act.sa_mask = handled;
+  act.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(sig, &act, nullptr);
 }
 
 void install_ending_handlers(bool all);
@@ -211,11 +277,12 @@ void install_ending_handlers(bool all) {
     };
     for (int sig : ending_signals) look(sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) look(sig);
+    taken[tick_signal()] = false;
   }
   auto apply = [&](int sig) {
     if (!taken[sig]) return;
     if (all) {
-      set_handler(sig, on_ending_signal);
+      set_ending_handler(sig);
     } else {
       set_default(sig);
     }
@@ -252,22 +319,32 @@ void leave_for_good() {
   if (raw_on) with_signals_held(leave_raw);
 }
 
+// A timer of the given clock whose signal goes to the main thread.
+bool make_timer(clockid_t clock, int sig, timer_t& timer) {
+  struct sigevent event {};
+  event.sigev_notify = SIGEV_THREAD_ID;
+  event.sigev_signo = sig;
+  event._sigev_un._tid = main_thread;
+  return timer_create(clock, &event, &timer) == 0;
+}
+
 // A CPU-time limit whose soft and hard values are the same ends the process
-// with SIGKILL, which no handler sees: SIGXCPU comes a little before it, and
-// its handler puts the terminal back.
+// with SIGKILL, which no handler sees: SIGXCPU comes before it, with a margin
+// of half the limit up to a second of processor time, so that a busy machine
+// still leaves the handler the time to put the terminal back and write out
+// the output.
 void watch_cpu_limit() {
   struct rlimit limit {};
   if (getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_max == RLIM_INFINITY ||
       limit.rlim_cur < limit.rlim_max) {
     return;
   }
-  struct sigevent event {};
-  event.sigev_notify = SIGEV_SIGNAL;
-  event.sigev_signo = SIGXCPU;
   timer_t timer;
-  if (timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0) return;
+  if (!make_timer(CLOCK_PROCESS_CPUTIME_ID, SIGXCPU, timer)) return;
   constexpr long long second = 1000000000;
-  long long at = static_cast<long long>(limit.rlim_max) * second - second / 10;
+  long long hard = static_cast<long long>(limit.rlim_max) * second;
+  long long margin = hard / 2 < second ? hard / 2 : second;
+  long long at = hard - margin;
   struct itimerspec when {};
   when.it_value.tv_sec = static_cast<time_t>(at / second);
   when.it_value.tv_nsec = static_cast<long>(at % second);
@@ -319,14 +396,148 @@ void start_timer() {
   static bool started = false;
   if (started) return;
   started = true;
-  catch_with_flag(SIGALRM, on_timer);
-  struct itimerval every {};
-  every.it_interval.tv_usec = 10000;
-  every.it_value.tv_usec = 10000;
-  setitimer(ITIMER_REAL, &every, nullptr);
+  // Before init (the unit tests) the timer's signal goes to the thread that
+  // starts it.
+  if (main_thread == 0) main_thread = static_cast<pid_t>(syscall(SYS_gettid));
+  catch_with_flag(tick_signal(), on_timer);
+  timer_t timer;
+  if (!make_timer(CLOCK_MONOTONIC, tick_signal(), timer)) return;
+  struct itimerspec every {};
+  every.it_interval.tv_nsec = 10000000;
+  every.it_value.tv_nsec = 10000000;
+  timer_settime(timer, 0, &every, nullptr);
 }
 
 // --- output
+//
+// The main thread writes to out_fd: standard output itself, or for a pipe or
+// a terminal a descriptor of its own on the same file that never blocks
+// (opened afresh, so that its flag changes nothing for the other processes
+// that share the file). Each write runs with the handled signals blocked and
+// records how far it got before they are let in again, so that an ending
+// signal always knows which bytes are out; the waits for room run with them
+// let in, so a reader that never reads does not keep a signal from ending
+// the program.
+
+int out_fd = STDOUT_FILENO;
+bool out_socket = false;       // standard output is a socket: sent without waiting
+bool out_may_block = false;    // a write on out_fd may wait (a pipe or terminal kept as it is)
+bool write_out_ready = false;  // init has run: the ending signals write out
+
+// The write under way on the main thread: bytes [0, sending_size) of sending,
+// of which sending_done are out. sending_unsure is raised while a write that
+// may wait runs with the signals let in: its progress is not known then.
+const char* volatile sending = nullptr;
+volatile std::size_t sending_size = 0;
+volatile std::size_t sending_done = 0;
+volatile std::sig_atomic_t sending_unsure = 0;
+
+// The time the output was last written out, and how long a file or pipe
+// waits at most for what was printed (from one tick to the next).
+std::int64_t last_write_ns = 0;
+constexpr std::int64_t write_pace_ns = 50000000;
+
+std::int64_t now_ns() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Chooses out_fd for the kind of file standard output is.
+void choose_out_fd() {
+  struct stat out_stat {};
+  if (fstat(STDOUT_FILENO, &out_stat) != 0) return;
+  if (S_ISSOCK(out_stat.st_mode)) {
+    out_socket = true;
+  } else if (S_ISFIFO(out_stat.st_mode) || isatty(STDOUT_FILENO)) {
+    int fd = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      out_fd = fd;
+    } else {
+      out_may_block = true;
+    }
+  }
+}
+
+// One write on out_fd: as write gives it.
+ssize_t write_once(const char* data, std::size_t size) {
+  if (out_socket) return send(out_fd, data, size, MSG_DONTWAIT);
+  return write(out_fd, data, size);
+}
+
+// Waits for room on out_fd, at most timeout_ms (-1: for ever); false when
+// the time ran out.
+bool wait_for_room(int timeout_ms) {
+  struct pollfd p = {out_fd, POLLOUT, 0};
+  int r;
+  do {
+    r = poll(&p, 1, timeout_ms);
+  } while (r < 0 && errno == EINTR && timeout_ms < 0);
+  return r != 0;
+}
+
+// Writes all of data to standard output from the main thread; gives 0, or
+// the error that stopped it. With empties_buffer, data is the output buffer,
+// which is empty once the write ends.
+int send_all(const char* data, std::size_t size, bool empties_buffer) {
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &handled, &before);
+  sending = data;
+  sending_size = size;
+  sending_done = 0;
+  int err = 0;
+  while (sending_done < size) {
+    if (out_may_block) {
+      sending_unsure = 1;
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+    ssize_t n = write_once(data + sending_done, size - sending_done);
+    int write_errno = errno;
+    if (out_may_block) {
+      pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+      sending_unsure = 0;
+    }
+    if (n > 0) {
+      sending_done = sending_done + static_cast<std::size_t>(n);
+    } else if (n < 0 && write_errno == EINTR) {
+      continue;
+    } else if (n < 0 && (write_errno == EAGAIN || write_errno == EWOULDBLOCK)) {
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+      wait_for_room(-1);
+      pthread_sigmask(SIG_BLOCK, &handled, nullptr);
+    } else {
+      err = n < 0 ? write_errno : EIO;
+      break;
+    }
+  }
+  sending = nullptr;
+  if (empties_buffer) {
+    detail::out_used = 0;
+    detail::out_whole = 0;
+  }
+  last_write_ns = now_ns();
+  // A SIGPIPE or SIGXFSZ that the write raised comes here.
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return err;
+}
+
+// In an ending signal's handler: writes data as far as it can, giving up on
+// an error or when standard output has taken nothing for a second.
+void write_on_signal(const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = write_once(data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait_for_room(1000)) return;
+    } else {
+      return;
+    }
+  }
+}
 
 // The end of a program whose standard output failed with err.
 [[noreturn]] void end_for_output(int err) {
@@ -343,17 +554,22 @@ void start_timer() {
 [[noreturn]] void output_failed(int err) {
   detail::out_dead = true;
   detail::out_used = 0;
+  detail::out_whole = 0;
   end_for_output(err);
 }
 
-// Writes all of data to standard output; gives 0, or the error that stopped
-// it.
+// Writes all of data to standard output from the writer thread, which has
+// every signal but SIGPIPE and SIGXFSZ blocked; gives 0, or the error that
+// stopped it. The bytes are counted as they go out.
+std::atomic<unsigned long long> behind_bytes{0};
+
 int write_out(const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t n = write(STDOUT_FILENO, data, size);
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
+      behind_bytes.fetch_add(static_cast<unsigned long long>(n), std::memory_order_relaxed);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -366,8 +582,8 @@ int write_out(const char* data, std::size_t size) {
   return 0;
 }
 
-void write_all(const char* data, std::size_t size) {
-  if (int err = write_out(data, size); err != 0) output_failed(err);
+void write_all(const char* data, std::size_t size, bool empties_buffer = false) {
+  if (int err = send_all(data, size, empties_buffer); err != 0) output_failed(err);
 }
 
 // --- writing behind
@@ -381,51 +597,101 @@ void write_all(const char* data, std::size_t size) {
 // calls raise (SIGPIPE, SIGXFSZ), which end the process as before; every
 // other signal is left to the program's thread. A write that fails ends the
 // program from the writer, with the same message and status.
+//
+// The two threads meet on semaphores and counters only, which a signal
+// handler may look at: an ending signal on the program's thread waits for
+// the writer to write what it was handed, then writes the rest itself.
 
-bool behind = false;  // the writer thread runs
-pthread_mutex_t behind_lock = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t behind_wake = PTHREAD_COND_INITIALIZER;  // a buffer handed over
-pthread_cond_t behind_done = PTHREAD_COND_INITIALIZER;  // a buffer written
+bool behind = false;                     // the writer thread runs
+sem_t behind_work;                       // buffers handed and not yet taken by the writer
+sem_t behind_room;                       // buffers written and not yet taken to fill again
+sem_t behind_done;                       // posted once for each buffer written
+std::atomic<unsigned> handed_total{0};   // buffers handed so far
+std::atomic<unsigned> written_total{0};  // buffers written so far
 // The ring: the program fills buffer filling; the handed buffers, oldest
 // first, are the ones before it.
 int filling = 0;
-int handed = 0;
 std::size_t handed_size[out_buffer_count];
 
 void* writer_loop(void*) {
   int next = 0;
-  pthread_mutex_lock(&behind_lock);
   while (true) {
-    while (handed == 0) pthread_cond_wait(&behind_wake, &behind_lock);
-    std::size_t size = handed_size[next];
-    pthread_mutex_unlock(&behind_lock);
-    if (int err = write_out(out_buffers[next], size); err != 0) end_for_output(err);
+    while (sem_wait(&behind_work) != 0) {
+    }
+    if (int err = write_out(out_buffers[next], handed_size[next]); err != 0) end_for_output(err);
     next = (next + 1) % out_buffer_count;
-    pthread_mutex_lock(&behind_lock);
-    --handed;
-    pthread_cond_signal(&behind_done);
+    written_total.fetch_add(1, std::memory_order_release);
+    sem_post(&behind_room);
+    sem_post(&behind_done);
   }
 }
 
 // Waits until the writer has written all it was handed.
 void wait_for_writer() {
-  pthread_mutex_lock(&behind_lock);
-  while (handed != 0) pthread_cond_wait(&behind_done, &behind_lock);
-  pthread_mutex_unlock(&behind_lock);
+  while (written_total.load(std::memory_order_acquire) !=
+         handed_total.load(std::memory_order_relaxed)) {
+    sem_wait(&behind_done);
+  }
 }
 
-// Hands the buffer to the writer, with room in the ring for one more, and
-// takes the next one, which the writer has done with.
+// In an ending signal's handler: waits while the writer still has buffers to
+// write and goes on writing; false when it has written nothing for a second.
+bool writer_caught_up() {
+  unsigned long long seen = behind_bytes.load(std::memory_order_relaxed);
+  int idle_ms = 0;
+  while (written_total.load(std::memory_order_acquire) !=
+         handed_total.load(std::memory_order_relaxed)) {
+    struct timespec pause = {0, 1000000};
+    nanosleep(&pause, nullptr);
+    unsigned long long now = behind_bytes.load(std::memory_order_relaxed);
+    idle_ms = now == seen ? idle_ms + 1 : 0;
+    seen = now;
+    if (idle_ms >= 1000) return false;
+  }
+  return true;
+}
+
+// Hands the buffer to the writer and takes the next one, once the writer has
+// done with it.
 void hand_over() {
-  pthread_mutex_lock(&behind_lock);
-  while (handed == out_buffer_count - 1) pthread_cond_wait(&behind_done, &behind_lock);
+  while (sem_wait(&behind_room) != 0) {
+  }
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &handled, &before);
   handed_size[filling] = detail::out_used;
-  ++handed;
-  pthread_cond_signal(&behind_wake);
-  pthread_mutex_unlock(&behind_lock);
+  handed_total.fetch_add(1, std::memory_order_release);
+  sem_post(&behind_work);
   filling = (filling + 1) % out_buffer_count;
   detail::out_buffer = out_buffers[filling];
   detail::out_used = 0;
+  detail::out_whole = 0;
+  last_write_ns = now_ns();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+// What an ending signal writes out: the rest of a write under way, or the
+// buffer up to its last whole block or line, after what the writer was
+// handed.
+void write_out_on_signal() {
+  if (!write_out_ready || detail::out_dead || sending_unsure) return;
+  if (behind && !writer_caught_up()) return;
+  if (sending != nullptr) {
+    // A flush of the buffer takes all of it; a long text written past the
+    // buffer comes after a flush.
+    write_on_signal(sending + sending_done, sending_size - sending_done);
+    return;
+  }
+  write_on_signal(detail::out_buffer, detail::out_whole);
+}
+
+// The buffered output written now, or handed to the writer, without waiting
+// for the writer: the paced write of a file or pipe.
+void write_soon() {
+  if (behind) {
+    if (detail::out_used != 0) hand_over();
+  } else {
+    flush();
+  }
 }
 
 // Empties the full buffer: written now, or handed to the writer.
@@ -503,6 +769,13 @@ void append_terminal(const char* text, std::size_t size, bool literal) {
     }
   }
   append(text + start, size - start);
+}
+
+// The end of a whole text of the program (a block, a line, a message): an
+// ending signal writes out the buffer up to here.
+void mark_whole() {
+  std::atomic_signal_fence(std::memory_order_release);
+  detail::out_whole = detail::out_used;
 }
 
 // All text goes out here: as it is to a file or pipe, prepared for a terminal.
@@ -607,12 +880,18 @@ void init() {
   static bool registered = false;
   if (!registered) {
     registered = true;
+    main_thread = static_cast<pid_t>(syscall(SYS_gettid));
+    choose_out_fd();
+    choose_signals();
+    with_signals_held([] { install_ending_handlers(true); });
+    write_out_ready = true;
+    watch_cpu_limit();
     std::atexit(at_exit);
     std::set_terminate(on_terminate);
   }
-  // On a terminal the first tick starts the timer that paces the flushes: a
-  // program that never ticks has none.
-  if (out_mode == mode::terminal) detail::due = 1;
+  // The first tick starts the timer that paces the flushes: a program that
+  // never ticks has none.
+  detail::due = 1;
 }
 
 void force_mode(mode m, bool utf8) {
@@ -646,9 +925,15 @@ void detail::goto_xy_terminal(int col, int row) {
   column = col;
 }
 
-void put_text(std::string_view text) { emit(text.data(), text.size(), true); }
+void put_text(std::string_view text) {
+  emit(text.data(), text.size(), true);
+  mark_whole();
+}
 
-void put_raw(std::string_view bytes) { emit(bytes.data(), bytes.size(), false); }
+void put_raw(std::string_view bytes) {
+  emit(bytes.data(), bytes.size(), false);
+  mark_whole();
+}
 
 void put_char(char ch) {
   if (out_mode == mode::stream) {
@@ -784,6 +1069,7 @@ void print(const char* fmt, ...) {
   }
   emit(run, static_cast<std::size_t>(p - run), true);
   va_end(args);
+  mark_whole();
 }
 
 char* detail::reserve_slow(std::size_t size) {
@@ -800,12 +1086,13 @@ void detail::commit_slow(char* end) {
     reserve_refused(size);
   if (out_mode == mode::stream) {
     out_used += size;
-    return;
+  } else {
+    // On a terminal the raw bytes still need their tabs expanded.
+    char raw[reserve_limit];
+    std::memcpy(raw, out_buffer + out_used, size);
+    append_terminal(raw, size, false);
   }
-  // On a terminal the raw bytes still need their tabs expanded.
-  char raw[reserve_limit];
-  std::memcpy(raw, out_buffer + out_used, size);
-  append_terminal(raw, size, false);
+  mark_whole();
 }
 
 void flush() {
@@ -815,9 +1102,7 @@ void flush() {
     return;
   }
   if (detail::out_used == 0 || detail::out_dead) return;
-  std::size_t size = detail::out_used;
-  detail::out_used = 0;
-  write_all(detail::out_buffer, size);
+  write_all(detail::out_buffer, detail::out_used, true);
 }
 
 void write_behind() {
@@ -832,6 +1117,16 @@ void write_behind() {
   // On one processor the writer could only take turns with the program.
   cpu_set_t usable;
   if (sched_getaffinity(0, sizeof usable, &usable) == 0 && CPU_COUNT(&usable) < 2) return;
+  // The other buffers of the ring; without them the output is written as it
+  // always is.
+  for (int i = 1; i < out_buffer_count; ++i) {
+    if (out_buffers[i] == nullptr)
+      out_buffers[i] = static_cast<char*>(std::malloc(detail::out_size));
+    if (out_buffers[i] == nullptr) return;
+  }
+  sem_init(&behind_work, 0, 0);
+  sem_init(&behind_room, 0, out_buffer_count - 1);
+  sem_init(&behind_done, 0, 0);
   // Every signal but those of the writer's own writes stays with the
   // program's thread: blocked in the new thread from its start.
   sigset_t others;
@@ -854,11 +1149,7 @@ void begin_keys() {
   keys_on = true;
   if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_mode) == 0) {
     have_saved_mode = true;
-    sigemptyset(&handled);
-    for (int sig : ending_signals) sigaddset(&handled, sig);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&handled, sig);
-    for (int sig : stop_signals) sigaddset(&handled, sig);
-    sigaddset(&handled, SIGCONT);
+    choose_signals();
     with_signals_held([] {
       install_ending_handlers(true);
       for (int sig : stop_signals) {
@@ -870,7 +1161,6 @@ void begin_keys() {
       set_handler(SIGCONT, on_continue);
       enter_raw();
     });
-    watch_cpu_limit();
   }
   start_timer();
   // A key already waiting is found at the very first test.
@@ -881,7 +1171,11 @@ bool detail::service() {
   due = 0;
   start_timer();
   if (window_changed) follow_window();
-  if (out_mode == mode::terminal) flush();
+  if (out_mode == mode::terminal) {
+    flush();
+  } else if (detail::out_used != 0 && now_ns() - last_write_ns >= write_pace_ns) {
+    write_soon();
+  }
   if (have_saved_mode) {
     // Back in the foreground after a stop, or sent to the background.
     if ((raw_on != 0) != in_foreground()) follow_foreground();

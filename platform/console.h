@@ -43,6 +43,7 @@
 // not fit the window.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -127,12 +128,14 @@ void put_int(long value);
 constexpr std::size_t reserve_limit = 4096;
 
 namespace detail {
-// The output buffer: out_used bytes of out_buffer wait to be written, and
-// out_dead says standard output has failed (nothing more is written).
+// The output buffer: out_used bytes of out_buffer wait to be written, the
+// first out_whole of them whole texts (what an ending signal writes out),
+// and out_dead says standard output has failed (nothing more is written).
 // Large writes cost less per byte when a long listing goes to a file.
 constexpr std::size_t out_size = 1 << 20;
 extern char* out_buffer;
 extern std::size_t out_used;
+extern std::size_t out_whole;
 extern bool out_dead;
 char* reserve_slow(std::size_t size);
 void commit_slow(char* end);
@@ -150,6 +153,10 @@ inline void commit(char* end) {
   auto size = static_cast<std::size_t>(end - (detail::out_buffer + detail::out_used));
   if (size <= reserve_limit && !detail::terminal_out && !detail::out_dead) [[likely]] {
     detail::out_used += size;
+    // What was written through the room comes before the mark that makes it
+    // a whole text.
+    std::atomic_signal_fence(std::memory_order_release);
+    detail::out_whole = detail::out_used;
     return;
   }
   detail::commit_slow(end);
