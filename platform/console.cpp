@@ -602,7 +602,8 @@ void write_all(const char* data, std::size_t size, bool empties_buffer = false) 
 // handler may look at: an ending signal on the program's thread waits for
 // the writer to write what it was handed, then writes the rest itself.
 
-bool behind = false;                     // the writer thread runs
+bool behind = false;  // the writer thread runs
+constexpr std::size_t writer_stack_size = 256 * 1024;
 sem_t behind_work;                       // buffers handed and not yet taken by the writer
 sem_t behind_room;                       // buffers written and not yet taken to fill again
 sem_t behind_done;                       // posted once for each buffer written
@@ -1138,6 +1139,9 @@ void write_behind() {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  // The writer only loops over write: a small stack leaves the address space
+  // to the program.
+  pthread_attr_setstacksize(&attr, writer_stack_size);
   pthread_t writer;
   // Without a thread the output is written as it always is.
   behind = pthread_create(&writer, &attr, writer_loop, nullptr) == 0;

@@ -25,9 +25,6 @@ load_result check_limits() {
 
 int main(int argc, char** argv) {
   console::init();
-  // A listing can run to hundreds of megabytes: it is written while the
-  // search goes on.
-  console::write_behind();
   platform::answer_info_request(argc, argv, "velda2", true);
   console::clear_screen();
   auto fp = platform::text_file::open("GRAFO.DAT");
@@ -40,6 +37,12 @@ int main(int argc, char** argv) {
   if (loaded.code == 0) loaded = check_limits();
   if (loaded.code != 0) exit_bad_graph(loaded.error);
   stampa_matrice();
+  // The search's tables first, then the writer's buffers and thread: a run
+  // short of memory ends with its message rather than in the search.
+  allocate_lists();
+  // A listing can run to hundreds of megabytes: it is written while the
+  // search goes on.
+  console::write_behind();
   calcola(0);
   console::exit_program(0);
 }

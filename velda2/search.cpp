@@ -15,7 +15,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "common/flow_sums.h"
@@ -47,12 +49,18 @@ struct pattern_list {
   bool built;
   bool too_long;  // spread entry by entry instead
 };
-pattern_list row_lists[last][row_keys];
-pattern_list col_lists[last][amounts];
+//
+// About 21 MiB in all, allocated when the first search starts (zero pages
+// that the system hands out as they are touched), so that a program in a
+// small address space starts, and ends with the message of memory run out.
+using row_table = pattern_list[row_keys];
+using col_table = pattern_list[amounts];
+row_table* row_lists = nullptr;  // [last]
+col_table* col_lists = nullptr;  // [last]
 
 constexpr std::size_t pool_size = std::size_t{1} << 23;   // entries, 16 MiB
 constexpr std::size_t list_limit = std::size_t{1} << 18;  // entries of one list
-std::int16_t pool[pool_size];
+std::int16_t* pool = nullptr;
 std::size_t pool_used = 0;
 std::size_t list_end = 0;  // end of the room of the list being filled
 bool lists_made = false;
@@ -219,10 +227,11 @@ void node() {
 
 // Forgets every list, for a search on other bounds.
 void clear_lists() {
+  if (pool == nullptr) allocate_lists();
   if (!lists_made) return;
   lists_made = false;
-  std::memset(row_lists, 0, sizeof row_lists);
-  std::memset(col_lists, 0, sizeof col_lists);
+  std::memset(row_lists, 0, last * sizeof(row_table));
+  std::memset(col_lists, 0, last * sizeof(col_table));
   pool_used = 0;
 }
 
@@ -265,6 +274,14 @@ void column_of(std::int16_t n, std::int16_t fl) {
 
 }  // namespace
 
+void allocate_lists() {
+  if (pool != nullptr) return;
+  row_lists = static_cast<row_table*>(std::calloc(last, sizeof(row_table)));
+  col_lists = static_cast<col_table*>(std::calloc(last, sizeof(col_table)));
+  pool = static_cast<std::int16_t*>(std::calloc(pool_size, sizeof(std::int16_t)));
+  if (row_lists == nullptr || col_lists == nullptr || pool == nullptr) throw std::bad_alloc();
+}
+
 // The title and the cost matrix are the heading of the screen, kept for the
 // screen's next drawing.
 void stampa_matrice() {
@@ -300,9 +317,11 @@ void calcola(std::int16_t n) {
 }
 
 void distrib_row(std::int16_t fl, std::int16_t row, std::int16_t h) {
+  allocate_lists();
   spread_row<false>(fl, row, h, 0);
 }
 
 void distrib_col(std::int16_t fl, std::int16_t col, std::int16_t h) {
+  allocate_lists();
   spread_col<false>(fl, col, h);
 }

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// Allocates the search's tables, about 21 MiB, once; std::bad_alloc when
+// memory has run out. The search allocates them itself when they are not.
+void allocate_lists();
+
 // Prints the cost matrix c under its title.
 void stampa_matrice();
 
