@@ -17,6 +17,14 @@ namespace {
 
 platform::line_number record_line[MAX_NODI][MAX_NODI];  // line of the last record of each pair
 
+// The record input_arco read last: its line and pair.
+struct record_place {
+  platform::line_number line;
+  std::int16_t from;
+  std::int16_t to;
+};
+record_place last_record;
+
 // A number read as value (clamped, with overflow) from text at line, in 16 bits.
 std::int16_t in_16_bits(long long value, bool overflow, const std::string& text,
                         platform::line_number line) {
@@ -137,6 +145,7 @@ void input_arco(text_file& fp) {
   k[orig][dest][0] = input_num(fp);
   k[orig][dest][1] = input_num(fp);
   record_line[orig][dest] = line;
+  last_record = {line, orig, dest};
 }
 
 platform::line_number record_line_of(int i, int j) { return record_line[i][j]; }
@@ -153,7 +162,10 @@ load_result load_graph(text_file& fp, graph_layout layout) {
     if (layout == graph_layout::with_count && platform::dimacs_follows(fp)) return load_dimacs(fp);
     int nodes;
     if (layout == graph_layout::with_count) {
+      platform::line_number line = fp.line();
       nnodi = input_num(fp);
+      // The reason of a DIMACS file's count.
+      if (nnodi < 1) fail(line, "numero dei nodi " + quota(fp.token()) + " minore di 1");
       if (nnodi > MAX_NODI) return {exit_too_many_nodes, {}};
       nodes = nnodi;
     } else {
@@ -175,9 +187,18 @@ load_result load_graph(text_file& fp, graph_layout layout) {
       load_result checked = supply_checks(total, positive, positive_line);
       if (checked.code != 0) return checked;
     }
-    while (!fp.eof()) input_arco(fp);
+    arcs_beyond_count beyond;
+    while (!fp.eof()) {
+      input_arco(fp);
+      if (last_record.from < nodes && last_record.to < nodes) continue;
+      if (beyond.records++ == 0) {
+        beyond.first_line = last_record.line;
+        beyond.first_from = last_record.from;
+        beyond.first_to = last_record.to;
+      }
+    }
+    return {0, {}, beyond};
   } catch (platform::file_error& error) {
     return {exit_bad_file, std::move(error)};
   }
-  return {};
 }

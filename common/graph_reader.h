@@ -44,15 +44,26 @@ enum class graph_layout {
   five_nodes,  // five supplies, arcs (velda2): no count, no zero-sum test
 };
 
+// The arc records of a file with a node count that name a letter inside the
+// tables but at or beyond the count: stored, and never used by a search.
+struct arcs_beyond_count {
+  int records = 0;                       // how many
+  platform::line_number first_line = 0;  // line of the first one
+  std::int16_t first_from = 0;           // its letters' node indexes
+  std::int16_t first_to = 0;
+};
+
 // Outcome of loading and of the checks after it: 0, or the exit code with, for
-// exit_bad_file, the error.
+// exit_bad_file, the error; after a load, the records beyond the count.
 struct load_result {
   int code = 0;
   platform::file_error error{};
+  arcs_beyond_count beyond{};
 };
 
 // Loads the graph from fp into the tables, which it first sets to zero. With a
-// node count: code 3 when it is above MAX_NODI (nothing more read), code 4
+// node count: code 6 when it is below 1, code 3 when it is above MAX_NODI
+// (nothing more read), code 4
 // when the supplies do not sum exactly to zero (before any record; in a
 // DIMACS file, once the whole file has been read), code 6 when the positive
 // supplies sum above 32767; code 6 in either layout for malformed text.

@@ -81,17 +81,19 @@ TEST(GraphReader, LayoutsThatGiveTheSameGraph) {
 }
 
 TEST(GraphReader, AcceptedOddities) {
-  // A count of zero passes both checks; its records are stored and unused.
-  ASSERT_EQ(load("0\nA B 1 2 3\n").code, 0);
-  EXPECT_EQ(nnodi, 0);
-  EXPECT_EQ(k[0][1][1], 3);
-  // A letter inside the tables but at or above the count is stored.
-  ASSERT_EQ(load("3\n4\n0\n-4\nA D 1 0 5\n").code, 0);
+  // A letter inside the tables but at or above the count is stored, and
+  // the loading says so: the first such record and how many there are.
+  load_result beyond = load("3\n4\n0\n-4\nA B 1 0 5\n\nA D 1 0 5\nE C 1 0 1\nD D 2 0 1\n");
+  ASSERT_EQ(beyond.code, 0);
   EXPECT_EQ(k[0][3][1], 5);
-  // Counts below zero read no supply.
-  ASSERT_EQ(load("-2\nB A 1 0 1\n").code, 0);
-  EXPECT_EQ(nnodi, -2);
-  EXPECT_EQ(k[1][0][1], 1);
+  EXPECT_EQ(k[4][2][1], 1);
+  EXPECT_EQ(beyond.beyond.records, 3);
+  EXPECT_EQ(beyond.beyond.first_line, 7);
+  EXPECT_EQ(beyond.beyond.first_from, 0);
+  EXPECT_EQ(beyond.beyond.first_to, 3);
+  EXPECT_EQ(load("3\n4\n0\n-4\nA C 1 0 5\n").beyond.records, 0);
+  // The five-node layout has no count to pass.
+  EXPECT_EQ(load("0 0 0 0 0\nE D 1 0 1\n", graph_layout::five_nodes).beyond.records, 0);
   // The count and supplies only: every pair has bounds 0 and 0.
   ASSERT_EQ(load("2\n0\n0\n").code, 0);
   EXPECT_EQ(k[0][1][1], 0);
@@ -120,6 +122,10 @@ TEST(GraphReader, CodesOfTheLoadingChecks) {
   expect_codes({
       // Above MAX_NODI: nothing more is read, even text that is no number.
       {"6\nzzz\n", 3, 0, ""},
+      // A count of 0 or below: the reason of a DIMACS file's count.
+      {"0\nA B 1 2 3\n", 6, 1, "numero dei nodi \"0\" minore di 1"},
+      {"\n-2\nB A 1 0 1\n", 6, 2, "numero dei nodi \"-2\" minore di 1"},
+      {"-0\n", 6, 1, "numero dei nodi \"-0\" minore di 1"},
       {"5\n0\n0\n0\n0\n0\n", 0, 0, ""},
       // Supplies that do not sum to zero, tested before any record.
       {"3\n3\n0\n-2\nA B x\n", 4, 0, ""},
