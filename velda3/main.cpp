@@ -5,7 +5,7 @@
 //   velda3 <file> [#pass]
 //
 // The optional second word gives the number of the first pass shown; without
-// it the run starts at pass 1.
+// it the run starts at pass 1, or at the last pass when that is pass 0.
 #include <cstdint>
 #include <cstdio>
 #include <string_view>

@@ -10,6 +10,18 @@
 std::int16_t d_k_max;
 
 load_result check_limits() {
+  // The search never stores into the diagonal, so a loop carries 0 in every
+  // flow it lists: bounds that leave out 0 would be listed broken.
+  for (int i = 0; i < nnodi; ++i) {
+    if (k[i][i][0] <= 0 && 0 <= k[i][i][1]) continue;
+    std::string loop(2, static_cast<char>('A' + i));
+    return {exit_bad_file,
+            {record_line_of(i, i), "l'anello " + loop +
+                                       " (un arco da un nodo a se stesso) porta sempre 0, fuori "
+                                       "dai suoi limiti da " +
+                                       std::to_string(k[i][i][0]) + " a " +
+                                       std::to_string(k[i][i][1])}};
+  }
   for (int i = 0; i < nnodi; ++i) {
     for (int j = 0; j < nnodi; ++j) {
       // The step of pass 1 is the whole range, or 1 for a range of 0. A pair
@@ -46,7 +58,8 @@ std::int16_t widest_range() {
 }
 
 std::int16_t first_pass(int argc, char* argv[]) {
-  if (argc < 3) return 2;
+  // A widest range of 1 makes the last pass the one shown as 0.
+  if (argc < 3) return d_k_max == 1 ? 1 : 2;
   long value = std::strtol(argv[2], nullptr, 10);
   return static_cast<std::int16_t>(static_cast<std::int16_t>(value) + 1);
 }

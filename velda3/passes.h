@@ -10,10 +10,12 @@
 // The widest bound range, and the number of the last pass.
 extern std::int16_t d_k_max;
 
-// The loops step a 16-bit value up to and including an upper end, so the
-// value after the last one tried must still fit: every upper bound plus the
-// step of its pair at pass 1 (the widest), and every sum of upper bounds plus
-// 1. Sets f_out when they do; gives exit_bad_file with the error otherwise.
+// A loop (an arc from a node to itself) whose bounds leave out 0: the search
+// keeps the diagonal at 0. And the loops step a 16-bit value up to and
+// including an upper end, so the value after the last one tried must still
+// fit: every upper bound plus the step of its pair at pass 1 (the widest),
+// and every sum of upper bounds plus 1. Sets f_out when they do; gives
+// exit_bad_file with the error otherwise.
 load_result check_limits();
 
 // Sum of the positive supplies; the loader has made sure it fits.
@@ -23,7 +25,9 @@ std::int16_t positive_supply();
 // diagonal included; 0 when none is above 0. The limits keep it in 16 bits.
 std::int16_t widest_range();
 
-// Number of the first pass: 2 without a second word; otherwise the word read
+// Number of the first pass: without a second word 2, or 1 when d_k_max, the
+// last pass, is 1 (widest range 1: the last pass is the one shown as 0, and
+// runs); otherwise the word read
 // as a decimal integer (strtol: text without leading digits gives 0), its low
 // 16 bits, plus 1, wrapping in 16 bits. The step divides by it, so the driver
 // refuses a start at 0 or below.

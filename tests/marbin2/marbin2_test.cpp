@@ -46,9 +46,15 @@ std::string graph_text(const graph& g) {
   return text.str();
 }
 
+// Loads g. The loader refuses a count below 1, which the walk must still
+// take as no set at all: its records are loaded under a count of 1, and the
+// count is then set.
 void load(const graph& g) {
-  platform::text_file fp(graph_text(g));
+  graph loaded = g;
+  if (g.nodes < 1) loaded = {1, {0}, g.arcs};
+  platform::text_file fp(graph_text(loaded));
   ASSERT_EQ(load_graph(fp, graph_layout::with_count).code, 0);
+  if (g.nodes < 1) nnodi = static_cast<std::int16_t>(g.nodes);
   prepara_candidati();
   count = 0;
   sets_tested = 0;

@@ -54,12 +54,15 @@ std::string file_text(const graph& g) {
 }
 
 // The state of a program that has just started, with g loaded and the
-// driver's quantities worked out as the driver does.
-void load(const graph& g) {
+// driver's quantities worked out as the driver does; without checked, g need
+// not pass the driver's checks (a test of imposta's bookkeeping alone).
+void load(const graph& g, bool checked_by_driver = true) {
   platform::text_file fp(file_text(g));
   ASSERT_EQ(load_graph(fp, graph_layout::with_count).code, 0);
   load_result checked = check_limits();
-  ASSERT_EQ(checked.code, 0) << checked.error.reason;
+  if (checked_by_driver) {
+    ASSERT_EQ(checked.code, 0) << checked.error.reason;
+  }
   std::memset(in_base, 0, sizeof in_base);
   base_arc = 0;
   count = 0;
@@ -218,6 +221,11 @@ graph random_graph(std::mt19937& random, int nodes, int round) {
     int lower = random() % 6 == 0 ? 1 : 0;
     int upper = lower + static_cast<int>(random() % 5);
     if (round % 7 == 6 && a == 0) upper = lower - 1;  // admits no value
+    // The driver refuses a loop whose bounds leave out 0 (LimitsOfTheLoops).
+    if (from == to) {
+      lower = std::min(lower, 0);
+      upper = std::max(upper, 0);
+    }
     g.arcs.push_back({from, to, lower, upper});
   }
   for (const arc& a : g.arcs) {
@@ -241,9 +249,17 @@ TEST(Passes, FirstPassFromTheSecondWord) {
   struct row {
     std::vector<std::string> words;  // after the program's name
     int first;
+    int last = 5;  // d_k_max
   };
   const row table[] = {
       {{"g.txt"}, 2},
+      // Without a word, a last pass shown as 0 is where the run starts; one
+      // shown as -1 (every range 0) is below every pass that can run.
+      {{"g.txt"}, 1, 1},
+      {{"g.txt"}, 2, 0},
+      {{"g.txt"}, 2, 2},
+      {{"g.txt", "4"}, 5, 1},  // a word above the last pass runs none
+      {{"g.txt", "0"}, 1, 0},
       {{"g.txt", "0"}, 1},
       {{"g.txt", "4", "1"}, 5},                // a third word changes nothing
       {{"g.txt", "#3"}, 1},                    // no leading digits: 0
@@ -258,8 +274,9 @@ TEST(Passes, FirstPassFromTheSecondWord) {
     std::vector<char*> argv = {const_cast<char*>("velda3")};
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    d_k_max = static_cast<std::int16_t>(r.last);
     EXPECT_EQ(first_pass(static_cast<int>(argv.size()) - 1, argv.data()), r.first)
-        << (words.size() > 1 ? words[1] : "no second word");
+        << (words.size() > 1 ? words[1] : "no second word") << ", last pass " << r.last;
   }
 }
 
@@ -297,6 +314,20 @@ TEST(Passes, LimitsOfTheLoops) {
       // Sums of upper bounds up to 32766.
       {"3\n0\n0\n0\nA B 1 10000 16000\nA C 1 10000 16767\n", 6, 6,
        "la somma dei limiti superiori degli archi uscenti da A (32767) supera 32766"},
+      // The search keeps every loop at 0: bounds that leave out 0 are
+      // refused, with the line of the loop's last record.
+      {"2\n0\n0\nB B 1 0 2\nA A 1 -3 0\n", 0, 0, ""},
+      {"2\n0\n0\nB B 1 1 2\nA B 1 0 2\n", 6, 4,
+       "l'anello BB (un arco da un nodo a se stesso) porta sempre 0, fuori dai suoi limiti da 1 "
+       "a 2"},
+      {"2\n0\n0\nA A 1 0 2\n\nA A 1 -3 -1\n", 6, 6,
+       "l'anello AA (un arco da un nodo a se stesso) porta sempre 0, fuori dai suoi limiti da -3 "
+       "a -1"},
+      {"2\n0\n0\nB B 1 0 -1\n", 6, 4,
+       "l'anello BB (un arco da un nodo a se stesso) porta sempre 0, fuori dai suoi limiti da 0 "
+       "a -1"},
+      // A loop on a letter beyond the count is no loop of the graph.
+      {"2\n0\n0\nC C 1 1 2\n", 0, 0, ""},
   };
   for (const row& r : table) {
     SCOPED_TRACE(r.text);
@@ -376,7 +407,7 @@ TEST(Base, CountFollowsTheStoresWithoutEverBeingRecomputed) {
   graph g{4,
           {2, 1, -1, -2},
           {{0, 1, 1, 3}, {0, 3, 0, 2}, {1, 2, 2, 2}, {2, 3, 0, 4}, {3, 3, 1, 2}, {1, 0, 0, 3}}};
-  load(g);
+  load(g, false);
   auto b = bounds_of(g);
   auto not_extreme = [&](int v, int i, int j) {
     return (v != b[i][j].lower && v != b[i][j].upper) || v == 3;
