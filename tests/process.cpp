@@ -26,9 +26,18 @@ std::string make_scratch() {
   return base;
 }
 
-}  // namespace
+// A started program: its scratch folder, its process (the leader of a group
+// of its own) and the test's ends of its pipes.
+struct launched {
+  std::string scratch;
+  pid_t child = -1;
+  int out = -1;  // its standard output, when that is a pipe
+  int err = -1;  // its standard error
+  int in = -1;   // the writer of its standard input, when that is a pipe
+};
 
-result run(const std::string& program, const run_options& options) {
+// Prepares the scratch folder and starts program in it.
+launched launch(const std::string& program, const run_options& options) {
   std::string scratch = make_scratch();
   if (options.as_nobody) {
     std::filesystem::permissions(scratch, std::filesystem::perms::all);
@@ -99,6 +108,11 @@ result run(const std::string& program, const run_options& options) {
     set_limit(RLIMIT_AS, options.address_space_mb);
     set_limit(RLIMIT_STACK, options.stack_mb);
     set_limit(RLIMIT_FSIZE, options.file_size_mb);
+    if (options.cpu_seconds > 0) {
+      rlimit limit;
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.cpu_seconds);
+      setrlimit(RLIMIT_CPU, &limit);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -106,16 +120,37 @@ result run(const std::string& program, const run_options& options) {
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-
   close(out_pipe[1]);
   close(err_pipe[1]);
+  if (in_pipe[0] >= 0) close(in_pipe[0]);
+  return {scratch, child, out_pipe[0], err_pipe[0], in_pipe[1]};
+}
+
+// The exit status or signal of a wait status.
+void take_status(int wait_status, result& r) {
+  if (WIFEXITED(wait_status)) {
+    r.status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    r.signal = WTERMSIG(wait_status);
+  }
+}
+
+}  // namespace
+
+result run(const std::string& program, const run_options& options) {
+  launched started = launch(program, options);
+  const std::string& scratch = started.scratch;
+  pid_t child = started.child;
+  int out_pipe[2] = {started.out, -1};
+  int err_pipe[2] = {started.err, -1};
+  int in_pipe[2] = {-1, started.in};
+
   // The input is fed as the program takes it, beside the reading of its
   // output, so that neither side waits on a full pipe; a program that ends
   // without reading it all leaves the rest unwritten (EPIPE, not SIGPIPE).
   std::size_t fed = 0;
   int feed = -1;
-  if (in_pipe[0] >= 0) {
-    close(in_pipe[0]);
+  if (in_pipe[1] >= 0) {
     if (options.in == input::bytes) {
       signal(SIGPIPE, SIG_IGN);
       feed = in_pipe[1];
@@ -185,11 +220,7 @@ result run(const std::string& program, const run_options& options) {
   if (err_open) close(err_pipe[0]);
   if (in_pipe[1] >= 0) close(in_pipe[1]);
   stop_feeding();
-  if (WIFEXITED(wait_status)) {
-    r.status = WEXITSTATUS(wait_status);
-  } else if (WIFSIGNALED(wait_status)) {
-    r.signal = WTERMSIG(wait_status);
-  }
+  take_status(wait_status, r);
   if (!options.stdout_file.empty() && options.stdout_file[0] != '/') {
     std::ifstream written(scratch + "/" + options.stdout_file, std::ios::binary);
     r.out.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
@@ -197,6 +228,106 @@ result run(const std::string& program, const run_options& options) {
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   return r;
+}
+
+}  // namespace test_process
+
+namespace test_process {
+
+running::running(const std::string& program, const run_options& options)
+    : options_(options) {
+  launched started = launch(program, options);
+  scratch_ = started.scratch;
+  child_ = started.child;
+  out_ = started.out;
+  err_ = started.err;
+  if (started.in >= 0) close(started.in);
+  if (!options.stdout_file.empty()) {
+    close(out_);
+    out_ = -1;
+  }
+}
+
+running::~running() {
+  if (child_ > 0) {
+    kill(-child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (out_ >= 0) close(out_);
+  if (err_ >= 0) close(err_);
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch_, ignored);
+}
+
+// Reads what the pipes hold, waiting at most ms for something; false when
+// neither is open any more.
+bool running::read_pipes(int ms) {
+  if (out_ < 0 && err_ < 0) return false;
+  pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+  if (poll(fds, 2, ms) <= 0) return true;
+  char block[65536];
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i].revents == 0) continue;
+    int& fd = i == 0 ? out_ : err_;
+    ssize_t n = read(fd, block, sizeof block);
+    if (n > 0) {
+      (i == 0 ? r_.out : r_.err).append(block, static_cast<std::size_t>(n));
+    } else {
+      close(fd);
+      fd = -1;
+    }
+  }
+  return true;
+}
+
+// Takes what the program has written so far, waiting at most ms for more.
+void running::take(int ms) {
+  if (!options_.stdout_file.empty()) {
+    std::ifstream written(scratch_ + "/" + options_.stdout_file, std::ios::binary);
+    r_.out.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+    // Standard error only, briefly: the file is looked at again after.
+    read_pipes(ms < 10 ? ms : 10);
+    if (err_ < 0 && ms > 0) usleep(10000);
+    return;
+  }
+  read_pipes(ms);
+}
+
+bool running::wait_for(const std::string& text, int ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (r_.out.find(text) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0 || (options_.stdout_file.empty() && out_ < 0)) return false;
+    take(static_cast<int>(left));
+  }
+  return true;
+}
+
+void running::send(int sig) { kill(child_, sig); }
+
+result running::finish(int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int wait_status = 0;
+  while (true) {
+    pid_t done = waitpid(child_, &wait_status, WNOHANG);
+    if (done == child_) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      r_.timed_out = true;
+      kill(-child_, SIGKILL);
+      waitpid(child_, &wait_status, 0);
+      break;
+    }
+    take(10);
+  }
+  child_ = -1;
+  // What was left in the pipes, the program gone.
+  while (read_pipes(1000)) {
+  }
+  if (!options_.stdout_file.empty()) take(0);
+  take_status(wait_status, r_);
+  return r_;
 }
 
 }  // namespace test_process

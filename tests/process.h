@@ -34,6 +34,7 @@ struct run_options {
   long file_size_mb = 0;               // RLIMIT_FSIZE when above 0
   bool as_nobody = false;              // run as user nobody when the tests run as root, so
                                        // that permissions hold
+  long cpu_seconds = 0;                // RLIMIT_CPU, soft and hard, when above 0
 };
 
 struct result {
@@ -45,5 +46,36 @@ struct result {
 };
 
 result run(const std::string& program, const run_options& options);
+
+// A program watched while it runs: standard output a pipe (or options'
+// stdout_file, looked at as it grows), and signals sent at chosen points.
+// The input is that of run (a pipe gets no bytes); address, stack, file-size
+// and CPU limits as in run.
+class running {
+ public:
+  running(const std::string& program, const run_options& options);
+  ~running();  // a program still running is killed
+  running(const running&) = delete;
+  running& operator=(const running&) = delete;
+
+  // Waits until the output holds text, at most ms; false when it does not.
+  bool wait_for(const std::string& text, int ms);
+  // What the output holds so far.
+  const std::string& out() const { return r_.out; }
+  void send(int sig);
+  // Waits for the end (killed after seconds) and gives the whole run.
+  result finish(int seconds);
+
+ private:
+  bool read_pipes(int ms);
+  void take(int ms);
+
+  run_options options_;
+  std::string scratch_;
+  int child_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  result r_;
+};
 
 }  // namespace test_process
