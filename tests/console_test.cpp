@@ -3,11 +3,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "tests/capture.h"
@@ -169,4 +172,91 @@ TEST(Console, KeysFromAPipeOneByteAtATimeThenNeverAgain) {
 
   dup2(saved, STDIN_FILENO);
   close(saved);
+}
+
+namespace {
+
+// What a child process wrote to standard output when it ended of SIGTERM in
+// the middle of its output: body runs after init, with standard output the
+// file at path (or, with pipe, a pipe whose bytes go to that file).
+void run_until_signal(const std::string& path, bool through_pipe, void (*body)()) {
+  int fds[2] = {-1, -1};
+  if (through_pipe) {
+    ASSERT_EQ(pipe(fds), 0);
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int out = through_pipe ? fds[1] : open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out, STDOUT_FILENO);
+    if (through_pipe) close(fds[0]);
+    console::init();
+    body();
+    // Text that no whole block closes: it stays out.
+    char* p = console::reserve(16);
+    std::memcpy(p, "half a block", 12);
+    raise(SIGTERM);
+    _exit(0);
+  }
+  if (through_pipe) {
+    close(fds[1]);
+    int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    char block[65536];
+    for (ssize_t n; (n = read(fds[0], block, sizeof block)) > 0;) {
+      ASSERT_EQ(write(file, block, static_cast<std::size_t>(n)), n);
+    }
+    close(file);
+    close(fds[0]);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
+std::string file_text(const std::string& path) {
+  std::string text;
+  int file = open(path.c_str(), O_RDONLY);
+  char block[65536];
+  for (ssize_t n; (n = read(file, block, sizeof block)) > 0;) {
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  close(file);
+  return text;
+}
+
+// Lines of a long listing, several buffers of them.
+std::string long_text() {
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{7} << 19); ++i) {
+    text += "Soluzione N. " + std::to_string(i) + "\n\n0\t1\t\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+// An ending signal writes out what the program printed, up to its last
+// whole text, to a file and to a pipe, with and without the writer thread.
+TEST(ConsoleSignal, EndingSignalWritesOutTheWholeTexts) {
+  const std::string path = ::testing::TempDir() + "/console-signal.txt";
+  console::flush();
+  for (bool through_pipe : {false, true}) {
+    SCOPED_TRACE(through_pipe ? "pipe" : "file");
+    run_until_signal(path, through_pipe, [] {
+      console::put_text("Inizio ricerca.\n");
+      char* p = console::reserve(32);
+      std::memcpy(p, "Spanning tree N. 1\n\n", 20);
+      console::commit(p + 20);
+    });
+    EXPECT_EQ(file_text(path), "Inizio ricerca.\nSpanning tree N. 1\n\n");
+    // Several buffers, most of them handed to the writer thread where the
+    // machine gives two processors, the last one still filling.
+    run_until_signal(path, through_pipe, [] {
+      console::write_behind();
+      console::put_raw(long_text());
+      console::print("%s\n", "last line");
+    });
+    EXPECT_EQ(file_text(path), long_text() + "last line\n");
+  }
+  unlink(path.c_str());
 }
