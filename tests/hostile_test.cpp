@@ -551,3 +551,111 @@ TEST(Hostile, DimacsFilesRunAsTheirNativeFiles) {
   }
 }
 #endif
+
+// velda2 in an address space too small for its search's tables: the cost
+// matrix, then the message of memory run out and status 6, never a crash;
+// with room enough, the whole listing.
+TEST(Hostile, Velda2ShortOfAddressSpace) {
+#ifdef MINFLOW_SANITIZE
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+  const std::string graph = "2\n0\n0\n-2\n0\nAB 1 0 2\nAC 1 0 2\nBC 1 0 2\nBD 1 0 1\nCD 1 0 3\n";
+  const std::string matrix_title = "Matrice dei dei costi per unit\x85 di flusso\n";
+  for (long mb : {8, 16, 24}) {
+    SCOPED_TRACE(std::to_string(mb) + " MB");
+    run_options options;
+    options.files["GRAFO.DAT"] = graph;
+    options.address_space_mb = mb;
+    test_process::result r = test_process::run(VELDA2_PATH, options);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 6);
+    EXPECT_EQ(r.out.compare(0, matrix_title.size(), matrix_title), 0) << r.out;
+    const std::string message = "\nMemoria insufficiente per completare l'operazione.\n";
+    EXPECT_TRUE(r.out.size() > message.size() &&
+                r.out.compare(r.out.size() - message.size(), message.size(), message) == 0)
+        << r.out;
+  }
+  run_options options;
+  options.files["GRAFO.DAT"] = graph;
+  options.address_space_mb = 64;
+  test_process::result r = test_process::run(VELDA2_PATH, options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Soluzione N. 5\n"), std::string::npos);
+}
+
+#if defined(VELDA3_PATH) && defined(MARBIN2_PATH)
+// Mistakes that the programs accept say so on standard error, and standard
+// output stays what it was: an arc record on a letter at or beyond the node
+// count (stored, never searched: the output is that of the file without it),
+// and a file that cannot be opened (its name as typed and the reason).
+TEST(Hostile, AcceptedMistakesAreToldOnStandardError) {
+  const std::string graph = "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n";
+  const std::string beyond_lines = "B D 1 0 5\nE A 1 0 1\nD C 1 0 1\n";
+  for (const char* program : {VELDA3_PATH, MARBIN2_PATH}) {
+    SCOPED_TRACE(program);
+    test_process::result plain = run_on_graph(program, graph);
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+    test_process::result beyond = run_on_graph(program, graph + beyond_lines);
+    EXPECT_EQ(beyond.status, 0);
+    EXPECT_EQ(beyond.out, plain.out);
+    EXPECT_EQ(beyond.err,
+              "attenzione: riga 8: l'arco BD tocca un nodo oltre i 3 del grafo (da A a C) e "
+              "resta fuori dalla ricerca; archi di questo tipo nel file: 3.\n");
+
+    run_options options;
+    options.args = {"no such graph.txt"};
+    test_process::result missing = test_process::run(program, options);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "\nImpossibile aprire il file specificato.\n");
+    EXPECT_EQ(missing.err,
+              "Impossibile aprire il file \"no such graph.txt\": No such file or directory.\n");
+
+    options.files["g.txt"] = graph;
+    options.unreadable = {"g.txt"};
+    options.as_nobody = true;
+    options.args = {"g.txt"};
+    test_process::result unreadable = test_process::run(program, options);
+    if (unreadable.status == 126 || unreadable.status == 127) continue;  // nobody cannot run it
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.out, "\nImpossibile aprire il file specificato.\n");
+    EXPECT_EQ(unreadable.err, "Impossibile aprire il file \"g.txt\": Permission denied.\n");
+  }
+}
+#endif
+
+#if defined(VELDA3_PATH) && defined(FLOWDOT_PATH)
+// velda3 and flowdot agree on loops: a loop whose bounds hold 0 is listed at
+// 0 and flowdot draws velda3's listing; one whose bounds leave out 0 is
+// refused by velda3, with the reason, where before it was listed at 0 and
+// flowdot refused the listing.
+TEST(Hostile, Velda3AndFlowdotAgreeOnLoops) {
+  const std::string graph = "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n";
+  struct row {
+    const char* loop;
+    int status;
+  };
+  const row rows[] = {{"B B 1 0 2\n", 0}, {"B B 1 -1 0\n", 0}, {"B B 1 1 2\n", 6},
+                      {"C C 1 -2 -1\n", 6}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.loop);
+    test_process::result listed = run_on_graph(VELDA3_PATH, graph + r.loop);
+    EXPECT_EQ(listed.status, r.status);
+    if (r.status != 0) {
+      EXPECT_NE(listed.out.find("\nErrore nel file del grafo, riga 8: l'anello "),
+                std::string::npos)
+          << listed.out;
+      continue;
+    }
+    ASSERT_NE(listed.out.find("Soluzione N. 1\n"), std::string::npos);
+    run_options options;
+    options.files["g.txt"] = graph + r.loop;
+    options.args = {"g.txt"};
+    options.in = input::bytes;
+    options.stdin_bytes = listed.out;
+    test_process::result drawn = test_process::run(FLOWDOT_PATH, options);
+    EXPECT_EQ(drawn.status, 0) << drawn.out;
+    EXPECT_NE(drawn.out.find("digraph"), std::string::npos);
+  }
+}
+#endif
