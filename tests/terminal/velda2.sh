@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # velda2 on a terminal: the title, the cost matrix and the last block at their
 # rows, the accented letter shown in UTF-8, nothing else on the screen, and the
-# terminal's mode untouched.
+# terminal's mode untouched; under a CPU-time limit, the end of SIGXCPU.
 #   velda2.sh <velda2> <graph folder holding GRAFO.DAT>
 set -u
 . "$(dirname "$0")/screen.sh"
@@ -54,5 +54,17 @@ cat > "$expected" <<'ROWS'
 16|0       0       0       0       0
 ROWS
 expect_screen "$expected"
+
+# A CPU-time limit whose soft and hard values are the same (ulimit -t): the
+# run ends of SIGXCPU (152), not of the SIGKILL at the hard limit (137), with
+# the terminal's mode as it was. A long search that prints little: the six
+# flows of D and E within half a second, then the outflows of A, which can
+# never come back to it; the watch ends the run after a second.
+printf '0\n0\n0\n0\n0\nA B 1 0 16000\nA C 1 0 16000\nD E 1 0 5\nE D 1 0 5\n' > "$narrow/GRAFO.DAT"
+start_program "$narrow" bash -c 'ulimit -t 2; exec "$0"' "$program"
+status=$(wait_program 60)
+[ "$status" = 152 ] || fail "under ulimit -t: exit status $status, expected 152"
+wait_for_text "Soluzione N. 6" 5 || fail "under ulimit -t: the last block is not on the screen"
+mode_restored || fail "under ulimit -t: terminal mode changed"
 rm -rf "$expected" "$narrow"
 finish

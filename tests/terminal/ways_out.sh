@@ -2,7 +2,8 @@
 # Every way a search on a real terminal can be ended from outside leaves the
 # terminal's mode as it was before the run (stty -g equal) and the program
 # ended with the status of its end:
-# - signals whose default action ends the process: 128 + the signal;
+# - signals whose default action ends the process: 128 + the signal (SIGALRM
+#   too: the programs' own tick leaves it alone);
 # - SIGTERM followed at once by SIGCONT, again and again, half of the times
 #   after a SIGTSTP: SIGCONT must never take the search's mode back once the
 #   way out has begun;
@@ -58,10 +59,11 @@ if [ -n "$PIPE" ]; then
   record file-size-limit $?
 fi
 # Soft and hard limit the same: the kernel's SIGKILL at the limit is caught up
-# with a SIGXCPU of the program's own just before.
+# with a SIGXCPU of the program's own at half the limit, a margin that holds on
+# a busy machine.
 (ulimit -t 1; "${P[@]}" "$G" > /dev/null)
 record cpu-limit $?
-for sig in USR1 USR2 XCPU XFSZ VTALRM PROF HUP; do
+for sig in USR1 USR2 ALRM XCPU XFSZ VTALRM PROF HUP; do
   "${P[@]}" "$G" < /dev/tty > /dev/null &
   pid=$!
   wait_search_mode
@@ -153,6 +155,7 @@ fi
 expect cpu-limit 152
 expect USR1 138
 expect USR2 140
+expect ALRM 142
 expect XCPU 152
 expect XFSZ 153
 expect VTALRM 154
