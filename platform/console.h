@@ -14,13 +14,23 @@
 //   is read, before the cursor leaves for an error message and at exit.
 //
 // * A file or a pipe. Clearing and cursor placement print nothing; every other
-//   text is written byte for byte, in program order, in code page 437.
+//   text is written byte for byte, in program order, in code page 437, and
+//   what was printed is written out within 50 ms while a search ticks (see
+//   tick), when a buffer fills, and at exit.
+//
+// Every signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP,
+// SIGALRM, SIGPIPE, SIGXCPU, SIGUSR1, ...), from init on, puts the terminal
+// back, writes out what was printed up to the end of the last whole text (a
+// block committed, a print, a put_text or put_raw: never half a block), and
+// then ends the process with its own status; nothing more is written after
+// SIGPIPE or SIGXFSZ, which the output raises, or after a fault. A CPU-time
+// limit whose soft and hard values are the same is met the same way, by a
+// SIGXCPU of the program's own at half the limit (at most a second before
+// it), since the kernel ends such a process with SIGKILL.
 //
 // Keys come from standard input. A terminal is put in no-echo, non-canonical
 // mode by begin_keys and restored to exactly its earlier mode on every way out:
-// normal end, exit, and every signal whose default action ends the process
-// (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXCPU, SIGUSR1, ...: the mode is put
-// back, then the signal ends the process with its own status). A stop (SIGTSTP,
+// normal end, exit, and every ending signal. A stop (SIGTSTP,
 // SIGTTIN, SIGTTOU) gives the mode back first; while the process is stopped
 // every ending signal has its default action. Our mode is on only while the
 // process is in the terminal's foreground: a run in the background leaves the
@@ -29,11 +39,11 @@
 // takes it again. From a pipe or a file every byte is a key; at end of input
 // no key is ever waiting again.
 //
-// A 10 ms interval timer (SIGALRM, whose handler only raises a flag) paces the
-// real work behind the cheap per-store calls tick and key_waiting: the first
-// call checks for real, later ones only when the timer has ticked. The timer
-// starts with begin_keys, or on a terminal with the first tick: a program that
-// never ticks has none.
+// A 10 ms timer on a real-time signal of its own (SIGRTMAX, whose handler only
+// raises a flag; SIGALRM is left to the user) paces the real work behind the
+// cheap per-store calls tick and key_waiting: the first call checks for real,
+// later ones only when the timer has ticked. The timer starts with begin_keys
+// or the first tick: a program that never ticks has none.
 //
 // On a terminal the layer also knows the window's size (TIOCGWINSZ), read at
 // init and again, at the next paced tick or the next call of window, after
