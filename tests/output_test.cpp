@@ -44,19 +44,19 @@ struct program_run {
   std::string first_text;  // printed at once, before any search
 };
 
-// Each prints its first text at once, a few blocks soon (velda3 a first
-// pass of 106 kB within milliseconds, marbin2 its first trees within a
-// second, velda2 the six flows of D and E within about half a second), then
-// searches for a long time (velda2 spreads the wide outflows of A, which can
-// never come back to it).
+// Each prints its first text at once and its first blocks within a tenth of
+// a second of processor time (a few times that under the sanitizers), then
+// searches for a long time: velda3 a first pass of 106 kB, then a long
+// silence; marbin2 trees without end; velda2 the six flows of D and E, then
+// a long spread of the wide outflows of A, which can never come back to it.
 std::vector<program_run> long_runs() {
   return {
       {"velda3", VELDA3_PATH, complete_graph(5, {10, 0, 0, 0, -10}, 60), false, "Soluzione N. ",
        5, "Passata 1 di 59. ESC per fermare.\n"},
-      {"marbin2", MARBIN2_PATH, complete_graph(10, {4, 0, 0, 0, 0, 0, 0, 0, 0, -4}, 5), false,
+      {"marbin2", MARBIN2_PATH, complete_graph(10, {2, 2, 0, 0, 0, 0, 0, 0, -2, -2}, 5), false,
        "Spanning tree N. ", 10, "Inizio ricerca. ESC per fermare.\n"},
       {"velda2", VELDA2_PATH,
-       "0\n0\n0\n0\n0\nA B 1 0 16000\nA C 1 0 16000\nD E 1 0 5\nE D 1 0 5\n", true,
+       "0\n0\n0\n0\n0\nA B 1 0 2000\nA C 1 0 2000\nD E 1 0 5\nE D 1 0 5\n", true,
        "Soluzione N. ", 5, "Matrice dei dei costi per unit\x85 di flusso\n"},
   };
 }

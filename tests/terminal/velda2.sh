@@ -58,9 +58,9 @@ expect_screen "$expected"
 # A CPU-time limit whose soft and hard values are the same (ulimit -t): the
 # run ends of SIGXCPU (152), not of the SIGKILL at the hard limit (137), with
 # the terminal's mode as it was. A long search that prints little: the six
-# flows of D and E within half a second, then the outflows of A, which can
+# flows of D and E within a tenth of a second, then the outflows of A, which can
 # never come back to it; the watch ends the run after a second.
-printf '0\n0\n0\n0\n0\nA B 1 0 16000\nA C 1 0 16000\nD E 1 0 5\nE D 1 0 5\n' > "$narrow/GRAFO.DAT"
+printf '0\n0\n0\n0\n0\nA B 1 0 2000\nA C 1 0 2000\nD E 1 0 5\nE D 1 0 5\n' > "$narrow/GRAFO.DAT"
 start_program "$narrow" bash -c 'ulimit -t 2; exec "$0"' "$program"
 status=$(wait_program 60)
 [ "$status" = 152 ] || fail "under ulimit -t: exit status $status, expected 152"
