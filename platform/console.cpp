@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
-#include <semaphore.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -114,8 +113,9 @@ sigset_t handled;  // every signal above, the real-time ones and SIGCONT
 pid_t main_thread = 0;
 
 // The real-time signal of the timer that paces tick and key_waiting, so that
-// SIGALRM ends the program as any other signal does.
-int tick_signal() { return SIGRTMAX; }
+// SIGALRM ends the program as any other signal does: the first one, since
+// tools that run programs under their control (valgrind) take the last.
+int tick_signal() { return SIGRTMIN; }
 
 // The set of handled signals, once.
 void choose_signals() {
@@ -598,15 +598,18 @@ void write_all(const char* data, std::size_t size, bool empties_buffer = false) 
 // other signal is left to the program's thread. A write that fails ends the
 // program from the writer, with the same message and status.
 //
-// The two threads meet on semaphores and counters only, which a signal
-// handler may look at: an ending signal on the program's thread waits for
-// the writer to write what it was handed, then writes the rest itself.
+// The counters of the buffers handed and written are what a signal handler
+// may look at: an ending signal on the program's thread waits for the writer
+// to write what it was handed, then writes the rest itself. The program's
+// thread holds the lock only with the handled signals blocked, so a handler
+// never runs while it holds it, and the writer, whose signals are all blocked
+// but for those its writes raise, never waits on a handler either.
 
 bool behind = false;  // the writer thread runs
 constexpr std::size_t writer_stack_size = 256 * 1024;
-sem_t behind_work;                       // buffers handed and not yet taken by the writer
-sem_t behind_room;                       // buffers written and not yet taken to fill again
-sem_t behind_done;                       // posted once for each buffer written
+pthread_mutex_t behind_lock = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t behind_wake;              // a buffer handed (monotonic clock)
+pthread_cond_t behind_done;              // a buffer written (monotonic clock)
 std::atomic<unsigned> handed_total{0};   // buffers handed so far
 std::atomic<unsigned> written_total{0};  // buffers written so far
 // The ring: the program fills buffer filling; the handed buffers, oldest
@@ -614,26 +617,52 @@ std::atomic<unsigned> written_total{0};  // buffers written so far
 int filling = 0;
 std::size_t handed_size[out_buffer_count];
 
+unsigned buffers_behind() {
+  return handed_total.load(std::memory_order_acquire) -
+         written_total.load(std::memory_order_acquire);
+}
+
 void* writer_loop(void*) {
   int next = 0;
   while (true) {
-    while (sem_wait(&behind_work) != 0) {
-    }
+    pthread_mutex_lock(&behind_lock);
+    while (buffers_behind() == 0) pthread_cond_wait(&behind_wake, &behind_lock);
+    pthread_mutex_unlock(&behind_lock);
     if (int err = write_out(out_buffers[next], handed_size[next]); err != 0) end_for_output(err);
     next = (next + 1) % out_buffer_count;
+    pthread_mutex_lock(&behind_lock);
     written_total.fetch_add(1, std::memory_order_release);
-    sem_post(&behind_room);
-    sem_post(&behind_done);
+    pthread_cond_signal(&behind_done);
+    pthread_mutex_unlock(&behind_lock);
+  }
+}
+
+// Waits until at most most buffers are behind. The waits are slices of 10 ms
+// with the handled signals blocked, between which they come in.
+void wait_until_behind(unsigned most) {
+  while (true) {
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &handled, &before);
+    pthread_mutex_lock(&behind_lock);
+    if (buffers_behind() > most) {
+      struct timespec until {};
+      clock_gettime(CLOCK_MONOTONIC, &until);
+      until.tv_nsec += 10000000;
+      if (until.tv_nsec >= 1000000000) {
+        until.tv_nsec -= 1000000000;
+        ++until.tv_sec;
+      }
+      pthread_cond_timedwait(&behind_done, &behind_lock, &until);
+    }
+    bool done = buffers_behind() <= most;
+    pthread_mutex_unlock(&behind_lock);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (done) return;
   }
 }
 
 // Waits until the writer has written all it was handed.
-void wait_for_writer() {
-  while (written_total.load(std::memory_order_acquire) !=
-         handed_total.load(std::memory_order_relaxed)) {
-    sem_wait(&behind_done);
-  }
-}
+void wait_for_writer() { wait_until_behind(0); }
 
 // In an ending signal's handler: waits while the writer still has buffers to
 // write and goes on writing; false when it has written nothing for a second.
@@ -655,13 +684,15 @@ bool writer_caught_up() {
 // Hands the buffer to the writer and takes the next one, once the writer has
 // done with it.
 void hand_over() {
-  while (sem_wait(&behind_room) != 0) {
-  }
+  // The next buffer is free once at most out_buffer_count - 2 are behind.
+  wait_until_behind(out_buffer_count - 2);
   sigset_t before;
   pthread_sigmask(SIG_BLOCK, &handled, &before);
   handed_size[filling] = detail::out_used;
+  pthread_mutex_lock(&behind_lock);
   handed_total.fetch_add(1, std::memory_order_release);
-  sem_post(&behind_work);
+  pthread_cond_signal(&behind_wake);
+  pthread_mutex_unlock(&behind_lock);
   filling = (filling + 1) % out_buffer_count;
   detail::out_buffer = out_buffers[filling];
   detail::out_used = 0;
@@ -1125,9 +1156,12 @@ void write_behind() {
       out_buffers[i] = static_cast<char*>(std::malloc(detail::out_size));
     if (out_buffers[i] == nullptr) return;
   }
-  sem_init(&behind_work, 0, 0);
-  sem_init(&behind_room, 0, out_buffer_count - 1);
-  sem_init(&behind_done, 0, 0);
+  pthread_condattr_t clock;
+  pthread_condattr_init(&clock);
+  pthread_condattr_setclock(&clock, CLOCK_MONOTONIC);
+  pthread_cond_init(&behind_wake, &clock);
+  pthread_cond_init(&behind_done, &clock);
+  pthread_condattr_destroy(&clock);
   // Every signal but those of the writer's own writes stays with the
   // program's thread: blocked in the new thread from its start.
   sigset_t others;

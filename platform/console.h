@@ -39,7 +39,7 @@
 // takes it again. From a pipe or a file every byte is a key; at end of input
 // no key is ever waiting again.
 //
-// A 10 ms timer on a real-time signal of its own (SIGRTMAX, whose handler only
+// A 10 ms timer on a real-time signal of its own (SIGRTMIN, whose handler only
 // raises a flag; SIGALRM is left to the user) paces the real work behind the
 // cheap per-store calls tick and key_waiting: the first call checks for real,
 // later ones only when the timer has ticked. The timer starts with begin_keys
