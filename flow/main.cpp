@@ -1,13 +1,15 @@
 // flow: minimum-cost flow on a directed graph of up to 104 nodes, solved as a
 // linear program by a dense two-phase simplex method.
 //
-//   flow FILE [-d] [-e<eps>] [-t<threads>]
+//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r]
 //
 // Loads the graph file into its blocks (counting, sizing, filling), runs
 // phase I, the test of phase I and phase II, and lists the flows of the arcs
 // in the optimal basis, the cost and the pivot count. With -d the tableau is
 // printed at four points of the run; -t (or the environment variable
-// FLOW_THREADS) caps the threads that share a pivot.
+// FLOW_THREADS) caps the threads that share a pivot. With -r the graph, of
+// any size, is solved by the network method instead (network_run.h), which
+// has no tableau to show: -d and -t are then ignored.
 #include <climits>
 #include <cstdlib>
 
@@ -16,6 +18,7 @@
 #include "flow/errore.h"
 #include "flow/listing.h"
 #include "flow/load.h"
+#include "flow/network_run.h"
 #include "flow/refine.h"
 #include "flow/row_pass.h"
 #include "flow/simplex.h"
@@ -38,20 +41,28 @@ int thread_count(const char* text) {
   return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+struct options {
+  bool dump = false;     // -d
+  bool network = false;  // -r
+};
+
 // The options, from the second argument on, by their second character only:
 // 'd' turns the dumps on, 'e' sets eps to the number that follows (0 when
 // none does), 't' caps the threads at the number that follows (none when it
-// is no number of at least 1); later ones override earlier ones, anything
-// else is ignored. A cap from -t takes the place of FLOW_THREADS's.
-bool read_options(int argc, char** argv) {
-  bool dump = false;
+// is no number of at least 1), 'r' asks for the network method; later ones
+// override earlier ones, anything else is ignored. A cap from -t takes the
+// place of FLOW_THREADS's.
+options read_options(int argc, char** argv) {
+  options chosen;
   const char* from_environment = std::getenv("FLOW_THREADS");
   int threads = from_environment != nullptr ? thread_count(from_environment) : 0;
   for (int k = 2; k < argc; ++k) {
     const char* arg = argv[k];
     if (arg[0] == '\0' || arg[1] == '\0') continue;
     if (arg[1] == 'd') {
-      dump = true;
+      chosen.dump = true;
+    } else if (arg[1] == 'r') {
+      chosen.network = true;
     } else if (arg[1] == 'e') {
       eps = std::atof(arg + 2);
     } else if (arg[1] == 't') {
@@ -59,7 +70,7 @@ bool read_options(int argc, char** argv) {
     }
   }
   limit_threads(threads);
-  return dump;
+  return chosen;
 }
 
 // The header and the progress lines of the loading.
@@ -104,7 +115,9 @@ int main(int argc, char** argv) {
   if (!fp) errore(exit_cannot_open);
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
-  const bool dump = read_options(argc, argv);
+  const options chosen = read_options(argc, argv);
+  if (chosen.network) run_network(*fp, argv[1]);
+  const bool dump = chosen.dump;
 
   // A run starts from no blocks, also when main runs more than once in one
   // process (the whole-program fuzz target): a block of an earlier run, such

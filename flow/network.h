@@ -1,0 +1,42 @@
+// The minimum-cost flow problem on a network, solved by a network method.
+//
+// A small interface in front of the library that does the work, so that the
+// engine can change without its callers: a problem goes in, the flow of every
+// arc and the outcome come out. Numbers are either whole (the file's data
+// scaled to integers, solved exactly) or long double.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+template <typename Number>
+struct network_problem {
+  // One a node: what the node sends out minus what it takes in; they sum to
+  // zero.
+  std::vector<Number> supply;
+  // One an arc, in file order: its endpoints (node indexes from 0), its
+  // bounds and its cost per unit of flow.
+  std::vector<std::int32_t> from, to;
+  std::vector<Number> lower;  // empty when every lower bound is zero
+  std::vector<Number> upper, cost;
+
+  std::size_t arcs() const { return from.size(); }
+};
+
+enum class network_outcome {
+  optimal,     // flow holds an optimal flow of every arc, in file order
+  infeasible,  // no flow meets the supplies within the bounds
+  unbounded,   // the engine found a cycle without bound (finite bounds leave none)
+};
+
+// Solves problem: every upper bound finite and, for whole numbers, the data
+// such that every sum of the method stays within 63 bits (the caller checks
+// it first). The call releases supply, lower and upper once the engine holds
+// their numbers, so that they are not held twice; from, to and cost stay.
+template <typename Number>
+network_outcome solve_network(network_problem<Number>& problem, std::vector<Number>& flow);
+
+extern template network_outcome solve_network(network_problem<long long>&,
+                                              std::vector<long long>&);
+extern template network_outcome solve_network(network_problem<long double>&,
+                                              std::vector<long double>&);

@@ -1,0 +1,251 @@
+// The run of flow with -r: reading, the numbers, the method and the listing.
+#include "flow/network_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "flow/errore.h"
+#include "flow/network.h"
+#include "flow/network_reader.h"
+#include "flow/tolerance.h"
+#include "platform/console.h"
+
+namespace {
+
+__extension__ using int128 = __int128;
+
+// The bound on every number and sum of the integer method: 2^62, so that a
+// sum of two of them and every difference of node potentials stay within 63
+// bits.
+constexpr int128 integer_limit = int128{1} << 62;
+
+// Most decimals a long double listing shows: beyond them its digits are noise.
+constexpr int long_double_places = 18;
+
+int128 magnitude(int128 value) { return value < 0 ? -value : value; }
+
+// The k-th number of column times 10^places, when it stays within the limit.
+bool scaled(const decimal_column& column, std::size_t k, int places, long long& value) {
+  int128 v = column.mantissa(k);
+  for (long long shift = static_cast<long long>(column.exponent(k)) + places; shift > 0; --shift) {
+    v *= 10;
+    if (magnitude(v) >= integer_limit) return false;
+  }
+  value = static_cast<long long>(v);
+  return true;
+}
+
+bool scaled_column(const decimal_column& column, int places, std::vector<long long>& values) {
+  if (column.inexact()) return false;
+  values.resize(column.size());
+  for (std::size_t k = 0; k < column.size(); ++k) {
+    if (!scaled(column, k, places, values[k])) return false;
+  }
+  return true;
+}
+
+long double long_double_value(const decimal_column& column, std::size_t k) {
+  return static_cast<long double>(column.mantissa(k)) * std::pow(10.0L, column.exponent(k));
+}
+
+void long_double_column(const decimal_column& column, std::vector<long double>& values) {
+  values.resize(column.size());
+  for (std::size_t k = 0; k < column.size(); ++k) values[k] = long_double_value(column, k);
+}
+
+// Node n takes what balances the others: the dense method leaves its equation
+// out, so that supplies summing to zero within eps are met by all the others.
+template <typename Number>
+bool balance_last_node(std::vector<Number>& supply) {
+  int128 others = 0;
+  long double others_long = 0;
+  for (std::size_t k = 0; k + 1 < supply.size(); ++k) {
+    if constexpr (std::is_same_v<Number, long long>) {
+      others += supply[k];
+    } else {
+      others_long += supply[k];
+    }
+  }
+  if constexpr (std::is_same_v<Number, long long>) {
+    if (magnitude(others) >= integer_limit) return false;
+    supply.back() = static_cast<long long>(-others);
+  } else {
+    supply.back() = -others_long;
+  }
+  return true;
+}
+
+// Whether every sum the integer method forms stays within the limit: the
+// flow through any arc or node (at most the supplies and the bounds put
+// together), the node potentials (paths of at most n arcs, with the
+// method's own arcs priced at (n + 1) times the largest cost), and the
+// largest total cost the bounds allow.
+bool integers_fit(const network_problem<long long>& problem) {
+  int128 flows = 0;
+  int128 largest_cost = 0;
+  int128 total_cost = 0;
+  for (long long supply : problem.supply) flows += magnitude(supply);
+  for (std::size_t k = 0; k < problem.arcs(); ++k) {
+    int128 bound = magnitude(problem.upper[k]);
+    if (!problem.lower.empty()) bound = std::max(bound, magnitude(problem.lower[k]));
+    const int128 cost = magnitude(problem.cost[k]);
+    flows += bound;
+    largest_cost = std::max(largest_cost, cost);
+    total_cost += cost * bound;
+    if (flows >= integer_limit || total_cost >= integer_limit) return false;
+  }
+  const auto nodes = static_cast<int128>(problem.supply.size());
+  return (nodes + 2) * (largest_cost + 1) * 2 < integer_limit;
+}
+
+// The file's numbers as integers scaled by 10^flow_places (supplies and
+// bounds) and 10^cost_places (costs); false when they do not fit.
+bool make_integers(const network_file& file, int flow_places, int cost_places,
+                   network_problem<long long>& problem) {
+  if (!scaled_column(file.supply, flow_places, problem.supply) ||
+      !scaled_column(file.upper, flow_places, problem.upper) ||
+      !scaled_column(file.lower, flow_places, problem.lower) ||
+      !scaled_column(file.cost, cost_places, problem.cost) || !balance_last_node(problem.supply)) {
+    return false;
+  }
+  problem.from = file.from;
+  problem.to = file.to;
+  return integers_fit(problem);
+}
+
+void make_long_doubles(const network_file& file, network_problem<long double>& problem) {
+  long_double_column(file.supply, problem.supply);
+  long_double_column(file.upper, problem.upper);
+  long_double_column(file.lower, problem.lower);
+  long_double_column(file.cost, problem.cost);
+  balance_last_node(problem.supply);
+  problem.from = file.from;
+  problem.to = file.to;
+}
+
+// value / 10^places with decimals (at least places) digits after the point.
+std::string fixed_point(int128 value, int places, int decimals) {
+  std::string digits;
+  for (int128 rest = magnitude(value); rest != 0; rest /= 10) {
+    digits.push_back(static_cast<char>('0' + static_cast<int>(rest % 10)));
+  }
+  while (digits.size() < static_cast<std::size_t>(places) + 1) digits.push_back('0');
+  std::string text = value < 0 ? "-" : "";
+  text.append(digits.rbegin(), digits.rend() - places);
+  text.push_back('.');
+  text.append(digits.rend() - places, digits.rend());
+  text.append(static_cast<std::size_t>(decimals - places), '0');
+  return text;
+}
+
+std::string fixed_point(long double value, int decimals) {
+  char text[8192];
+  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
+  // A value that rounds to zero prints without its sign.
+  if (text[0] == '-' && std::strspn(text + 1, "0.") == std::strlen(text + 1)) return text + 1;
+  return text;
+}
+
+// How the numbers of one run are printed.
+struct scales {
+  int flow_places = 0;  // the flows are integers times 10^-flow_places
+  int cost_places = 0;  // the costs are integers times 10^-cost_places
+  int flow_decimals() const { return std::max(3, flow_places); }
+  int cost_decimals() const { return std::max(3, flow_places + cost_places); }
+};
+
+std::string flow_text(long long flow, const scales& s) {
+  return fixed_point(flow, s.flow_places, s.flow_decimals());
+}
+std::string flow_text(long double flow, const scales& s) {
+  return fixed_point(flow, s.flow_decimals());
+}
+
+std::string cost_text(const network_problem<long long>& problem,
+                      const std::vector<long long>& flow, const scales& s) {
+  int128 total = 0;
+  for (std::size_t k = 0; k < flow.size(); ++k) total += int128{problem.cost[k]} * flow[k];
+  return fixed_point(total, s.flow_places + s.cost_places, s.cost_decimals());
+}
+std::string cost_text(const network_problem<long double>& problem,
+                      const std::vector<long double>& flow, const scales& s) {
+  long double total = 0;
+  for (std::size_t k = 0; k < flow.size(); ++k) total += problem.cost[k] * flow[k];
+  return fixed_point(total, s.cost_decimals());
+}
+
+void print_header(const char* file_name, const network_file& file, bool exact) {
+  console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
+  console::print(
+      "Elaborazione del file dati %s, il problema \x8a"
+      " riconducibile\n",
+      file_name);
+  console::print("ad una rete di %lld nodi e %lld archi.\n\n", static_cast<long long>(file.nodes),
+                 static_cast<long long>(file.arcs()));
+  console::print("Epsilon di macchina: %lg\n\n", eps);
+  if (!exact) {
+    console::print(
+        "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n");
+  }
+}
+
+template <typename Number>
+[[noreturn]] void solve_and_list(network_problem<Number>& problem, const scales& s) {
+  console::print("Simplesso su rete ...................................... ");
+  console::flush();
+  // From here a failed allocation completes the progress line.
+  console::set_out_of_memory([] { errore(exit_no_memory); });
+  std::vector<Number> flow;
+  switch (solve_network(problem, flow)) {
+    case network_outcome::optimal:
+      break;
+    case network_outcome::infeasible:
+      errore(exit_no_basic_solution);
+    case network_outcome::unbounded:
+      errore(exit_unbounded);
+  }
+  console::print("OK\n");
+  console::print("\nRisultato:\n");
+  for (std::size_t k = 0; k < flow.size(); ++k) {
+    if (flow[k] == 0) continue;
+    console::print("Arco (%lld,%lld)\t= %s\n", static_cast<long long>(problem.from[k]) + 1,
+                   static_cast<long long>(problem.to[k]) + 1, flow_text(flow[k], s).c_str());
+  }
+  console::print("\nCosto: %s\n", cost_text(problem, flow, s).c_str());
+  console::exit_program(0);
+}
+
+}  // namespace
+
+void run_network(platform::text_file& fp, const char* file_name) {
+  // Before the header no progress line waits for its end.
+  console::set_out_of_memory([] {
+    console::print("\nMemoria insufficiente per completare l'operazione.\n");
+    console::exit_program(exit_no_memory);
+  });
+  network_file file;
+  const load_result loaded = read_network_file(fp, file);
+  if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
+  if (loaded.code != 0) errore(loaded.code);
+
+  scales s;
+  s.flow_places = std::max({file.supply.places(), file.upper.places(), file.lower.places()});
+  s.cost_places = file.cost.places();
+  network_problem<long long> integers;
+  if (make_integers(file, s.flow_places, s.cost_places, integers)) {
+    print_header(file_name, file, true);
+    file = network_file{};
+    solve_and_list(integers, s);
+  }
+  integers = {};
+  network_problem<long double> numbers;
+  make_long_doubles(file, numbers);
+  s.flow_places = std::min(s.flow_places, long_double_places);
+  s.cost_places = std::min(s.cost_places, long_double_places - s.flow_places);
+  print_header(file_name, file, false);
+  file = network_file{};
+  solve_and_list(numbers, s);
+}
