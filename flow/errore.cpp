@@ -1,15 +1,18 @@
 // Messages of the error exits.
 #include "flow/errore.h"
 
+#include <cstdio>
+
 #include "flow/tolerance.h"
 #include "platform/console.h"
 
 void errore(int code) {
   switch (code) {
     case 1:
-      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>]\n\n");
+      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r]\n\n");
       console::print(" - Il file <nomefile> deve contenere la descrizione del grafo.\n");
       console::print(" - Lo switch -d per visualizzare i risultati parziali.\n");
+      console::print(" - Lo switch -r per il simplesso su rete (senza -d, grafi di ogni dimensione).\n");
       console::print(
           " - Il numero che segue -e \x8a"
           " l'epsilon di macchina (default = %lg).\n",
@@ -20,6 +23,11 @@ void errore(int code) {
       break;
     case 3:
       console::print("\nIl grafo deve avere al massimo %d nodi.\n", MAX_NODI);
+      // The way to a larger graph, on standard error: standard output stays
+      // as it always was.
+      console::flush();
+      std::fputs("flow: con -r un grafo di ogni dimensione si risolve con il simplesso su rete.\n",
+                 stderr);
       break;
     case 4:
       console::print("\nIl flusso totale sul grafo deve essere zero.\n");

@@ -2,41 +2,62 @@
 //
 // The library's headers are templates; LEMON_ONLY_TEMPLATES keeps them from
 // asking for its compiled part, so the program links nothing of it.
+//
+// Choices, measured on generated graphs of 10^4 to 10^6 arcs (bench/):
+// - the network simplex method beats the library's cost scaling (2.5-4
+//   times slower) and capacity scaling (8-16 times) on every family;
+// - the pivot rule: the altering candidate list on dense graphs (about ten
+//   arcs a node: 0.6-0.8 of the time of block search), block search on
+//   sparse ones such as grids (about four arcs a node, where the list takes
+//   1.2 times as long);
+// - whole numbers run in 32 bits where the engine's sums fit them: half the
+//   bytes to sweep at each pivot (0.8-0.93 of the time in 64 bits);
+// - a SmartDigraph, reserved and filled in file order: the cheapest set-up,
+//   and the same solve times as the other graphs.
 #define LEMON_ONLY_TEMPLATES
 #include "flow/network.h"
 
 #include <lemon/network_simplex.h>
 #include <lemon/smart_graph.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 using graph = lemon::SmartDigraph;
 
-// A column of the problem seen as a map of the graph's arcs: arc k of the
-// graph is arc k of the file.
-template <typename Number>
-class arc_column {
+__extension__ using int128 = __int128;
+
+int128 magnitude(int128 value) { return value < 0 ? -value : value; }
+
+// Arcs a node from which the altering candidate list is the faster rule.
+constexpr std::size_t dense_arcs_a_node = 6;
+
+// A column of the problem seen as a map of the graph's arcs or nodes: arc k
+// of the graph is arc k of the file, node k node k.
+template <typename Item, typename Number>
+class column_map {
  public:
-  using Key = graph::Arc;
+  using Key = Item;
   using Value = Number;
-  arc_column(const graph& g, const std::vector<Number>& values) : g_(g), values_(values) {}
-  Number operator[](graph::Arc arc) const {
-    return values_[static_cast<std::size_t>(g_.id(arc))];
-  }
+  column_map(const graph& g, const std::vector<Number>& values) : g_(g), values_(values) {}
+  Number operator[](Item item) const { return values_[static_cast<std::size_t>(g_.id(item))]; }
 
  private:
   const graph& g_;
   const std::vector<Number>& values_;
 };
 
-template <typename Number>
-class node_column {
+// The same, the numbers converted to the engine's type.
+template <typename Item, typename Number, typename Engine>
+class converted_map {
  public:
-  using Key = graph::Node;
-  using Value = Number;
-  node_column(const graph& g, const std::vector<Number>& values) : g_(g), values_(values) {}
-  Number operator[](graph::Node node) const {
-    return values_[static_cast<std::size_t>(g_.id(node))];
+  using Key = Item;
+  using Value = Engine;
+  converted_map(const graph& g, const std::vector<Number>& values) : g_(g), values_(values) {}
+  Engine operator[](Item item) const {
+    return static_cast<Engine>(values_[static_cast<std::size_t>(g_.id(item))]);
   }
 
  private:
@@ -49,10 +70,34 @@ void release(Vector& vector) {
   Vector().swap(vector);
 }
 
-}  // namespace
+// Whether the engine's sums stay within the largest value of Engine, an
+// integer type: the engine gives its own arcs (one a node, to a root of its
+// own) a cost of half that value and infinite capacities; a node potential
+// is then that cost plus the costs of a path of at most n arcs, and the
+// reduced cost of an arc a cost plus the difference of two potentials; a
+// flow is at most an arc's bound or the supplies with the lower bounds
+// moved into them. A quarter of the range is left for the rest.
+template <typename Engine>
+bool fits(const network_problem<long long>& problem) {
+  const int128 limit = std::numeric_limits<Engine>::max() / 4;
+  int128 supplies = 0;
+  int128 largest_cost = 0;
+  for (long long supply : problem.supply) supplies += magnitude(supply);
+  for (std::size_t k = 0; k < problem.arcs(); ++k) {
+    int128 bound = magnitude(problem.upper[k]);
+    if (!problem.lower.empty()) {
+      bound = std::max(bound, magnitude(problem.lower[k]));
+      supplies += magnitude(problem.lower[k]);
+    }
+    if (bound >= limit || supplies >= limit) return false;
+    largest_cost = std::max(largest_cost, magnitude(problem.cost[k]));
+  }
+  const auto nodes = static_cast<int128>(problem.supply.size());
+  return (nodes + 2) * (largest_cost + 1) * 2 < limit;
+}
 
-template <typename Number>
-network_outcome solve_network(network_problem<Number>& problem, std::vector<Number>& flow) {
+template <typename Engine, typename Number>
+network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow) {
   graph g;
   const std::size_t nodes = problem.supply.size();
   const std::size_t arcs = problem.arcs();
@@ -63,19 +108,21 @@ network_outcome solve_network(network_problem<Number>& problem, std::vector<Numb
     g.addArc(g.nodeFromId(problem.from[k]), g.nodeFromId(problem.to[k]));
   }
 
-  using method = lemon::NetworkSimplex<graph, Number, Number>;
+  using method = lemon::NetworkSimplex<graph, Engine, Engine>;
+  using arc_map = converted_map<graph::Arc, Number, Engine>;
   method engine(g);
-  engine.upperMap(arc_column<Number>(g, problem.upper));
+  engine.upperMap(arc_map(g, problem.upper));
   release(problem.upper);
   if (!problem.lower.empty()) {
-    engine.lowerMap(arc_column<Number>(g, problem.lower));
+    engine.lowerMap(arc_map(g, problem.lower));
     release(problem.lower);
   }
-  engine.costMap(arc_column<Number>(g, problem.cost));
-  engine.supplyMap(node_column<Number>(g, problem.supply));
+  engine.costMap(arc_map(g, problem.cost));
+  engine.supplyMap(converted_map<graph::Node, Number, Engine>(g, problem.supply));
   release(problem.supply);
 
-  switch (engine.run(method::BLOCK_SEARCH)) {
+  const auto rule = arcs >= dense_arcs_a_node * nodes ? method::ALTERING_LIST : method::BLOCK_SEARCH;
+  switch (engine.run(rule)) {
     case method::OPTIMAL:
       break;
     case method::INFEASIBLE:
@@ -84,9 +131,23 @@ network_outcome solve_network(network_problem<Number>& problem, std::vector<Numb
       return network_outcome::unbounded;
   }
   flow.resize(arcs);
-  for (std::size_t k = 0; k < arcs; ++k) flow[k] = engine.flow(g.arcFromId(static_cast<int>(k)));
+  for (std::size_t k = 0; k < arcs; ++k) {
+    flow[k] = static_cast<Number>(engine.flow(g.arcFromId(static_cast<int>(k))));
+  }
   return network_outcome::optimal;
 }
 
-template network_outcome solve_network(network_problem<long long>&, std::vector<long long>&);
-template network_outcome solve_network(network_problem<long double>&, std::vector<long double>&);
+}  // namespace
+
+bool fits_engine(const network_problem<long long>& problem) { return fits<long long>(problem); }
+
+template <>
+network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow) {
+  return fits<int>(problem) ? run<int>(problem, flow) : run<long long>(problem, flow);
+}
+
+template <>
+network_outcome solve_network(network_problem<long double>& problem,
+                              std::vector<long double>& flow) {
+  return run<long double>(problem, flow);
+}

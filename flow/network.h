@@ -29,14 +29,18 @@ enum class network_outcome {
   unbounded,   // the engine found a cycle without bound (finite bounds leave none)
 };
 
+// Whether the engine solves these whole numbers exactly: every sum it forms
+// (node potentials, reduced costs, flows) stays within 64 bits.
+bool fits_engine(const network_problem<long long>& problem);
+
 // Solves problem: every upper bound finite and, for whole numbers, the data
-// such that every sum of the method stays within 63 bits (the caller checks
-// it first). The call releases supply, lower and upper once the engine holds
+// such that fits_engine holds. The call releases supply, lower and upper once the engine holds
 // their numbers, so that they are not held twice; from, to and cost stay.
 template <typename Number>
 network_outcome solve_network(network_problem<Number>& problem, std::vector<Number>& flow);
 
-extern template network_outcome solve_network(network_problem<long long>&,
-                                              std::vector<long long>&);
-extern template network_outcome solve_network(network_problem<long double>&,
-                                              std::vector<long double>&);
+template <>
+network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow);
+template <>
+network_outcome solve_network(network_problem<long double>& problem,
+                              std::vector<long double>& flow);

@@ -17,9 +17,8 @@ namespace {
 
 __extension__ using int128 = __int128;
 
-// The bound on every number and sum of the integer method: 2^62, so that a
-// sum of two of them and every difference of node potentials stay within 63
-// bits.
+// The bound on a scaled number and on the total cost: 2^62, so that a sum
+// of two of them stays within 63 bits.
 constexpr int128 integer_limit = int128{1} << 62;
 
 // Most decimals a long double listing shows: beyond them its digits are noise.
@@ -78,29 +77,6 @@ bool balance_last_node(std::vector<Number>& supply) {
   return true;
 }
 
-// Whether every sum the integer method forms stays within the limit: the
-// flow through any arc or node (at most the supplies and the bounds put
-// together), the node potentials (paths of at most n arcs, with the
-// method's own arcs priced at (n + 1) times the largest cost), and the
-// largest total cost the bounds allow.
-bool integers_fit(const network_problem<long long>& problem) {
-  int128 flows = 0;
-  int128 largest_cost = 0;
-  int128 total_cost = 0;
-  for (long long supply : problem.supply) flows += magnitude(supply);
-  for (std::size_t k = 0; k < problem.arcs(); ++k) {
-    int128 bound = magnitude(problem.upper[k]);
-    if (!problem.lower.empty()) bound = std::max(bound, magnitude(problem.lower[k]));
-    const int128 cost = magnitude(problem.cost[k]);
-    flows += bound;
-    largest_cost = std::max(largest_cost, cost);
-    total_cost += cost * bound;
-    if (flows >= integer_limit || total_cost >= integer_limit) return false;
-  }
-  const auto nodes = static_cast<int128>(problem.supply.size());
-  return (nodes + 2) * (largest_cost + 1) * 2 < integer_limit;
-}
-
 // The file's numbers as integers scaled by 10^flow_places (supplies and
 // bounds) and 10^cost_places (costs); false when they do not fit.
 bool make_integers(const network_file& file, int flow_places, int cost_places,
@@ -113,7 +89,15 @@ bool make_integers(const network_file& file, int flow_places, int cost_places,
   }
   problem.from = file.from;
   problem.to = file.to;
-  return integers_fit(problem);
+  // The total cost, worked out in 128 bits, stays within 64 too.
+  int128 total = 0;
+  for (std::size_t k = 0; k < problem.arcs(); ++k) {
+    int128 bound = magnitude(problem.upper[k]);
+    if (!problem.lower.empty()) bound = std::max(bound, magnitude(problem.lower[k]));
+    total += bound * magnitude(problem.cost[k]);
+    if (total >= integer_limit) return false;
+  }
+  return fits_engine(problem);
 }
 
 void make_long_doubles(const network_file& file, network_problem<long double>& problem) {

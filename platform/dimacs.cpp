@@ -33,14 +33,18 @@ bool dimacs_follows(text_file& fp) {
 }
 
 int dimacs_reader::peek() {
-  int ch = fp_.get();
+  const int ch = fp_.peek();
   if (ch == text_file::end && fp_.error()) fail_read(fp_);
-  fp_.unget(ch);
   return ch;
 }
 
 void dimacs_reader::skip_separators() {
-  while (is_separator(peek())) fp_.get();
+  int ch;
+  do {
+    ch = fp_.get();
+  } while (is_separator(ch));
+  fp_.unget(ch);
+  if (ch == text_file::end && fp_.error()) fail_read(fp_);
 }
 
 bool dimacs_reader::at_line_end() {
@@ -85,8 +89,12 @@ dimacs_number dimacs_reader::read_number(const char* what) {
   bool well_formed = true;
   unsigned long long magnitude = 0;
   std::size_t length = 0;
-  for (int ch = peek(); !ends_word(ch); ch = peek()) {
-    fp_.get();
+  for (int ch = fp_.get();; ch = fp_.get()) {
+    if (ends_word(ch)) {
+      fp_.unget(ch);
+      if (ch == text_file::end && fp_.error()) fail_read(fp_);
+      break;
+    }
     ++length;
     if (number.text.size() < kept) number.text.push_back(static_cast<char>(ch));
     if (!well_formed) continue;

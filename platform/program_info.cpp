@@ -43,14 +43,16 @@ constexpr usage usages[] = {
      "Il file puo' essere anche nel formato DIMACS (prima parola c o p). Su un\n"
      "terminale stretto le colonne si restringono, o i blocchi si susseguono.\n\n"},
     {"flow",
-     "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>]\n"
+     "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>] [-r]\n"
      "Risolve il problema di flusso di costo minimo del grafo descritto in\n"
-     "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi.\n"
+     "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi,\n"
+     "o, con -r, un grafo di ogni dimensione con il simplesso su rete.\n"
      "Il file puo' essere anche nel formato DIMACS (prima parola c o p), e anche\n"
      "una pipe: flow /dev/stdin.\n\n"
      "  -d          mostra il tableau in quattro momenti dell'elaborazione\n"
      "  -e<eps>     tolleranza dello zero, senza spazio: -e0.001 (default 1e-07)\n"
-     "  -t<n>       al massimo n thread (anche FLOW_THREADS=n; -t1: uno solo)\n"},
+     "  -t<n>       al massimo n thread (anche FLOW_THREADS=n; -t1: uno solo)\n"
+     "  -r          simplesso su rete, esatto sui dati decimali (ignora -d e -t)\n"},
     {"flowdot",
      "Sintassi: flowdot <nomefile> [-F formato] [-n numero] [-T formato] [< listato]\n"
      "Scrive il grafo descritto in <nomefile> nel linguaggio DOT di Graphviz, con i\n"

@@ -73,10 +73,27 @@ class text_file {
     return reach_end();
   }
 
+  // The next character without taking it: get and unget in one, cheap when
+  // nothing was pushed back.
+  int peek() {
+    if (pushed_count_ == 0 && pos_ < size_) {
+      const char ch = data_[pos_];
+      if (ch != '\r' && ch != '\x1a') return static_cast<unsigned char>(ch);
+    }
+    const int ch = get();
+    unget(ch);
+    return ch;
+  }
+
   // Pushes one character back, to be read before any pushed earlier; end is
   // ignored, as ungetc ignores EOF, and so is a third character while two
   // wait.
-  void unget(int ch);
+  void unget(int ch) {
+    if (ch == end || pushed_count_ == 2) return;
+    pushed_[pushed_count_++] = ch;
+    eof_ = false;  // as ungetc clears the end-of-file indicator
+    if (ch == '\n') --line_;
+  }
 
   bool eof() const { return eof_; }
   bool error() const { return error_; }
