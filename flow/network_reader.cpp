@@ -1,6 +1,7 @@
 // One pass over a graph file for the network method.
 #include "flow/network_reader.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,11 @@ using platform::text_file;
 namespace {
 
 constexpr std::size_t report_every = 65'536;
+
+// The engine numbers the arcs in 31 bits.
+void check_arc_count(const network_file& file, platform::line_number line) {
+  if (file.arcs() == INT32_MAX) fail(line, "archi oltre il massimo di 2147483647");
+}
 
 decimal item_decimal(const graph_item& item) { return parse_decimal(item.token, item.value); }
 
@@ -40,7 +46,6 @@ bool read_own_layout(text_file& fp, network_file& file, void (*on_arcs)(std::siz
     fail(count.line, "numero dei nodi " + quota(count.token) + " oltre il massimo di 2147483647");
   }
   file.nodes = static_cast<std::int32_t>(n);
-  file.supply.reserve(static_cast<std::size_t>(file.nodes));
   for (std::int32_t k = 0; k < file.nodes; ++k) {
     const graph_item supply = read_item(fp, [k] { return supply_item(k); });
     sum += supply.value;
@@ -48,6 +53,7 @@ bool read_own_layout(text_file& fp, network_file& file, void (*on_arcs)(std::siz
   }
   if (round_z(&sum) != 0) return false;
   for (long long f = 0; !fp.eof() && record_follows(fp); ++f) {
+    check_arc_count(file, fp.line());
     file.from.push_back(read_node(fp, file, "l'origine", f));
     file.to.push_back(read_node(fp, file, "la destinazione", f));
     file.cost.push_back(item_decimal(read_item(fp, [f] { return arc_item("il costo", f); })));
@@ -94,6 +100,7 @@ bool read_dimacs(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)
       continue;
     }
     const platform::dimacs_arc& arc = reader.arc();
+    check_arc_count(file, arc.line);
     file.from.push_back(arc.from);
     file.to.push_back(arc.to);
     const decimal low = dimacs_decimal(arc.low, arc.line);
