@@ -46,13 +46,22 @@ bool scaled_column(const decimal_column& column, int places, std::vector<long lo
   return true;
 }
 
-long double long_double_value(const decimal_column& column, std::size_t k) {
-  return static_cast<long double>(column.mantissa(k)) * std::pow(10.0L, column.exponent(k));
+// The k-th number of column times 10^places, in long double: exact while it
+// is whole and below 2^64, as most scaled data are.
+long double long_double_value(const decimal_column& column, std::size_t k, int places) {
+  return static_cast<long double>(column.mantissa(k)) *
+         std::pow(10.0L, static_cast<long double>(column.exponent(k)) + places);
 }
 
-void long_double_column(const decimal_column& column, std::vector<long double>& values) {
+// The column times 10^places; false when a number is then not finite.
+bool long_double_column(const decimal_column& column, int places,
+                        std::vector<long double>& values) {
   values.resize(column.size());
-  for (std::size_t k = 0; k < column.size(); ++k) values[k] = long_double_value(column, k);
+  for (std::size_t k = 0; k < column.size(); ++k) {
+    values[k] = long_double_value(column, k, places);
+    if (!std::isfinite(values[k])) return false;
+  }
+  return true;
 }
 
 // Node n takes what balances the others: the dense method leaves its equation
@@ -100,14 +109,20 @@ bool make_integers(const network_file& file, int flow_places, int cost_places,
   return fits_engine(problem);
 }
 
-void make_long_doubles(const network_file& file, network_problem<long double>& problem) {
-  long_double_column(file.supply, problem.supply);
-  long_double_column(file.upper, problem.upper);
-  long_double_column(file.lower, problem.lower);
-  long_double_column(file.cost, problem.cost);
+// The same in long double, scaled alike so that the sums of data in tenths
+// stay exact; false when a scaled number is not finite.
+bool make_long_doubles(const network_file& file, int flow_places, int cost_places,
+                       network_problem<long double>& problem) {
+  if (!long_double_column(file.supply, flow_places, problem.supply) ||
+      !long_double_column(file.upper, flow_places, problem.upper) ||
+      !long_double_column(file.lower, flow_places, problem.lower) ||
+      !long_double_column(file.cost, cost_places, problem.cost)) {
+    return false;
+  }
   balance_last_node(problem.supply);
   problem.from = file.from;
   problem.to = file.to;
+  return true;
 }
 
 // value / 10^places with decimals (at least places) digits after the point.
@@ -126,6 +141,7 @@ std::string fixed_point(int128 value, int places, int decimals) {
 }
 
 std::string fixed_point(long double value, int decimals) {
+  decimals = std::min(decimals, long_double_places);
   char text[8192];
   std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
   // A value that rounds to zero prints without its sign.
@@ -144,8 +160,16 @@ struct scales {
 std::string flow_text(long long flow, const scales& s) {
   return fixed_point(flow, s.flow_places, s.flow_decimals());
 }
+// value / 10^places: exact from its digits when it is whole and below 2^63.
+std::string scaled_text(long double value, int places, int decimals) {
+  if (places <= long_double_places && std::fabs(value) < 0x1p63L && value == std::trunc(value)) {
+    return fixed_point(int128{static_cast<long long>(value)}, places, decimals);
+  }
+  return fixed_point(value / std::pow(10.0L, places), decimals);
+}
+
 std::string flow_text(long double flow, const scales& s) {
-  return fixed_point(flow, s.flow_decimals());
+  return scaled_text(flow, s.flow_places, s.flow_decimals());
 }
 
 std::string cost_text(const network_problem<long long>& problem,
@@ -158,7 +182,7 @@ std::string cost_text(const network_problem<long double>& problem,
                       const std::vector<long double>& flow, const scales& s) {
   long double total = 0;
   for (std::size_t k = 0; k < flow.size(); ++k) total += problem.cost[k] * flow[k];
-  return fixed_point(total, s.cost_decimals());
+  return scaled_text(total, s.flow_places + s.cost_places, s.cost_decimals());
 }
 
 void print_header(const char* file_name, const network_file& file, bool exact) {
@@ -226,9 +250,12 @@ void run_network(platform::text_file& fp, const char* file_name) {
   }
   integers = {};
   network_problem<long double> numbers;
-  make_long_doubles(file, numbers);
-  s.flow_places = std::min(s.flow_places, long_double_places);
-  s.cost_places = std::min(s.cost_places, long_double_places - s.flow_places);
+  if (!make_long_doubles(file, s.flow_places, s.cost_places, numbers)) {
+    // Scales so far apart that the scaled data overflow: the numbers as they
+    // are.
+    s = scales{};
+    make_long_doubles(file, 0, 0, numbers);
+  }
   print_header(file_name, file, false);
   file = network_file{};
   solve_and_list(numbers, s);
