@@ -94,6 +94,18 @@ bool number_line(std::string_view line, std::string_view prefix, std::string_vie
          line == suffix;
 }
 
+// A number as flow prints a flow or a cost: an optional minus sign, digits,
+// a point and three decimals or more.
+bool flow_number(std::string_view s) {
+  if (s.starts_with('-')) s.remove_prefix(1);
+  const std::size_t point = s.find('.');
+  if (point == 0 || point == std::string_view::npos || s.size() - point - 1 < 3) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i != point && (s[i] < '0' || s[i] > '9')) return false;
+  }
+  return true;
+}
+
 // A matrix row: one or more numbers, each followed by a tab.
 bool matrix_row(std::string_view line, std::vector<long>& row) {
   row.clear();
@@ -204,6 +216,13 @@ void read_flow_result(lines& in, listing& out) {
       out.equations = m;
       out.unknowns = n;
     }
+    s = *line;
+    if (take(s, "ad una rete di ") && take_integer(s, n, 1LL << 62) && take(s, " nodi e ") &&
+        take_integer(s, m, 1LL << 62) && s == " archi.") {
+      out.network = true;
+      out.nodes = n;
+      out.arc_count = m;
+    }
     if (*line == "Risultato:") {
       out.has_result = true;
       break;
@@ -222,13 +241,11 @@ void read_flow_result(lines& in, listing& out) {
         !take_integer(s, to, 1 << 30) || !take(s, ")\t= ") || s.empty()) {
       fail(in.number(), "la riga " + quoted(*line) + " non \x8a un arco del risultato");
     }
-    std::string text(s);
-    char* end = nullptr;
-    a.value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() ||
-        text.find_first_not_of("-0123456789.") != std::string::npos) {
+    if (!flow_number(s)) {
       fail(in.number(), "flusso " + quoted(s) + " non valido nella riga dell'arco");
     }
+    std::string text(s);
+    a.value = std::strtod(text.c_str(), nullptr);
     a.from = static_cast<int>(from);
     a.to = static_cast<int>(to);
     a.text = std::move(text);
@@ -240,6 +257,7 @@ void read_flow_result(lines& in, listing& out) {
   if (!line || !take(s, "Costo: ") || s.empty()) {
     fail(in.number(), "manca la riga del costo dopo gli archi del risultato");
   }
+  if (!flow_number(s)) fail(in.number(), "costo " + quoted(s) + " non valido");
   out.cost = std::string(s);
   long long pivots;
   bool counted = false;

@@ -11,9 +11,13 @@
 //            with further pass lines between them
 //   marbin2  "Inizio ricerca. ESC per fermare.", then blocks "Spanning tree N. k"
 //   flow     "SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO
-//            ORIENTATO.", the size of the system, anything up to
-//            "Risultato:" (progress lines, tableau dumps), then the lines
-//            "Arco (i,j)\t= v", "Costo: c" and the pivot count
+//            ORIENTATO.", the size of the system ("ad un sitema di m
+//            equazioni in N incognite.") or, with -r, of the network ("ad una
+//            rete di n nodi e p archi."), anything up to "Risultato:"
+//            (progress lines, tableau dumps), then the lines
+//            "Arco (i,j)\t= v", an empty line, "Costo: c" and the pivot count
+//            (none with -r). v and c are decimal numbers with three decimals
+//            or more ("%.3f"), so that a cost line cut short is told.
 //
 // A block is its header, an empty line, n lines of n numbers each followed by
 // a tab, and an empty line; the blocks are numbered 1, 2, 3 and on. An
@@ -63,7 +67,11 @@ struct listing {
   // flow.
   long long equations = -1;  // from "ad un sitema di m equazioni in N incognite."
   long long unknowns = -1;
-  bool has_result = false;  // "Risultato:" was found
+  // flow -r: every arc whose flow is not zero is listed, in the file's order.
+  bool network = false;      // "ad una rete di n nodi e p archi." was found
+  long long nodes = -1;      // its n
+  long long arc_count = -1;  // its p
+  bool has_result = false;   // "Risultato:" was found
   std::vector<listed_arc> arcs;
   std::string cost;  // the text after "Costo: "
 };

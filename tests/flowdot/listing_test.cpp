@@ -96,6 +96,37 @@ TEST(ListingReader, ReadsFlowsResultAfterAnyProgressLines) {
   EXPECT_TRUE(too_big.has_result);
 }
 
+TEST(ListingReader, ReadsANetworkListingOfFlowR) {
+  // As flow -r writes it: the network's size, no pivot count, more decimals
+  // where the data's scale needs them.
+  const std::string run =
+      "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
+      "Elaborazione del file dati g, il problema \x8a riconducibile\n"
+      "ad una rete di 3 nodi e 4 archi.\n\n"
+      "Epsilon di macchina: 1e-07\n\n"
+      "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n"
+      "Simplesso su rete ...................................... OK\n\n"
+      "Risultato:\nArco (1,2)\t= 4.0000\nArco (1,2)\t= 2.5000\nArco (2,3)\t= 6.5000\n\n"
+      "Costo: 14.00000\n";
+  listing l = read_listing(run, 0).value();
+  EXPECT_EQ(l.program, solver::flow);
+  EXPECT_TRUE(l.network);
+  EXPECT_EQ(l.nodes, 3);
+  EXPECT_EQ(l.arc_count, 4);
+  EXPECT_EQ(l.equations, -1);
+  ASSERT_TRUE(l.has_result);
+  ASSERT_EQ(l.arcs.size(), 3u);
+  EXPECT_EQ(l.arcs[1].text, "2.5000");
+  EXPECT_EQ(l.arcs[1].value, 2.5);
+  EXPECT_EQ(l.arcs[2].line, 16);
+  EXPECT_EQ(l.cost, "14.00000");
+  // The dense method's listing is no network's.
+  EXPECT_FALSE(read_listing("SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO "
+                            "ORIENTATO.\nad un sitema di 3 equazioni in 7 incognite.\n",
+                            0)
+                   ->network);
+}
+
 struct malformed_case {
   const char* name;
   std::string text;
@@ -130,6 +161,14 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
       {"flow without cost", flow + "Arco (1,2)\t= 1.000\n\n", 4, "costo"},
       {"endless line", flow.substr(0, 69) + std::string((1 << 24) + 1, '0'), 2, "pi\x97 lunga"},
       {"flow trailing text", flow + "\nCosto: 1.000\n\nfine\n", 6, "non \x8a del risultato"},
+      // A cost line cut short, or any other text in it.
+      {"cost cut in its integer part", flow + "\nCosto: 9", 4, "costo \"9\" non valido"},
+      {"cost cut in its decimals", flow + "\nCosto: 92.5", 4, "costo \"92.5\" non valido"},
+      {"cost that is no number", flow + "\nCosto: banana\n", 4, "costo \"banana\" non valido"},
+      {"cost with text after it", flow + "\nCosto: 9.000 euro\n", 4, "non valido"},
+      {"cost of no digits", flow + "\nCosto: -.000\n", 4, "non valido"},
+      {"flow value cut short", flow + "Arco (1,2)\t= 3.00\n\nCosto: 1.000\n", 3, "non valido"},
+      {"flow value of two points", flow + "Arco (1,2)\t= 3.0.00\n", 3, "non valido"},
   };
   for (const malformed_case& c : cases) {
     try {
