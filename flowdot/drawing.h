@@ -47,7 +47,13 @@ drawing without_listing(const graph& g);
 // count or cost matrix, a flow on a pair that is no arc, a flow outside its
 // arc's bounds or that leaves a node unbalanced, the size of flow's system,
 // a listed pair that holds parallel arcs (which arc carries the flow cannot
-// be told) or that is listed twice.
+// be told) or that is listed twice. Flow names an arc by the numbers the file
+// gives it, an endpoint above the node count included. A listing of flow -r
+// names every arc whose flow is not zero, in file order: an unlisted arc
+// carries 0, the lines of a pair go to its parallel arcs in their order (the
+// pair is refused when the bounds leave more than one way, or none), and
+// every node but n must balance (flow -r gives node n what balances the
+// others).
 drawing with_listing(const graph& g, const listing& l);
 
 // The format of the graph files a program reads.

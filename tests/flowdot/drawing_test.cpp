@@ -1,5 +1,6 @@
 // Matching flow's result with its graph where no run of flow can show the
-// fault: listings altered by hand, checked against a graph built here.
+// fault: listings altered by hand, checked against a graph built here; and
+// the listing of flow -r, which names every arc whose flow is not zero.
 #include "flowdot/drawing.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,139 @@ TEST(FlowMatch, RefusesHandAlteredResults) {
           << c.name << ": " << error.reason;
     }
   }
+}
+
+// Three nodes, two parallel arcs 1->2 of capacity 4 and 5 (costs 1 and 2),
+// 2->3 and 1->3: what flow -r solves as a network of 3 nodes and 4 arcs.
+flowdot::graph parallel() {
+  flowdot::graph g;
+  g.format = flowdot::graph_format::numeric;
+  g.nodes = 3;
+  g.supply = {6, 0, -6};
+  g.arcs = {{0, 1, 1, 0, 4}, {0, 1, 2, 0, 5}, {1, 2, 1, 0, 10}, {0, 2, 5, 0, 10}};
+  g.equations = 6;
+  g.unknowns = 14;
+  return g;
+}
+
+flowdot::listing network(std::vector<listed_arc> arcs) {
+  flowdot::listing l;
+  l.program = flowdot::solver::flow;
+  l.network = true;
+  l.nodes = 3;
+  l.arc_count = 4;
+  l.has_result = true;
+  l.arcs = std::move(arcs);
+  l.cost = "14.000";
+  return l;
+}
+
+TEST(NetworkMatch, ParallelArcsTakeTheirLinesInFileOrder) {
+  flowdot::drawing d = flowdot::with_listing(
+      parallel(),
+      network({{1, 2, 4, "4.000", 14}, {1, 2, 2, "2.000", 15}, {2, 3, 6, "6.000", 16}}));
+  ASSERT_EQ(d.arcs.size(), 4u);
+  EXPECT_EQ(d.arcs[0].flow, "4.000");
+  EXPECT_EQ(d.arcs[1].flow, "2.000");
+  EXPECT_EQ(d.arcs[2].flow, "6.000");
+  // Not listed: no flow.
+  EXPECT_EQ(d.arcs[3].flow, "0");
+  EXPECT_EQ(d.arcs[3].state, arc_state::zero);
+  EXPECT_EQ(d.title, "flow -r: Costo 14.000");
+}
+
+TEST(NetworkMatch, OneParallelLineGoesWhereTheBoundsLetItOnly) {
+  // 4.5 fits only the second arc (capacity 5): the first is at zero.
+  flowdot::graph g = parallel();
+  g.supply = {4.5, 0, -4.5};
+  flowdot::drawing d =
+      flowdot::with_listing(g, network({{1, 2, 4.5, "4.500", 14}, {2, 3, 4.5, "4.500", 15}}));
+  EXPECT_EQ(d.arcs[0].flow, "0");
+  EXPECT_EQ(d.arcs[1].flow, "4.500");
+  // A DIMACS lower bound on the second arc puts one line there too.
+  g.supply = {2, 0, -2};
+  g.arcs[1].lower = 1;
+  d = flowdot::with_listing(g, network({{1, 2, 2, "2.000", 14}, {2, 3, 2, "2.000", 15}}));
+  EXPECT_EQ(d.arcs[0].flow, "0");
+  EXPECT_EQ(d.arcs[1].flow, "2.000");
+}
+
+TEST(NetworkMatch, RefusesWhatNoRunOfFlowROnTheGraphLists) {
+  struct bad_case {
+    const char* name;
+    std::vector<listed_arc> arcs;
+    int line;
+    const char* reason_part;
+  };
+  const bad_case cases[] = {
+      {"one line fits either parallel arc",
+       {{1, 2, 2, "2.000", 14}, {2, 3, 2, "2.000", 15}, {1, 3, 4, "4.000", 16}},
+       14,
+       "non dice quali"},
+      {"more lines than parallel arcs",
+       {{1, 2, 1, "1.000", 14}, {1, 2, 1, "1.000", 15}, {1, 2, 4, "4.000", 16}},
+       16,
+       "elencata 3 volte"},
+      {"a flow no parallel arc takes", {{1, 2, 6, "6.000", 14}}, 14, "non stanno nei limiti"},
+      {"a node left unbalanced",
+       {{1, 2, 4, "4.000", 14}, {1, 2, 2, "2.000", 15}, {2, 3, 5, "5.000", 16}},
+       0,
+       "non bilancia il nodo 2"},
+      {"a pair that is no arc", {{3, 1, 1, "1.000", 14}}, 14, "non \x8a un arco"},
+  };
+  for (const bad_case& c : cases) {
+    try {
+      flowdot::with_listing(parallel(), network(c.arcs));
+      ADD_FAILURE() << c.name << ": matched";
+    } catch (const flowdot::match_error& error) {
+      EXPECT_EQ(error.code, flowdot::exit_foreign_listing) << c.name;
+      EXPECT_EQ(error.line, c.line) << c.name;
+      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos)
+          << c.name << ": " << error.reason;
+    }
+  }
+  // The size of another network; an arc with a lower bound left out.
+  flowdot::listing other = network({});
+  other.arc_count = 5;
+  EXPECT_THROW(flowdot::with_listing(parallel(), other), flowdot::match_error);
+  flowdot::graph bounded = parallel();
+  bounded.arcs[3].lower = 1;
+  try {
+    flowdot::with_listing(
+        bounded, network({{1, 2, 4, "4.000", 14}, {1, 2, 2, "2.000", 15}, {2, 3, 6, "6.000", 16}}));
+    ADD_FAILURE() << "an unlisted arc at lower bound 1 matched";
+  } catch (const flowdot::match_error& error) {
+    EXPECT_NE(error.reason.find("(1,3) non \x8a elencato"), std::string::npos) << error.reason;
+  }
+}
+
+// Flow's example with the last arc written "1 7" in the file: flow counts 7
+// as node 3, the last, and lists the arc as (1,7).
+flowdot::graph endpoint_above_n() {
+  flowdot::graph g = example();
+  g.arcs[2].file_to = 7;
+  return g;
+}
+
+TEST(AboveN, TheArcStandsOnNodeNWithTheFilesNumber) {
+  const flowdot::graph g = endpoint_above_n();
+  flowdot::drawing d =
+      flowdot::with_listing(g, result({{1, 2, 3, "3.000", 20}, {1, 7, 1, "1.000", 21}}));
+  EXPECT_EQ(d.arcs[2].flow, "1.000");
+  EXPECT_EQ(d.arcs[2].state, arc_state::flowing);
+  // The listing names the arc as the file does: (1,3) is another pair.
+  EXPECT_THROW(flowdot::with_listing(g, result({{1, 3, 1, "1.000", 21}})), flowdot::match_error);
+
+  // Drawn to node 3, with the file's numbers in its label, and no node 7.
+  const std::string dot = flowdot::write_dot(g, flowdot::without_listing(g), "g");
+  EXPECT_NE(dot.find("\"1\" -> \"3\" [label=\"costo 3, cap. 10\\nnel file (1,7)\"]"),
+            std::string::npos)
+      << dot;
+  EXPECT_EQ(dot.find("\"7\""), std::string::npos) << dot;
+  // flow -r refuses such a file: its listing cannot be this graph's.
+  flowdot::listing r = network({});
+  r.arc_count = 3;
+  EXPECT_THROW(flowdot::with_listing(g, r), flowdot::match_error);
 }
 
 }  // namespace
