@@ -54,14 +54,18 @@ constexpr usage usages[] = {
      "  -t<n>       al massimo n thread (anche FLOW_THREADS=n; -t1: uno solo)\n"
      "  -r          simplesso su rete, esatto sui dati decimali (ignora -d e -t)\n"},
     {"flowdot",
-     "Sintassi: flowdot <nomefile> [-F formato] [-n numero] [-T formato] [< listato]\n"
+     "Sintassi: flowdot <nomefile> [-F formato] [-n numero] [-T formato] [-o file]\n"
+     "        [< listato]\n"
      "Scrive il grafo descritto in <nomefile> nel linguaggio DOT di Graphviz, con i\n"
-     "flussi del listato di velda2, velda3, marbin2 o flow dato sullo standard input.\n"
+     "flussi del listato di velda2, velda3, marbin2 o flow (anche con -r) dato sullo\n"
+     "standard input.\n"
      "Il file puo' essere anche nel formato DIMACS (prima parola c o p).\n\n"
      "  -F formato  il lettore del grafo: lettere (velda3, marbin2), velda2\n"
      "              (GRAFO.DAT) o flow; senza: quello del listato o del file\n"
      "  -n numero   la soluzione numero <numero> del listato (senza: l'ultima)\n"
-     "  -T formato  dot (default), svg o png, disegnati dal programma dot\n"},
+     "  -T formato  dot (default), svg o png, disegnati dal programma dot\n"
+     "  -o file     scrive il disegno su <file> invece che sull'uscita standard\n"
+     "              (png su un terminale solo con -o)\n"},
 };
 
 [[noreturn]] void print_usage(std::string_view program) {
