@@ -219,6 +219,15 @@ std::vector<int> match_pair(const graph& g, const listing& l, const std::vector<
   auto accepts = [&](std::size_t i, double value) {
     return within(value, g.arcs[static_cast<std::size_t>(arcs[i])]);
   };
+  // Every parallel arc listed: the lines in order.
+  if (n == k) {
+    for (std::size_t i = 0; i < k; ++i) {
+      if (!accepts(i, lines[i]->value)) {
+        outside_bounds(*lines[i], g.arcs[static_cast<std::size_t>(arcs[i])]);
+      }
+    }
+    return arcs;
+  }
   // ways[i][j]: the assignments of the first j lines to the first i arcs,
   // counted up to 2.
   std::vector<std::vector<int>> ways(k + 1, std::vector<int>(n + 1, 0));
