@@ -21,6 +21,7 @@
 #include "flow/network_run.h"
 #include "flow/refine.h"
 #include "flow/row_pass.h"
+#include "flow/run_status.h"
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
@@ -138,12 +139,14 @@ int main(int argc, char** argv) {
   double** tableau = blocks.tableau;
 
   if (dump) show_data(tableau, blocks.base, m, N);
+  run_status status(argv[1]);  // a line on a terminal's standard error after 1 s
   console::print("FASE I ................................................ ");
   console::flush();
   if (const int code = exit_code_of(simplex(tableau, blocks.base, m, N)); code != 0) errore(code);
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, N);
 
+  status.enter(run_phase::check);
   console::print("Controllo validit\x85 soluzione FASE I ................... ");
   console::flush();
   // A basis that fails the test is taken further from the file's numbers:
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
 
   set_up_phase2(tableau, blocks.costi, m, p, a, N);
   if (dump) show_data(tableau, blocks.base, m, a);
+  status.enter(run_phase::phase2);
   console::print("FASE II ............................................... ");
   console::flush();
   if (const int code = exit_code_of(simplex(tableau, blocks.base, m, a)); code != 0) errore(code);

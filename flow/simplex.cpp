@@ -17,6 +17,7 @@
 
 std::int32_t pivot_count = 0;
 std::int32_t tie_rule_switches = 0;
+pivot_figures latest_pivot;
 
 namespace {
 
@@ -48,6 +49,12 @@ int entering_column(double* cost, int v) {
 // Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
 void count_pivot() {
   pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
+}
+
+// The figures after a pivot, for the status line: two plain stores.
+void publish(const double* cost, int v) {
+  latest_pivot.pivots.store(pivot_count, std::memory_order_relaxed);
+  latest_pivot.objective.store(cost[v], std::memory_order_relaxed);
 }
 
 // A 64-bit value spread over all 64 bits.
@@ -233,6 +240,7 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
   // basis. A state that comes back under it too ends the call.
   cycle_watch watch(tableau, base, m, v);
   const std::int32_t* tie_keys = nullptr;
+  publish(cost, v);
 
   row_steps steps(tableau, m, v);
   int e = entering_column(cost, v);
@@ -270,6 +278,7 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
         },
         &next);
     count_pivot();
+    publish(cost, v);
     e = next.e;
 
     if (watch.came_back()) {
@@ -308,6 +317,7 @@ check_outcome check(double** tableau, std::int32_t* base, int m, int N) {
     while (j < a && round_z(&tableau[i][j]) == 0) ++j;
     if (j == a) return check_outcome::no_basic_solution;
     pivot(tableau, i, j, m + 1, N + 1);
+    publish(tableau[m], N);
     base[i] = j;
   }
 }

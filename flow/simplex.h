@@ -16,6 +16,7 @@
 // A cell is taken as zero only where it passes through round_z.
 #pragma once
 
+#include <atomic>
 #include <cfloat>
 #include <cstdint>
 
@@ -30,6 +31,16 @@ using wide = double;
 // Pivot operations of both phases and of the test between them, counted
 // modulo 2^32.
 extern std::int32_t pivot_count;
+
+// The run's figures for a reader on another thread (the status line): the
+// pivot count and the objective cell (the cost row's right-hand side) of the
+// tableau, stored after each pivot of simplex and check. Relaxed: a reader
+// sees recent values, not always the two of one pivot.
+struct pivot_figures {
+  std::atomic<std::int32_t> pivots{0};
+  std::atomic<double> objective{0};
+};
+extern pivot_figures latest_pivot;
 
 // Calls of simplex that came back to a state and took the smallest-index
 // rule for their ties (see simplex), counted modulo 2^32 like pivot_count.
