@@ -40,6 +40,8 @@ enum line_state : int {
   line_erasing,  // being taken away by the program's thread
 };
 std::atomic<int> state{line_hidden};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handlers need atomics without locks");
 
 bool shared_row = false;  // standard output is the same terminal
 
@@ -114,10 +116,12 @@ void show() { held.store(false); }
 // On a way out, in a signal handler too: taken away (again, when the
 // program's thread was taking it away) and never drawn again.
 void leave() {
+  const int saved_errno = errno;
   closing.store(true);
   wait_for_draw();
   if (state.load() != line_hidden) erase();
   state.store(line_hidden);
+  errno = saved_errno;
 }
 
 constexpr console::overlay calls = {hide, show, leave};
