@@ -2,6 +2,7 @@
 #include "flow/network_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "flow/errore.h"
 #include "flow/network.h"
 #include "flow/network_reader.h"
+#include "flow/status_line.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
 
@@ -149,6 +151,24 @@ std::string fixed_point(long double value, int decimals) {
   return text;
 }
 
+// What the status line of a long run names: the reading and its arcs so far,
+// then the method (status_line.h).
+std::atomic<bool> solving{false};
+std::atomic<std::size_t> arcs_read{0};
+
+void count_arcs(std::size_t arcs) { arcs_read.store(arcs, std::memory_order_relaxed); }
+
+void describe_run(std::string& text, double seconds) {
+  char line[128];
+  if (solving.load(std::memory_order_relaxed)) {
+    std::snprintf(line, sizeof line, "Simplesso su rete  %.1f s", seconds);
+  } else {
+    std::snprintf(line, sizeof line, "Lettura del file  %zu archi  %.1f s",
+                  arcs_read.load(std::memory_order_relaxed), seconds);
+  }
+  text += line;
+}
+
 // How the numbers of one run are printed.
 struct scales {
   int flow_places = 0;  // the flows are integers times 10^-flow_places
@@ -207,6 +227,7 @@ template <typename Number>
   // From here a failed allocation completes the progress line.
   console::set_out_of_memory([] { errore(exit_no_memory); });
   std::vector<Number> flow;
+  solving.store(true, std::memory_order_relaxed);
   switch (solve_network(problem, flow)) {
     case network_outcome::optimal:
       break;
@@ -234,8 +255,11 @@ void run_network(platform::text_file& fp, const char* file_name) {
     console::print("\nMemoria insufficiente per completare l'operazione.\n");
     console::exit_program(exit_no_memory);
   });
+  // A line on a terminal's standard error after 1 s; it lives to the end of
+  // the run, which exit_program takes it away at.
+  static status_line line(describe_run);
   network_file file;
-  const load_result loaded = read_network_file(fp, file);
+  const load_result loaded = read_network_file(fp, file, count_arcs);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
   if (loaded.code != 0) errore(loaded.code);
 
