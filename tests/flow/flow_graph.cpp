@@ -27,8 +27,10 @@ class residual_network {
         level_(out_.size()),
         next_(out_.size()) {}
 
-  // An edge whose cost is at or above zero, as all potentials start at zero.
-  void add(int from, int to, long capacity, long cost) {
+  // An edge whose cost is at or above zero, as all potentials start at zero;
+  // gives its number.
+  std::size_t add(int from, int to, long capacity, long cost) {
+    const std::size_t edge = to_.size();
     out_[static_cast<std::size_t>(from)].push_back(static_cast<int>(to_.size()));
     to_.push_back(to);
     room_.push_back(capacity);
@@ -39,7 +41,11 @@ class residual_network {
     room_.push_back(0);
     capacity_.push_back(0);
     cost_.push_back(-cost);
+    return edge;
   }
+
+  // The flow that an edge carries.
+  long flow(std::size_t edge) const { return capacity_[edge] - room_[edge]; }
 
   // Sends up to wanted from source to sink along shortest paths; gives what
   // it sent.
@@ -61,7 +67,7 @@ class residual_network {
   // Cost times flow over the edges added.
   long cost() const {
     long total = 0;
-    for (std::size_t e = 0; e < to_.size(); e += 2) total += (capacity_[e] - room_[e]) * cost_[e];
+    for (std::size_t e = 0; e < to_.size(); e += 2) total += flow(e) * cost_[e];
     return total;
   }
 
@@ -195,10 +201,18 @@ std::vector<long> balanced_supplies(const graph& g) {
   return supply;
 }
 
-bool min_cost(const graph& g, long& cost) {
+bool min_cost(const graph& g, long& cost, std::vector<long>* flows) {
   const auto n = static_cast<int>(g.supply.size());
   std::vector<long> balance = balanced_supplies(g);
   residual_network network(n + 2);
+  // Each arc's flow is its lower bound, plus its room when it is saturated,
+  // plus (or, saturated, less) the flow of its edge.
+  struct share {
+    long fixed;
+    std::size_t edge;
+    int sign;  // 0 for a loop, which has no edge
+  };
+  std::vector<share> shares;
   cost = 0;
   for (const arc& a : g.arcs) {
     const auto from = static_cast<std::size_t>(a.from);
@@ -208,6 +222,7 @@ bool min_cost(const graph& g, long& cost) {
     if (a.from == a.to) {
       // A loop of negative cost carries its capacity, any other its least flow.
       if (a.cost < 0) cost += a.cost * room;
+      shares.push_back({a.cost < 0 ? a.capacity : a.lower, 0, 0});
       continue;
     }
     balance[from] -= a.lower;
@@ -216,9 +231,9 @@ bool min_cost(const graph& g, long& cost) {
       cost += a.cost * room;
       balance[from] -= room;
       balance[to] += room;
-      network.add(a.to, a.from, room, -a.cost);
+      shares.push_back({a.capacity, network.add(a.to, a.from, room, -a.cost), -1});
     } else {
-      network.add(a.from, a.to, room, a.cost);
+      shares.push_back({a.lower, network.add(a.from, a.to, room, a.cost), 1});
     }
   }
   const int source = n, sink = n + 1;
@@ -234,6 +249,12 @@ bool min_cost(const graph& g, long& cost) {
   }
   if (network.send(source, sink, needed) < needed) return false;
   cost += network.cost();
+  if (flows != nullptr) {
+    flows->clear();
+    for (const share& s : shares) {
+      flows->push_back(s.fixed + (s.sign == 0 ? 0 : s.sign * network.flow(s.edge)));
+    }
+  }
   return true;
 }
 

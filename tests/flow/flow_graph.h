@@ -47,8 +47,9 @@ std::vector<long> balanced_supplies(const graph& g);
 // reversed (so that cycles of negative cost are no matter and every residual
 // cost starts at or above zero), then Dijkstra's shortest paths with node
 // potentials, each round sending all it can along the paths of that length.
-// Gives false when the supplies cannot be met.
-bool min_cost(const graph& g, long& cost);
+// Gives false when the supplies cannot be met; otherwise, with flows, also
+// the flow of every arc, in file order.
+bool min_cost(const graph& g, long& cost, std::vector<long>* flows = nullptr);
 
 // value units of 10^-decimals as the shortest decimal text: "12.5", "-0.05",
 // "3".
