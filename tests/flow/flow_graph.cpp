@@ -77,10 +77,11 @@ class residual_network {
     return cost_[k] + potential_[from] - potential_[static_cast<std::size_t>(to_[k])];
   }
 
-  // Dijkstra on the reduced costs; the distances join the potentials of the
-  // nodes reached, so that every edge of a shortest path is left at reduced
-  // cost zero. False when the sink is not reached. A node not reached now is
-  // never reached later: only edges between reached nodes gain room.
+  // Dijkstra on the reduced costs, up to the sink; false when the sink is
+  // not reached. The potentials then gain each node's distance, or the
+  // sink's for a node no nearer: every edge with room stays at a reduced cost
+  // at or above zero, and every edge of a shortest path to the sink is left
+  // at zero.
   bool shortest_paths(int source, int sink) {
     std::fill(distance_.begin(), distance_.end(), unreached);
     using entry = std::pair<long, std::size_t>;
@@ -91,6 +92,7 @@ class residual_network {
       auto [d, u] = queue.top();
       queue.pop();
       if (d != distance_[u]) continue;
+      if (u == static_cast<std::size_t>(sink)) break;
       for (int e : out_[u]) {
         if (room_[static_cast<std::size_t>(e)] == 0) continue;
         const auto v = static_cast<std::size_t>(to_[static_cast<std::size_t>(e)]);
@@ -101,10 +103,9 @@ class residual_network {
         }
       }
     }
-    if (distance_[static_cast<std::size_t>(sink)] == unreached) return false;
-    for (std::size_t v = 0; v < out_.size(); ++v) {
-      if (distance_[v] != unreached) potential_[v] += distance_[v];
-    }
+    const long to_sink = distance_[static_cast<std::size_t>(sink)];
+    if (to_sink == unreached) return false;
+    for (std::size_t v = 0; v < out_.size(); ++v) potential_[v] += std::min(distance_[v], to_sink);
     return true;
   }
 
@@ -115,9 +116,12 @@ class residual_network {
     std::queue<std::size_t> queue;
     level_[static_cast<std::size_t>(source)] = 0;
     queue.push(static_cast<std::size_t>(source));
+    const int& at_sink = level_[static_cast<std::size_t>(sink)];
     while (!queue.empty()) {
       const std::size_t u = queue.front();
       queue.pop();
+      // Nodes as far as the sink or farther lead to it by no rising level.
+      if (at_sink >= 0 && level_[u] >= at_sink) break;
       for (int e : out_[u]) {
         const auto v = static_cast<std::size_t>(to_[static_cast<std::size_t>(e)]);
         if (room_[static_cast<std::size_t>(e)] == 0 || reduced(u, e) != 0 || level_[v] >= 0) {

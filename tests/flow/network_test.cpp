@@ -34,17 +34,23 @@ enum class family { random, transportation, assignment, grid };
 enum class layout { own, dimacs };
 
 // The numbers of a family as steps of a scale: supplies and bounds are
-// multiples of amount_step units, costs of cost_step units.
+// multiples of amount_step units, costs of cost_step units; the ranges of
+// the steps are widened by amount_range and cost_range.
 struct units {
   scale decimals;
   long amount_step;
   long cost_step;
+  long amount_range = 1;
+  long cost_range = 1;
 };
 
 constexpr units whole{{0, 0}, 1, 1};
 constexpr units halves{{1, 1}, 5, 5};
 constexpr units tenths{{1, 1}, 1, 1};
 constexpr units hundredths{{2, 2}, 5, 1};  // amounts of 0.05, costs of 0.01
+// Tenths up to 10^4 and costs up to 200: totals near 10^11 still within
+// what the dense method's doubles give to three decimals.
+constexpr units wide_tenths{{1, 1}, 1, 1, 1000, 100};
 
 // How a generated graph's supplies are written.
 enum class supplies {
@@ -75,6 +81,7 @@ struct generated {
   std::vector<std::string> options;  // after the file name, besides -r
   std::string eps = "1e-07";         // as the header prints it
   bool supplies_refused = false;     // the run must end with status 4
+  bool extended = false;             // the scaled data pass 64 bits
 };
 
 // --- the generator
@@ -84,8 +91,12 @@ class generator {
   generator(unsigned seed, const units& unit) : random_(seed), unit_(unit) {}
 
   int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
-  long amount(long lo, long hi) { return uniform_long(lo, hi) * unit_.amount_step; }
-  long cost(long lo, long hi) { return uniform_long(lo, hi) * unit_.cost_step; }
+  long amount(long lo, long hi) {
+    return uniform_long(lo * unit_.amount_range, hi * unit_.amount_range) * unit_.amount_step;
+  }
+  long cost(long lo, long hi) {
+    return uniform_long(lo * unit_.cost_range, hi * unit_.cost_range) * unit_.cost_step;
+  }
   bool chance(int percent) { return uniform(1, 100) <= percent; }
 
   graph make(family kind, int n) {
@@ -150,7 +161,7 @@ class generator {
   // to zero) for the others: the tighter the graph, the likelier no flow.
   long capacity(long total, int tight_percent) {
     if (!chance(tight_percent)) return total + amount(0, 3);
-    return amount(0, std::max(1L, total / unit_.amount_step));
+    return uniform_long(0, std::max(1L, total / unit_.amount_step)) * unit_.amount_step;
   }
 
   // Supplies moved from node to node, in steps, summing to zero.
@@ -502,6 +513,9 @@ std::string header(const generated& c) {
           " riconducibile\n"
        << "ad una rete di " << c.g.supply.size() << " nodi e " << c.g.arcs.size() << " archi.\n\n"
        << "Epsilon di macchina: " << c.eps << "\n\n";
+  if (c.extended) {
+    text << "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n";
+  }
   return text.str();
 }
 
@@ -585,8 +599,8 @@ void check_dense_run(const generated& c, long optimum, counts& seen) {
 
 #ifdef MINFLOW_SANITIZE
 // Under the sanitizers the programs and this solver run several times
-// slower: a quarter of the graphs of each row, which still meets every
-// family, layout, unit and size.
+// slower: a quarter of the graphs of each row of small graphs, which still
+// meets every family, layout and unit; the few large graphs all run.
 constexpr int share = 4;
 #else
 constexpr int share = 1;
@@ -598,7 +612,7 @@ TEST_P(FlowNetwork, ListsTheIndependentOptimum) {
   const family_case& row = GetParam();
   generator gen(row.seed, row.unit);
   counts seen;
-  const int graphs = std::max(1, row.graphs / share);
+  const int graphs = row.max_nodes > 104 ? row.graphs : row.graphs / share;
   for (int k = 0; k < graphs; ++k) {
     generated c;
     c.decimals = row.unit.decimals;
@@ -640,12 +654,13 @@ TEST_P(FlowNetwork, ListsTheIndependentOptimum) {
   }
 }
 
-// The table: most graphs small, a few large, 1,238 in all.
+// The table: most graphs small, a few large, 1,281 in all, and 40 more below.
 const family_case cases[] = {
     {"random_whole", family::random, layout::own, whole, 250, 2, 12, 11},
     {"random_halves", family::random, layout::own, halves, 120, 2, 40, 12},
     {"random_tenths", family::random, layout::own, tenths, 120, 2, 40, 13},
     {"random_hundredths", family::random, layout::own, hundredths, 60, 2, 30, 14},
+    {"random_wide_tenths", family::random, layout::own, wide_tenths, 40, 2, 40, 16},
     {"random_dimacs", family::random, layout::dimacs, whole, 150, 2, 40, 15},
     {"transportation_whole", family::transportation, layout::own, whole, 60, 2, 40, 21},
     {"transportation_tenths", family::transportation, layout::own, tenths, 60, 2, 40, 22},
@@ -665,6 +680,7 @@ const family_case cases[] = {
     {"large_transportation", family::transportation, layout::dimacs, whole, 4, 500, 5000, 63},
     {"large_assignment", family::assignment, layout::own, halves, 4, 500, 5000, 64},
     {"large_grid", family::grid, layout::own, whole, 4, 500, 5000, 65},
+    {"large_grid_wide_tenths", family::grid, layout::own, wide_tenths, 3, 500, 3000, 67},
     {"large_grid_dimacs", family::grid, layout::dimacs, whole, 4, 1000, 5000, 66},
 };
 
@@ -674,3 +690,58 @@ INSTANTIATE_TEST_SUITE_P(Families, FlowNetwork, testing::ValuesIn(cases),
                          });
 
 }  // namespace
+
+// Graphs whose largest possible cost passes 64 bits whatever the scale:
+// capacities of 10^17 (which a long long holds even in tenths) and one arc of
+// cost 1,000. The run is in long double and says so. On these graphs (costs
+// at or above zero, supplies of a few units) the flows and the cost are still
+// exact.
+void check_beyond_64_bits(const units& unit, const std::vector<graph>& fixtures) {
+  auto in_units = [](long value, int decimals) {
+    for (; decimals > 0; --decimals) value *= 10;
+    return value;
+  };
+  const long wide = in_units(100'000'000'000'000'000, unit.decimals.amount_decimals);
+  std::vector<graph> graphs = fixtures;
+  generator gen(7, unit);
+  for (int k = 0; k < 20 / share; ++k) {
+    graph g = gen.make(family::random, gen.uniform(2, 12));
+    const long total = positive_supply(g);
+    for (arc& a : g.arcs) {
+      a.cost = std::abs(a.cost);
+      if (a.capacity >= total) a.capacity = wide;
+    }
+    g.arcs.front().cost = in_units(1000, unit.decimals.cost_decimals);
+    g.arcs.front().capacity = wide;
+    graphs.push_back(g);
+  }
+  counts seen;
+  for (const graph& g : graphs) {
+    generated c;
+    c.g = g;
+    c.decimals = unit.decimals;
+    c.extended = true;
+    const std::string text = file_text(c);
+    SCOPED_TRACE(text);
+    long optimum = 0;
+    const bool feasible = flow_graph::min_cost(c.g, optimum);
+    check_network_run(c, flow_graph::run_flow(text, {"-r"}), feasible, optimum, seen);
+  }
+  EXPECT_GT(seen.solved, 0);
+}
+
+TEST(FlowNetworkExtended, WholeUnitsBeyond64BitsAreSolvedInLongDouble) {
+  check_beyond_64_bits(whole, {});
+}
+
+// In tenths as well: 1 + 0.3 is not 1.3 in binary, yet the supplies must be
+// met. The fixture is the smallest graph found that the engine called
+// infeasible: 2 and 4 send 1 and 0.3 to 3 through 1, and the arc from 5 to
+// 6 only takes the data past 64 bits.
+TEST(FlowNetworkExtended, TenthsBeyond64BitsAreSolvedInLongDouble) {
+  const long wide = 1'000'000'000'000'000'000;
+  const graph fixture{
+      {0, 10, -13, 3, 0, 0},
+      {{0, 2, 0, 100}, {3, 0, 0, 100}, {1, 5, 0, 100}, {1, 0, 10, 100}, {4, 5, 19, wide}}};
+  check_beyond_64_bits(tenths, {fixture});
+}
