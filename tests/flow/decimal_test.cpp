@@ -18,10 +18,17 @@ struct decimal_case {
 
 TEST(Decimal, TextAsMantissaAndExponent) {
   const decimal_case cases[] = {
-      {"0", 0, 0, false},          {"-0.000", 0, 0, false},     {"+12", 12, 0, false},
-      {"0.1", 1, -1, false},       {"-2.50", -25, -1, false},   {"1500", 15, 2, false},
-      {".05", 5, -2, false},       {"7.", 7, 0, false},         {"1e3", 1, 3, false},
-      {"1.25E-2", 125, -4, false}, {"0.0e999999999999", 0, 0, false},
+      {"0", 0, 0, false},
+      {"-0.000", 0, 0, false},
+      {"+12", 12, 0, false},
+      {"0.1", 1, -1, false},
+      {"-2.50", -25, -1, false},
+      {"1500", 15, 2, false},
+      {".05", 5, -2, false},
+      {"7.", 7, 0, false},
+      {"1e3", 1, 3, false},
+      {"1.25E-2", 125, -4, false},
+      {"0.0e999999999999", 0, 0, false},
       // 18 significant digits fit; the 19th and later are dropped, their
       // place kept, and the number marked as rounded unless they are zeros.
       {"123456789012345678", 123456789012345678, 0, false},

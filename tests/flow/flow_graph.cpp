@@ -345,6 +345,17 @@ test_process::result run_flow(const std::string& text, const std::vector<std::st
   return test_process::run(FLOW_PROGRAM, run);
 }
 
+test_process::result run_flow_piped(const std::string& text,
+                                    const std::vector<std::string>& options) {
+  test_process::run_options run;
+  run.args = {"/dev/stdin"};
+  run.args.insert(run.args.end(), options.begin(), options.end());
+  run.in = test_process::input::bytes;
+  run.stdin_bytes = text;
+  run.seconds = 120;
+  return test_process::run(FLOW_PROGRAM, run);
+}
+
 test_process::result run_flow_on(const std::string& path, const std::vector<std::string>& options) {
   test_process::run_options run;
   run.args = {path};

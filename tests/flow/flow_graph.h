@@ -77,6 +77,11 @@ std::string dimacs_file(const graph& g);
 test_process::result run_flow(const std::string& text,
                               const std::vector<std::string>& options = {});
 
+// Runs flow on text fed through a pipe as its standard input, named
+// /dev/stdin.
+test_process::result run_flow_piped(const std::string& text,
+                                    const std::vector<std::string>& options = {});
+
 // Runs flow on the file at path.
 test_process::result run_flow_on(const std::string& path,
                                  const std::vector<std::string>& options = {});

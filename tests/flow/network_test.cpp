@@ -51,6 +51,8 @@ constexpr units hundredths{{2, 2}, 5, 1};  // amounts of 0.05, costs of 0.01
 // Tenths up to 10^4 and costs up to 200: totals near 10^11 still within
 // what the dense method's doubles give to three decimals.
 constexpr units wide_tenths{{1, 1}, 1, 1, 1000, 100};
+// Whole amounts past 2^31, where 32-bit sums no longer hold them.
+constexpr units wide_whole{{0, 0}, 1, 1, 100'000'000, 1};
 
 // How a generated graph's supplies are written.
 enum class supplies {
@@ -82,6 +84,7 @@ struct generated {
   std::string eps = "1e-07";         // as the header prints it
   bool supplies_refused = false;     // the run must end with status 4
   bool extended = false;             // the scaled data pass 64 bits
+  bool piped = false;                // the file is standard input, a pipe
 };
 
 // --- the generator
@@ -98,6 +101,7 @@ class generator {
     return uniform_long(lo * unit_.cost_range, hi * unit_.cost_range) * unit_.cost_step;
   }
   bool chance(int percent) { return uniform(1, 100) <= percent; }
+  std::mt19937& engine() { return random_; }
 
   graph make(family kind, int n) {
     // Costs: all at or above zero, a few below, or any sign (cycles of
@@ -509,7 +513,8 @@ bool match_listing(const graph& g, const std::vector<listed_arc>& lines, long& c
 std::string header(const generated& c) {
   std::ostringstream text;
   text << "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
-       << "Elaborazione del file dati graph.txt, il problema \x8a"
+       << "Elaborazione del file dati " << (c.piped ? "/dev/stdin" : "graph.txt")
+       << ", il problema \x8a"
           " riconducibile\n"
        << "ad una rete di " << c.g.supply.size() << " nodi e " << c.g.arcs.size() << " archi.\n\n"
        << "Epsilon di macchina: " << c.eps << "\n\n";
@@ -636,9 +641,18 @@ TEST_P(FlowNetwork, ListsTheIndependentOptimum) {
                  (text.size() < 3000 ? ":\n" + text : ""));
     long optimum = 0;
     const bool feasible = flow_graph::min_cost(c.g, optimum);
+    // The option by any spelling of its second character, -d (ignored with
+    // it) now and then, in any order; now and then the file through a pipe.
     std::vector<std::string> options = c.options;
-    options.push_back("-r");
-    check_network_run(c, flow_graph::run_flow(text, options), feasible, optimum, seen);
+    const char* spellings[] = {"-r", "/r", "xr"};
+    options.push_back(spellings[gen.uniform(0, 2)]);
+    if (gen.chance(10)) options.push_back("-d");
+    std::shuffle(options.begin(), options.end(), gen.engine());
+    c.piped = gen.chance(10);
+    check_network_run(
+        c,
+        c.piped ? flow_graph::run_flow_piped(text, options) : flow_graph::run_flow(text, options),
+        feasible, optimum, seen);
     if (feasible && !c.supplies_refused && c.options.empty() && c.g.supply.size() <= 104) {
       check_dense_run(c, optimum, seen);
     }
@@ -654,13 +668,14 @@ TEST_P(FlowNetwork, ListsTheIndependentOptimum) {
   }
 }
 
-// The table: most graphs small, a few large, 1,281 in all, and 40 more below.
+// The table: most graphs small, a few large, 1,321 in all, and 40 more below.
 const family_case cases[] = {
     {"random_whole", family::random, layout::own, whole, 250, 2, 12, 11},
     {"random_halves", family::random, layout::own, halves, 120, 2, 40, 12},
     {"random_tenths", family::random, layout::own, tenths, 120, 2, 40, 13},
     {"random_hundredths", family::random, layout::own, hundredths, 60, 2, 30, 14},
     {"random_wide_tenths", family::random, layout::own, wide_tenths, 40, 2, 40, 16},
+    {"random_wide_dimacs", family::random, layout::dimacs, wide_whole, 40, 2, 40, 17},
     {"random_dimacs", family::random, layout::dimacs, whole, 150, 2, 40, 15},
     {"transportation_whole", family::transportation, layout::own, whole, 60, 2, 40, 21},
     {"transportation_tenths", family::transportation, layout::own, tenths, 60, 2, 40, 22},
