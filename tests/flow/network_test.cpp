@@ -253,8 +253,10 @@ class generator {
   }
 
   // n / 2 workers of one unit each and as many jobs; each worker may take
-  // a few jobs (or all of them on small graphs). An odd node out has no arcs.
+  // a few jobs (or all of them on small graphs). An odd node out, kept now
+  // and then, has no arcs.
   graph assignment(int n) {
+    if (n % 2 == 1 && n > 2 && chance(70)) --n;
     const int k = std::max(1, n / 2);
     const long one = unit_.amount_step * uniform(1, 3);
     graph g;
@@ -604,8 +606,9 @@ void check_dense_run(const generated& c, long optimum, counts& seen) {
 
 #ifdef MINFLOW_SANITIZE
 // Under the sanitizers the programs and this solver run several times
-// slower: a quarter of the graphs of each row of small graphs, which still
-// meets every family, layout and unit; the few large graphs all run.
+// slower: every fourth graph of each row of small graphs (the same graphs as
+// in the other builds), which still meets every family, layout and unit;
+// the few large graphs all run.
 constexpr int share = 4;
 #else
 constexpr int share = 1;
@@ -617,8 +620,8 @@ TEST_P(FlowNetwork, ListsTheIndependentOptimum) {
   const family_case& row = GetParam();
   generator gen(row.seed, row.unit);
   counts seen;
-  const int graphs = row.max_nodes > 104 ? row.graphs : row.graphs / share;
-  for (int k = 0; k < graphs; ++k) {
+  const int every = row.max_nodes > 104 ? 1 : share;
+  for (int k = 0; k < row.graphs; ++k) {
     generated c;
     c.decimals = row.unit.decimals;
     c.file = row.file;
@@ -636,11 +639,6 @@ TEST_P(FlowNetwork, ListsTheIndependentOptimum) {
       c.options.push_back("-e" + c.eps);
       c.supplies_refused = refused;
     }
-    const std::string text = file_text(c);
-    SCOPED_TRACE("graph " + std::to_string(k) + " of row " + row.name +
-                 (text.size() < 3000 ? ":\n" + text : ""));
-    long optimum = 0;
-    const bool feasible = flow_graph::min_cost(c.g, optimum);
     // The option by any spelling of its second character, -d (ignored with
     // it) now and then, in any order; now and then the file through a pipe.
     std::vector<std::string> options = c.options;
@@ -649,6 +647,13 @@ TEST_P(FlowNetwork, ListsTheIndependentOptimum) {
     if (gen.chance(10)) options.push_back("-d");
     std::shuffle(options.begin(), options.end(), gen.engine());
     c.piped = gen.chance(10);
+    if (k % every != 0) continue;
+
+    const std::string text = file_text(c);
+    SCOPED_TRACE("graph " + std::to_string(k) + " of row " + row.name +
+                 (text.size() < 3000 ? ":\n" + text : ""));
+    long optimum = 0;
+    const bool feasible = flow_graph::min_cost(c.g, optimum);
     check_network_run(
         c,
         c.piped ? flow_graph::run_flow_piped(text, options) : flow_graph::run_flow(text, options),
