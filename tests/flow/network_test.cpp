@@ -48,8 +48,9 @@ constexpr units whole{{0, 0}, 1, 1};
 constexpr units halves{{1, 1}, 5, 5};
 constexpr units tenths{{1, 1}, 1, 1};
 constexpr units hundredths{{2, 2}, 5, 1};  // amounts of 0.05, costs of 0.01
-// Tenths up to 10^4 and costs up to 200: totals near 10^11 still within
-// what the dense method's doubles give to three decimals.
+// Tenths over a thousand times the range (amounts up to 2,000.0) and costs
+// over a hundred times (up to 200.0): 64-bit sums, totals that the dense
+// method's doubles still give to three decimals.
 constexpr units wide_tenths{{1, 1}, 1, 1, 1000, 100};
 // Whole amounts past 2^31, where 32-bit sums no longer hold them.
 constexpr units wide_whole{{0, 0}, 1, 1, 100'000'000, 1};
@@ -650,7 +651,9 @@ TEST_P(FlowNetwork, ListsTheIndependentOptimum) {
     if (k % every != 0) continue;
 
     const std::string text = file_text(c);
-    SCOPED_TRACE("graph " + std::to_string(k) + " of row " + row.name +
+    std::string run = c.piped ? "flow /dev/stdin <graph" : "flow graph";
+    for (const std::string& option : options) run += " " + option;
+    SCOPED_TRACE("graph " + std::to_string(k) + " of row " + row.name + ", " + run +
                  (text.size() < 3000 ? ":\n" + text : ""));
     long optimum = 0;
     const bool feasible = flow_graph::min_cost(c.g, optimum);
