@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
@@ -33,6 +34,12 @@ std::size_t format_3(double value, char* out, std::size_t size) {
     }
   }
   int length = std::snprintf(out, size, "%.3f", value);
+  return length < 0 ? 0 : static_cast<std::size_t>(length);
+}
+
+std::size_t format_3(long double value, char* out, std::size_t size) {
+  if (value == 0) value = 0.0L;  // a negative zero prints without its sign
+  int length = std::snprintf(out, size, "%.3Lf", value);
   return length < 0 ? 0 : static_cast<std::size_t>(length);
 }
 
@@ -67,18 +74,29 @@ void show_data(double* const* tableau, const std::int32_t* base, int m, int v) {
 }
 
 void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
-                      const basic_solution& solution) {
+                      const basic_solution& solution, const double* lower) {
   char value[400];
+  auto arc_line = [&](int f, double flow) {
+    format_3(round_z(&flow), value, sizeof value);
+    const std::int32_t* arc = aux[f];
+    console::print("Arco (%d,%d)\t= %s\n", arc[0] + 1, arc[1] + 1, value);
+  };
   console::print("\nRisultato:\n");
   for (int i = 0; i < m; ++i) {
     if (base[i] >= p) continue;  // a slack
-    double flow = static_cast<double>(solution.flows[base[i]]);
-    format_3(round_z(&flow), value, sizeof value);
-    const std::int32_t* arc = aux[base[i]];
-    console::print("Arco (%d,%d)\t= %s\n", arc[0] + 1, arc[1] + 1, value);
+    arc_line(base[i], static_cast<double>(solution.flows[base[i]]));
+  }
+  if (lower != nullptr) {
+    std::vector<unsigned char> basic(p, 0);
+    for (int i = 0; i < m; ++i) {
+      if (base[i] < p) basic[base[i]] = 1;
+    }
+    for (int f = 0; f < p; ++f) {
+      if (!basic[f] && lower[f] != 0) arc_line(f, lower[f]);
+    }
   }
   console::print("\n");
-  format_3(static_cast<double>(solution.cost), value, sizeof value);
+  format_3(solution.cost, value, sizeof value);
   console::print("Costo: %s\n\n", value);
   console::print("Operazioni di pivot eseguite: %ld\n", static_cast<long>(pivot_count));
 }

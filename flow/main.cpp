@@ -10,6 +10,7 @@
 // FLOW_THREADS) caps the threads that share a pivot. With -r the graph, of
 // any size, is solved by the network method instead (network_run.h), which
 // has no tableau to show: -d and -t are then ignored.
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -47,12 +48,20 @@ struct options {
   bool network = false;  // -r
 };
 
+// Whether the whole of text is one number, as strtod reads it.
+bool is_number(const char* text) {
+  char* end = nullptr;
+  std::strtod(text, &end);
+  return end != text && *end == '\0';
+}
+
 // The options, from the second argument on, by their second character only:
 // 'd' turns the dumps on, 'e' sets eps to the number that follows (0 when
-// none does), 't' caps the threads at the number that follows (none when it
-// is no number of at least 1), 'r' asks for the network method; later ones
-// override earlier ones, anything else is ignored. A cap from -t takes the
-// place of FLOW_THREADS's.
+// none does; with nothing attached, the next word when it is a number, which
+// is then no option of its own), 't' caps the threads at the number that
+// follows (none when it is no number of at least 1), 'r' asks for the
+// network method; later ones override earlier ones, anything else is
+// ignored. A cap from -t takes the place of FLOW_THREADS's.
 options read_options(int argc, char** argv) {
   options chosen;
   const char* from_environment = std::getenv("FLOW_THREADS");
@@ -65,7 +74,8 @@ options read_options(int argc, char** argv) {
     } else if (arg[1] == 'r') {
       chosen.network = true;
     } else if (arg[1] == 'e') {
-      eps = std::atof(arg + 2);
+      const bool detached = arg[2] == '\0' && k + 1 < argc && is_number(argv[k + 1]);
+      eps = std::atof(detached ? argv[++k] : arg + 2);
     } else if (arg[1] == 't') {
       if (const int cap = thread_count(arg + 2); cap > 0) threads = cap;
     }
@@ -87,6 +97,7 @@ class progress_lines : public load_steps {
         file_name_);
     console::print("ad un sitema di %lld equazioni in %lld incognite.\n\n", counts.m(), counts.N());
     console::print("Epsilon di macchina: %lg\n\n", eps);
+    warn_endpoints_beyond_n(counts);
   }
   void allocating(flow_block block) override {
     static constexpr const char* labels[block_count] = {
@@ -113,7 +124,7 @@ int main(int argc, char** argv) {
   platform::answer_info_request(argc, argv, "flow");
   if (argc < 2) errore(exit_usage);
   auto fp = platform::text_file::open(argv[1]);
-  if (!fp) errore(exit_cannot_open);
+  if (!fp) exit_unopened_file(argv[1], errno);
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
   const options chosen = read_options(argc, argv);
@@ -131,6 +142,7 @@ int main(int argc, char** argv) {
   if (loaded.code != 0) errore(loaded.code);
   fp.reset();
   const network_data network = make_network(counts, blocks);
+  if (!within_double(network)) errore(exit_out_of_range);
 
   const int m = static_cast<int>(counts.m());
   const int N = static_cast<int>(counts.N());
@@ -142,7 +154,13 @@ int main(int argc, char** argv) {
   run_status status(argv[1]);  // a line on a terminal's standard error after 1 s
   console::print("FASE I ................................................ ");
   console::flush();
-  if (const int code = exit_code_of(simplex(tableau, blocks.base, m, N)); code != 0) errore(code);
+  // A phase I that ends without an optimum, which only rounding can do, is
+  // taken further from the file's numbers before it ends the run.
+  if (exit_code_of(simplex(tableau, blocks.base, m, N)) != 0) {
+    if (const int code = refine_phase1(network, tableau, blocks.base, m, N); code != 0) {
+      errore(code);
+    }
+  }
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, N);
 
@@ -163,16 +181,21 @@ int main(int argc, char** argv) {
   status.enter(run_phase::phase2);
   console::print("FASE II ............................................... ");
   console::flush();
-  if (const int code = exit_code_of(simplex(tableau, blocks.base, m, a)); code != 0) errore(code);
   // The listing shows the exact solution of the final basis; a basis that
-  // fails its check in exact terms is taken further.
+  // fails its check in exact terms is taken further, and so is the basis of a
+  // phase II that ends without an optimum.
+  simplex(tableau, blocks.base, m, a);
   basic_solution solution;
   const int code = refine_phase2(network, tableau, blocks.base, m, N, solution);
   if (code != 0) errore(code);
+  if (blocks.lower != nullptr) add_lower_bounds(solution, blocks, p);
+  if (!within_double(solution)) {
+    console::print("FAILED\n");
+    errore(exit_out_of_range);
+  }
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, a);
 
-  if (blocks.lower != nullptr) add_lower_bounds(solution, blocks, p);
-  stampa_risultato(blocks.base, blocks.aux, m, p, solution);
+  stampa_risultato(blocks.base, blocks.aux, m, p, solution, blocks.lower);
   console::exit_program(0);
 }

@@ -175,11 +175,20 @@ load_result count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
     counts.n = read_node_count(fp, result);
     if (result.code != 0) return result;
     double sum = 0;
+    long double wide_sum = 0;
     for (int i = 0; i < counts.n; ++i) {
       double supply = read_item(fp, [i] { return supply_item(i); }).value;
       sum += supply;
+      wide_sum += supply;
       if (supply > 0) counts.s_plus += supply;
       if (kept != nullptr) kept->keep_supply(supply);
+    }
+    if (!std::isfinite(sum) || !std::isfinite(counts.s_plus)) {
+      // A double cannot hold the sum: in long double it still tells supplies
+      // that do not balance from balanced ones too large for the method.
+      double rest = static_cast<double>(wide_sum);
+      result.code = round_z(&rest) != 0 ? exit_supply_not_zero : exit_out_of_range;
+      return result;
     }
     if (round_z(&sum) != 0) {
       result.code = exit_supply_not_zero;
@@ -188,7 +197,16 @@ load_result count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
     pair_costs pairs;
     reset_pair_costs(pairs, counts.n);
     while (!fp.eof() && record_follows(fp)) {
+      const platform::line_number line = fp.line();
       arc_record r = read_record(fp, counts.p);
+      if (r.o >= counts.n || r.d >= counts.n) {
+        if (counts.beyond_n++ == 0) {
+          counts.first_beyond = counts.p;
+          counts.first_beyond_line = line;
+          counts.first_beyond_o = r.o + 1LL;
+          counts.first_beyond_d = r.d + 1LL;
+        }
+      }
       ++counts.p;
       if (r.capacity < counts.s_plus) ++counts.q;
       add_arc(pairs, r.o, r.d, r.cost);

@@ -116,6 +116,10 @@ class key_record {
   std::uint32_t generation_ = 1;
 };
 
+// Returns of a basis with its objective cell, but not its cells, after which
+// a run is taken to go round for ever (cycle_watch).
+constexpr int return_limit = 64;
+
 // Watches a simplex call for a state it has been in before: the tableau and
 // the basis bit for bit. The rules are a function of that state, so from one
 // that comes back they would repeat the same pivots for ever.
@@ -152,13 +156,20 @@ class cycle_watch {
       full_.clear();
       first_ = key;
       recorded_ = false;
+      returns_ = 0;
       return false;
     }
     if (!recorded_) {
       quick_.seen(first_);
       recorded_ = true;
     }
-    return quick_.seen(key) && full_.seen(state_hash());
+    if (!quick_.seen(key)) return false;
+    if (full_.seen(state_hash())) return true;
+    // The basis and the objective cell came back, the cells did not: in
+    // exact terms the same state, which rounding keeps off the circle.
+    // Rounding may also take the run out of it, so only a basis that comes
+    // back that way return_limit times is taken as one that would repeat.
+    return ++returns_ >= return_limit;
   }
 
   // Forgets every state but the present one.
@@ -168,6 +179,7 @@ class cycle_watch {
     full_.clear();
     first_ = basis_ ^ mix(bits(highest_));
     recorded_ = false;
+    returns_ = 0;
   }
 
  private:
@@ -200,6 +212,7 @@ class cycle_watch {
   double highest_ = 0;
   std::uint64_t first_ = 0;  // the state of the last new high, recorded once a run starts
   bool recorded_ = false;
+  int returns_ = 0;  // of the basis and objective cell without the cells, since the last new high
   key_record quick_, full_;
 };
 

@@ -78,8 +78,11 @@ void pivot(double** tableau, int r, int c, int rows, int cols);
 // has had. When a basis comes back so, the rest of the call takes a tie of
 // ratios to the row whose basic column is the lowest (with the entering
 // rule, the smallest-index rule, which in exact arithmetic cannot cycle);
-// a run that ends without a basis coming back is not touched. When a basis
-// comes back under that rule too (rounding), the result is cycling.
+// a run that ends without a basis coming back is not touched. A basis that
+// comes back with the objective cell as it was but other cells changed by
+// rounding is in exact terms the same state: 64 such returns count as one
+// that comes back whole. When a basis comes back under that rule too
+// (rounding), the result is cycling.
 simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v);
 
 // The exit code of a run whose simplex call ends with outcome: 0 for
