@@ -279,7 +279,7 @@ def dense_time(flow, work):
     out = os.path.join(work, "dense.out")
     while len(walls) < 5 and sum(walls) <= 20.0:
         try:
-            took, _ = paired.run_once([flow, "g.txt"], work, None, out, out + ".err", DENSE_TIMEOUT)
+            took = paired.run_once([flow, "g.txt"], work, None, out, out + ".err", DENSE_TIMEOUT)
         except paired.RunFailed as failure:
             if failure.timed_out:
                 return None, None
@@ -321,7 +321,7 @@ def capacitated_table(flow, peer, work, sizes, cpu):
             out_b = os.path.join(work, "peer.out")
             times = []
             for _ in range(5):
-                took, _ = paired.run_once([peer, "g.min"], work, cpu, out_b, out_b + ".err", None)
+                took = paired.run_once([peer, "g.min"], work, cpu, out_b, out_b + ".err", None)
                 times.append(took)
             network_cost, tr, tp, r_peer = None, None, statistics.median(times), "-"
         with open(out_b) as f:

@@ -8,10 +8,11 @@ NetworkSimplex at the defaults) run in pairs on one processor (bench/paired.py:
 one warm-up pair, then RUNS pairs, flow's listing written to a file). Printed
 per file: the median seconds of each, the median ratio flow/peer with the
 spread of the pairs' ratios (min-max), the peer's own split of its time into
-reading and solving (its report on standard error, last run), the median
-peak memory of each and the ratio flow/peer, glpsol --mincost's seconds and
-the ratio flow/glpsol, and whether the optimal costs agree (flow's "Costo:",
-the peer's, glpsol's objective where it ran).
+reading and solving (its report on standard error, last run), the peak
+memory of each (one more run each under /usr/bin/time) and the ratio
+flow/peer, glpsol --mincost's seconds and the ratio flow/glpsol, and
+whether the optimal costs agree (flow's "Costo:", the peer's, glpsol's
+objective where it ran).
 
 glpsol is slow on these files (minutes at 10^5 arcs), so it runs once per
 file, not in pairs, and only up to --glpsol-max arcs (10^5 by default, 10^4
@@ -22,8 +23,8 @@ then prints as "-".
                           [--cpu N] [--glpsol-max ARCS] [--glpsol-timeout S]
 
 FLOW is the flow program to measure (e.g. build/release/flow/flow); the peer
-is DIR/bench/lemon_peer, DIR being build/bench unless given
-(cmake --preset bench && cmake --build build/bench --target lemon_peer).
+is DIR/bench/lemon_peer, DIR being build/bench unless given, whose preset is
+configured and built first when the peer is missing there.
 --quick: 10^4 and 10^5 arcs only, 3 pairs. RUNS: pairs per file (5; 3 at 10^6
 arcs). CPU: the processor for every run (the first this script may use).
 glpsol comes from Debian's glpk-utils, installed with apt-get when missing.
@@ -39,7 +40,7 @@ from decimal import Decimal
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dimacs_gen  # noqa: E402
 import paired  # noqa: E402
-from flow import ensure_glpsol  # noqa: E402
+from flow import ensure_glpsol, lemon_peer  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SIZES = [10**4, 10**5, 10**6]
@@ -83,10 +84,9 @@ def main():
     parser.add_argument("--glpsol-timeout", type=float, default=900.0)
     args = parser.parse_args()
     flow = os.path.abspath(args.flow)
-    peer = os.path.join(os.path.abspath(args.bench_build), "bench", "lemon_peer")
-    for program in (flow, peer):
-        if not os.access(program, os.X_OK):
-            sys.exit("not found: %s (see the help of this script)" % program)
+    if not os.access(flow, os.X_OK):
+        sys.exit("not found: %s" % flow)
+    peer = lemon_peer(os.path.abspath(args.bench_build))
     sizes = SIZES[:2] if args.quick else SIZES
     glpsol_max = args.glpsol_max if args.glpsol_max is not None else (10**4 if args.quick else 10**5)
     if glpsol_max:
@@ -121,7 +121,7 @@ def main():
                 print("%-6s %7d %7d %8.4f %8.4f %7.3f %-13s %7.4f %7.4f %7.1f %7.1f %6.2f %8s %8s %s" % (
                     family, real_arcs, nodes, result["a"][0], result["b"][0], median,
                     "%.3f-%.3f" % (low, high), read, solve,
-                    result["peak_a"] / 1024, result["peak_b"] / 1024, result["memory"][0],
+                    result["peak_a"] / 1024, result["peak_b"] / 1024, result["peak_a"] / result["peak_b"],
                     "%.3f" % glpk_time if glpk_time else "-",
                     "%.5f" % (result["a"][0] / glpk_time) if glpk_time else "-", costs), flush=True)
                 os.remove(path)

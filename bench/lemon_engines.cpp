@@ -13,7 +13,10 @@
 // tail) from the arrays of tails and heads, and NetworkSimplex with block
 // search on each of them.
 //
-//     lemon_engines FILE [RUNS]
+//     lemon_engines FILE [RUNS [NAMES]]
+//
+// NAMES, when given, is a comma-separated list: only the engines whose line
+// contains one of its words are timed ("BLOCK,FIRST", "CS").
 //
 // Run it on one processor (taskset -c N) on a quiet machine.
 #include <lemon/capacity_scaling.h>
@@ -54,9 +57,20 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
+// The words of the engines to time; empty: all of them.
+std::vector<std::string> chosen;
+
+bool wanted(const char* name) {
+  if (chosen.empty()) return true;
+  for (const std::string& word : chosen)
+    if (std::string(name).find(word) != std::string::npos) return true;
+  return false;
+}
+
 // Runs the solve RUNS times; prints the median, min and max and the cost.
 void measure(const char* name, int runs,
              const std::function<long double()>& solve) {
+  if (!wanted(name)) return;
   std::vector<double> times;
   long double cost = 0;
   for (int k = 0; k < runs; ++k) {
@@ -167,12 +181,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   int runs = argc > 2 ? std::atoi(argv[2]) : 3;
+  if (argc > 3) {
+    std::string names = argv[3];
+    for (std::size_t start = 0; start <= names.size();) {
+      std::size_t end = std::min(names.find(',', start), names.size());
+      if (end > start) chosen.push_back(names.substr(start, end - start));
+      start = end + 1;
+    }
+  }
   Problem p;
+  std::vector<std::string> all;
+  all.swap(chosen);  // the file is always read
   measure("read (readDimacsMin)", runs, [&] {
     std::ifstream in(argv[1]);
     lemon::readDimacsMin(in, p.graph, p.lower, p.capacity, p.cost, p.supply);
     return 0.0L;
   });
+  chosen.swap(all);
   for (int k = 0; k < p.graph.maxArcId() + 1; ++k) {
     Smart::Arc a = p.graph.arcFromId(k);
     p.tails.push_back(p.graph.id(p.graph.source(a)));
@@ -193,10 +218,10 @@ int main(int argc, char** argv) {
           [&] { return network_simplex(p, NS::ALTERING_LIST); });
   measure("NS CANDIDATE_LIST", runs,
           [&] { return network_simplex(p, NS::CANDIDATE_LIST); });
-  if (arcs <= 200000)
+  if (arcs <= 200000 || !chosen.empty())
     measure("NS FIRST_ELIGIBLE", runs,
             [&] { return network_simplex(p, NS::FIRST_ELIGIBLE); });
-  if (arcs <= 20000)
+  if (arcs <= 20000 || !chosen.empty())
     measure("NS BEST_ELIGIBLE", runs,
             [&] { return network_simplex(p, NS::BEST_ELIGIBLE); });
   measure("NS long double BLOCK", runs, [&] {
