@@ -8,10 +8,14 @@
 // be compared. The engines: NetworkSimplex with each pivot rule (first and
 // best eligible only up to 2 x 10^5 and 2 x 10^4 arcs, where they still finish in a
 // few seconds), CostScaling with each of its methods, CapacityScaling, and
-// NetworkSimplex in long double. The last lines time building the graph
+// NetworkSimplex in long double and, up to 2 x 10^5 arcs, in 32-bit ints
+// (beyond that the engine's sums may overflow them). The last lines time
+// building the graph
 // (SmartDigraph, ListDigraph, StaticDigraph, whose arcs must come sorted by
 // tail) from the arrays of tails and heads, and NetworkSimplex with block
-// search on each of them.
+// search on each of them, and on a SmartDigraph filled in the reverse order
+// (the engine then meets the arcs in the file's order: SmartDigraph lists
+// them from the last one added).
 //
 //     lemon_engines FILE [RUNS [NAMES]]
 //
@@ -115,15 +119,18 @@ struct Built {
 };
 
 template <typename G>
-void build(Built<G>& b, const Problem& p) {
+void build(Built<G>& b, const Problem& p, bool reversed = false) {
   int n = countNodes(p.graph);
+  std::size_t m = p.tails.size();
   b.graph.reserveNode(n);
-  b.graph.reserveArc(static_cast<int>(p.tails.size()));
+  b.graph.reserveArc(static_cast<int>(m));
   b.nodes.reserve(n);
   for (int i = 0; i < n; ++i) b.nodes.push_back(b.graph.addNode());
-  b.arcs.reserve(p.tails.size());
-  for (std::size_t k = 0; k < p.tails.size(); ++k)
-    b.arcs.push_back(b.graph.addArc(b.nodes[p.tails[k]], b.nodes[p.heads[k]]));
+  b.arcs.resize(m);
+  for (std::size_t j = 0; j < m; ++j) {
+    std::size_t k = reversed ? m - 1 - j : j;
+    b.arcs[k] = b.graph.addArc(b.nodes[p.tails[k]], b.nodes[p.heads[k]]);
+  }
 }
 
 void build(Built<lemon::StaticDigraph>& b, const Problem& p) {
@@ -142,11 +149,14 @@ void build(Built<lemon::StaticDigraph>& b, const Problem& p) {
   for (int i = 0; i < n; ++i) b.nodes.push_back(b.graph.nodeFromId(i));
 }
 
-template <typename G>
-long double network_simplex_on(const Built<G>& b, const Problem& p) {
-  typename G::template ArcMap<Value> lower(b.graph), capacity(b.graph),
+template <typename G, typename Number = Value>
+long double network_simplex_on(
+    const Built<G>& b, const Problem& p,
+    typename lemon::NetworkSimplex<G, Number, Number>::PivotRule rule =
+        lemon::NetworkSimplex<G, Number, Number>::BLOCK_SEARCH) {
+  typename G::template ArcMap<Number> lower(b.graph), capacity(b.graph),
       cost(b.graph);
-  typename G::template NodeMap<Value> supply(b.graph);
+  typename G::template NodeMap<Number> supply(b.graph);
   for (std::size_t k = 0; k < b.arcs.size(); ++k) {
     lower[b.arcs[k]] = p.lowers[k];
     capacity[b.arcs[k]] = p.capacities[k];
@@ -154,9 +164,9 @@ long double network_simplex_on(const Built<G>& b, const Problem& p) {
   }
   for (std::size_t i = 0; i < b.nodes.size(); ++i)
     supply[b.nodes[i]] = p.supplies[i];
-  lemon::NetworkSimplex<G, Value, Value> solver(b.graph);
+  lemon::NetworkSimplex<G, Number, Number> solver(b.graph);
   solver.lowerMap(lower).upperMap(capacity).costMap(cost).supplyMap(supply);
-  return cost_of(solver, solver.run());
+  return cost_of(solver, solver.run(rule));
 }
 
 template <typename G>
@@ -256,6 +266,25 @@ int main(int argc, char** argv) {
     return cost_of(solver, solver.run());
   });
 
+  if (arcs <= 200000) {
+    using NS32 = lemon::NetworkSimplex<Smart, int, int>;
+    Built<Smart> b;
+    build(b, p);
+    measure("NS int32 BLOCK_SEARCH", runs, [&] {
+      return network_simplex_on<Smart, int>(b, p, NS32::BLOCK_SEARCH);
+    });
+    measure("NS int32 ALTERING_LIST", runs, [&] {
+      return network_simplex_on<Smart, int>(b, p, NS32::ALTERING_LIST);
+    });
+  }
+  {
+    Built<Smart> b;
+    build(b, p, true);
+    measure("NS BLOCK, file order", runs,
+            [&] { return network_simplex_on(b, p, NS::BLOCK_SEARCH); });
+    measure("NS ALTERING, file order", runs,
+            [&] { return network_simplex_on(b, p, NS::ALTERING_LIST); });
+  }
   graph_type<Smart>("SmartDigraph", runs, p);
   graph_type<lemon::ListDigraph>("ListDigraph", runs, p);
   graph_type<lemon::StaticDigraph>("StaticDigraph", runs, p);
