@@ -56,9 +56,7 @@ struct Problem {
 };
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                       start)
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The words of the engines to time; empty: all of them.
@@ -72,8 +70,7 @@ bool wanted(const char* name) {
 }
 
 // Runs the solve RUNS times; prints the median, min and max and the cost.
-void measure(const char* name, int runs,
-             const std::function<long double()>& solve) {
+void measure(const char* name, int runs, const std::function<long double()>& solve) {
   if (!wanted(name)) return;
   std::vector<double> times;
   long double cost = 0;
@@ -83,28 +80,25 @@ void measure(const char* name, int runs,
     times.push_back(seconds_since(start));
   }
   std::sort(times.begin(), times.end());
-  std::printf("%-28s %9.4f %9.4f %9.4f  %.0Lf\n", name, times[times.size() / 2],
-              times.front(), times.back(), cost);
+  std::printf("%-28s %9.4f %9.4f %9.4f  %.0Lf\n", name, times[times.size() / 2], times.front(),
+              times.back(), cost);
   std::fflush(stdout);
 }
 
 template <typename Solver>
 void set_maps(Solver& solver, const Problem& p) {
-  solver.lowerMap(p.lower).upperMap(p.capacity).costMap(p.cost).supplyMap(
-      p.supply);
+  solver.lowerMap(p.lower).upperMap(p.capacity).costMap(p.cost).supplyMap(p.supply);
 }
 
 template <typename Solver>
 long double cost_of(Solver& solver, typename Solver::ProblemType outcome) {
   if (outcome != Solver::OPTIMAL) return -1;
-  return static_cast<long double>(
-      solver.template totalCost<long double>());
+  return static_cast<long double>(solver.template totalCost<long double>());
 }
 
 // NetworkSimplex with a pivot rule on the graph the reader made.
-long double network_simplex(
-    const Problem& p,
-    lemon::NetworkSimplex<Smart, Value, Value>::PivotRule rule) {
+long double network_simplex(const Problem& p,
+                            lemon::NetworkSimplex<Smart, Value, Value>::PivotRule rule) {
   lemon::NetworkSimplex<Smart, Value, Value> solver(p.graph);
   set_maps(solver, p);
   return cost_of(solver, solver.run(rule));
@@ -140,8 +134,7 @@ void build(Built<lemon::StaticDigraph>& b, const Problem& p) {
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int c) { return p.tails[a] < p.tails[c]; });
   std::vector<std::pair<int, int>> pairs(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k)
-    pairs[k] = {p.tails[order[k]], p.heads[order[k]]};
+  for (std::size_t k = 0; k < order.size(); ++k) pairs[k] = {p.tails[order[k]], p.heads[order[k]]};
   b.graph.build(n, pairs.begin(), pairs.end());
   b.arcs.resize(order.size());
   for (std::size_t k = 0; k < order.size(); ++k)
@@ -150,20 +143,17 @@ void build(Built<lemon::StaticDigraph>& b, const Problem& p) {
 }
 
 template <typename G, typename Number = Value>
-long double network_simplex_on(
-    const Built<G>& b, const Problem& p,
-    typename lemon::NetworkSimplex<G, Number, Number>::PivotRule rule =
-        lemon::NetworkSimplex<G, Number, Number>::BLOCK_SEARCH) {
-  typename G::template ArcMap<Number> lower(b.graph), capacity(b.graph),
-      cost(b.graph);
+long double network_simplex_on(const Built<G>& b, const Problem& p,
+                               typename lemon::NetworkSimplex<G, Number, Number>::PivotRule rule =
+                                   lemon::NetworkSimplex<G, Number, Number>::BLOCK_SEARCH) {
+  typename G::template ArcMap<Number> lower(b.graph), capacity(b.graph), cost(b.graph);
   typename G::template NodeMap<Number> supply(b.graph);
   for (std::size_t k = 0; k < b.arcs.size(); ++k) {
     lower[b.arcs[k]] = p.lowers[k];
     capacity[b.arcs[k]] = p.capacities[k];
     cost[b.arcs[k]] = p.costs[k];
   }
-  for (std::size_t i = 0; i < b.nodes.size(); ++i)
-    supply[b.nodes[i]] = p.supplies[i];
+  for (std::size_t i = 0; i < b.nodes.size(); ++i) supply[b.nodes[i]] = p.supplies[i];
   lemon::NetworkSimplex<G, Number, Number> solver(b.graph);
   solver.lowerMap(lower).upperMap(capacity).costMap(cost).supplyMap(supply);
   return cost_of(solver, solver.run(rule));
@@ -222,38 +212,30 @@ int main(int argc, char** argv) {
   std::printf("%s: %d nodes, %zu arcs\n", argv[1], countNodes(p.graph), arcs);
 
   using NS = lemon::NetworkSimplex<Smart, Value, Value>;
-  measure("NS BLOCK_SEARCH", runs,
-          [&] { return network_simplex(p, NS::BLOCK_SEARCH); });
-  measure("NS ALTERING_LIST", runs,
-          [&] { return network_simplex(p, NS::ALTERING_LIST); });
-  measure("NS CANDIDATE_LIST", runs,
-          [&] { return network_simplex(p, NS::CANDIDATE_LIST); });
+  measure("NS BLOCK_SEARCH", runs, [&] { return network_simplex(p, NS::BLOCK_SEARCH); });
+  measure("NS ALTERING_LIST", runs, [&] { return network_simplex(p, NS::ALTERING_LIST); });
+  measure("NS CANDIDATE_LIST", runs, [&] { return network_simplex(p, NS::CANDIDATE_LIST); });
   if (arcs <= 200000 || !chosen.empty())
-    measure("NS FIRST_ELIGIBLE", runs,
-            [&] { return network_simplex(p, NS::FIRST_ELIGIBLE); });
+    measure("NS FIRST_ELIGIBLE", runs, [&] { return network_simplex(p, NS::FIRST_ELIGIBLE); });
   if (arcs <= 20000 || !chosen.empty())
-    measure("NS BEST_ELIGIBLE", runs,
-            [&] { return network_simplex(p, NS::BEST_ELIGIBLE); });
+    measure("NS BEST_ELIGIBLE", runs, [&] { return network_simplex(p, NS::BEST_ELIGIBLE); });
   measure("NS long double BLOCK", runs, [&] {
     lemon::NetworkSimplex<Smart, long double, long double> solver(p.graph);
-    Smart::ArcMap<long double> lower(p.graph), capacity(p.graph),
-        cost(p.graph);
+    Smart::ArcMap<long double> lower(p.graph), capacity(p.graph), cost(p.graph);
     Smart::NodeMap<long double> supply(p.graph);
     for (Smart::ArcIt a(p.graph); a != lemon::INVALID; ++a) {
       lower[a] = p.lower[a];
       capacity[a] = p.capacity[a];
       cost[a] = p.cost[a];
     }
-    for (Smart::NodeIt v(p.graph); v != lemon::INVALID; ++v)
-      supply[v] = p.supply[v];
+    for (Smart::NodeIt v(p.graph); v != lemon::INVALID; ++v) supply[v] = p.supply[v];
     solver.lowerMap(lower).upperMap(capacity).costMap(cost).supplyMap(supply);
     return cost_of(solver, solver.run());
   });
 
   using CS = lemon::CostScaling<Smart, Value, Value>;
-  for (auto [name, method] :
-       {std::pair{"CS PUSH", CS::PUSH}, std::pair{"CS AUGMENT", CS::AUGMENT},
-        std::pair{"CS PARTIAL_AUGMENT", CS::PARTIAL_AUGMENT}}) {
+  for (auto [name, method] : {std::pair{"CS PUSH", CS::PUSH}, std::pair{"CS AUGMENT", CS::AUGMENT},
+                              std::pair{"CS PARTIAL_AUGMENT", CS::PARTIAL_AUGMENT}}) {
     measure(name, runs, [&] {
       CS solver(p.graph);
       set_maps(solver, p);
@@ -270,12 +252,10 @@ int main(int argc, char** argv) {
     using NS32 = lemon::NetworkSimplex<Smart, int, int>;
     Built<Smart> b;
     build(b, p);
-    measure("NS int32 BLOCK_SEARCH", runs, [&] {
-      return network_simplex_on<Smart, int>(b, p, NS32::BLOCK_SEARCH);
-    });
-    measure("NS int32 ALTERING_LIST", runs, [&] {
-      return network_simplex_on<Smart, int>(b, p, NS32::ALTERING_LIST);
-    });
+    measure("NS int32 BLOCK_SEARCH", runs,
+            [&] { return network_simplex_on<Smart, int>(b, p, NS32::BLOCK_SEARCH); });
+    measure("NS int32 ALTERING_LIST", runs,
+            [&] { return network_simplex_on<Smart, int>(b, p, NS32::ALTERING_LIST); });
   }
   {
     Built<Smart> b;

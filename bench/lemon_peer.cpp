@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   lemon::SmartDigraph graph;
-  lemon::SmartDigraph::ArcMap<long long> lower(graph), capacity(graph),
-      cost(graph);
+  lemon::SmartDigraph::ArcMap<long long> lower(graph), capacity(graph), cost(graph);
   lemon::SmartDigraph::NodeMap<long long> supply(graph);
   try {
     lemon::readDimacsMin(in, graph, lower, capacity, cost, supply);
@@ -44,8 +43,7 @@ int main(int argc, char** argv) {
   }
   auto read = Clock::now();
 
-  lemon::NetworkSimplex<lemon::SmartDigraph, long long, long long> solver(
-      graph);
+  lemon::NetworkSimplex<lemon::SmartDigraph, long long, long long> solver(graph);
   solver.lowerMap(lower).upperMap(capacity).costMap(cost).supplyMap(supply);
   auto outcome = solver.run();
   auto solved = Clock::now();
