@@ -31,10 +31,13 @@ class RunFailed(Exception):
 def run_once(cmd, cwd, cpu, out_path, err_path, timeout):
     """Wall seconds of one run; raises RunFailed when the command exits with
     a status other than 0 or runs out of time."""
-    pin = (lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None
+    every = os.sched_getaffinity(0)
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
+        if cpu is not None:
+            os.sched_setaffinity(0, {cpu})  # inherited by the child, started without a fork of this process
         start = time.perf_counter()
-        child = subprocess.Popen(cmd, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err, preexec_fn=pin)
+        child = subprocess.Popen(cmd, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        os.sched_setaffinity(0, every)
         timer = threading.Timer(timeout, child.kill) if timeout else None
         if timer:
             timer.start()
