@@ -6,16 +6,16 @@
 // and one line per engine gives the median, the fastest and the slowest of
 // the three, in seconds, and the optimal cost, so that the engines' costs can
 // be compared. The engines: NetworkSimplex with each pivot rule (first and
-// best eligible only up to 2 x 10^5 and 2 x 10^4 arcs, where they still finish in a
-// few seconds), CostScaling with each of its methods, CapacityScaling, and
-// NetworkSimplex in long double and, up to 2 x 10^5 arcs, in 32-bit ints
-// (beyond that the engine's sums may overflow them). The last lines time
-// building the graph
-// (SmartDigraph, ListDigraph, StaticDigraph, whose arcs must come sorted by
-// tail) from the arrays of tails and heads, and NetworkSimplex with block
-// search on each of them, and on a SmartDigraph filled in the reverse order
-// (the engine then meets the arcs in the file's order: SmartDigraph lists
-// them from the last one added).
+// best eligible only up to 2 x 10^5 and 2 x 10^4 arcs, where they still
+// finish in a few seconds), CostScaling with each of its methods,
+// CapacityScaling, and NetworkSimplex in long double and, up to 2 x 10^5
+// arcs, in 32-bit ints (beyond that the engine's sums may overflow them).
+// Then NetworkSimplex on a SmartDigraph filled in the reverse order: the
+// engine meets the arcs in the order of its graph's arc iterator, which for a
+// SmartDigraph is from the last arc added, so this one sees the file's order.
+// The last lines time building the graph (SmartDigraph, ListDigraph,
+// StaticDigraph, whose arcs must come sorted by tail) from the arrays of
+// tails and heads, and NetworkSimplex with block search on each of them.
 //
 //     lemon_engines FILE [RUNS [NAMES]]
 //
@@ -177,7 +177,7 @@ void graph_type(const char* name, int runs, const Problem& p) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: lemon_engines FILE [RUNS]\n");
+    std::fprintf(stderr, "usage: lemon_engines FILE [RUNS [NAMES]]\n");
     return 1;
   }
   int runs = argc > 2 ? std::atoi(argv[2]) : 3;
