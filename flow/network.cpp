@@ -6,10 +6,12 @@
 // Choices, measured on generated graphs of 10^4 to 10^6 arcs (bench/):
 // - the network simplex method beats the library's cost scaling (2.5-4
 //   times slower) and capacity scaling (8-16 times) on every family;
-// - the pivot rule: the altering candidate list on dense graphs (about ten
-//   arcs a node: 0.6-0.8 of the time of block search), block search on
-//   sparse ones such as grids (about four arcs a node, where the list takes
-//   1.2 times as long);
+// - the pivot rule by the shape of the graph: on graphs whose paths are long
+//   (grids: a breadth-first search goes far more levels deep than the log of
+//   the nodes) block search, and below 20,000 arcs first eligible (0.75 of
+//   block search's time there); on the others (random graphs of 3 to 20 arcs
+//   a node) the altering candidate list, 0.6-0.84 of block search's time,
+//   where on grids it takes 1.2-1.7 times as long;
 // - whole numbers run in 32 bits where the engine's sums fit them: half the
 //   bytes to sweep at each pivot (0.8-0.93 of the time in 64 bits);
 // - a SmartDigraph, reserved and filled in file order: the cheapest set-up,
@@ -21,6 +23,7 @@
 #include <lemon/smart_graph.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -31,8 +34,43 @@ __extension__ using int128 = __int128;
 
 int128 magnitude(int128 value) { return value < 0 ? -value : value; }
 
-// Arcs a node from which the altering candidate list is the faster rule.
-constexpr std::size_t dense_arcs_a_node = 6;
+// Below this many arcs, first eligible is the faster rule on long paths.
+constexpr std::size_t small_arcs = 20'000;
+
+// Whether the graph's paths are long: a breadth-first search from node 0,
+// along the arcs both ways, goes more than 4 log2(n) levels deep.
+bool long_paths(const std::vector<std::int32_t>& from, const std::vector<std::int32_t>& to,
+                std::size_t nodes) {
+  std::vector<std::int32_t> start(nodes + 1, 0);
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    ++start[static_cast<std::size_t>(from[k]) + 1];
+    ++start[static_cast<std::size_t>(to[k]) + 1];
+  }
+  for (std::size_t v = 0; v < nodes; ++v) start[v + 1] += start[v];
+  std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+  std::vector<std::int32_t> neighbour(2 * from.size());
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    neighbour[static_cast<std::size_t>(next[static_cast<std::size_t>(from[k])]++)] = to[k];
+    neighbour[static_cast<std::size_t>(next[static_cast<std::size_t>(to[k])]++)] = from[k];
+  }
+  std::vector<std::int32_t> level(nodes, -1);
+  std::vector<std::int32_t> queue;
+  queue.reserve(nodes);
+  level[0] = 0;
+  queue.push_back(0);
+  int deepest = 0;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const auto v = static_cast<std::size_t>(queue[head]);
+    for (auto k = static_cast<std::size_t>(start[v]); k < static_cast<std::size_t>(start[v + 1]); ++k) {
+      const auto w = static_cast<std::size_t>(neighbour[k]);
+      if (level[w] >= 0) continue;
+      level[w] = level[v] + 1;
+      deepest = std::max(deepest, level[w]);
+      queue.push_back(static_cast<std::int32_t>(w));
+    }
+  }
+  return deepest > 4 * std::log2(static_cast<double>(nodes) + 1);
+}
 
 // A column of the problem seen as a map of the graph's arcs or nodes: arc k
 // of the graph is arc k of the file, node k node k.
@@ -121,7 +159,10 @@ network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow)
   engine.supplyMap(converted_map<graph::Node, Number, Engine>(g, problem.supply));
   release(problem.supply);
 
-  const auto rule = arcs >= dense_arcs_a_node * nodes ? method::ALTERING_LIST : method::BLOCK_SEARCH;
+  auto rule = method::ALTERING_LIST;
+  if (nodes > 0 && long_paths(problem.from, problem.to, nodes)) {
+    rule = arcs < small_arcs ? method::FIRST_ELIGIBLE : method::BLOCK_SEARCH;
+  }
   switch (engine.run(rule)) {
     case method::OPTIMAL:
       break;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -127,18 +128,27 @@ bool make_long_doubles(const network_file& file, int flow_places, int cost_place
   return true;
 }
 
-// value / 10^places with decimals (at least places) digits after the point.
-std::string fixed_point(int128 value, int places, int decimals) {
-  std::string digits;
-  for (int128 rest = magnitude(value); rest != 0; rest /= 10) {
-    digits.push_back(static_cast<char>('0' + static_cast<int>(rest % 10)));
+// Appends value / 10^places with decimals (at least places) digits after
+// the point.
+void append_fixed(std::string& text, int128 value, int places, int decimals) {
+  char digits[48];  // 39 digits and the zeros before a point; places stay below
+  int count = 0;
+  __extension__ unsigned __int128 rest = magnitude(value);
+  for (; rest > UINT64_MAX; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+  for (auto low = static_cast<std::uint64_t>(rest); low != 0; low /= 10) {
+    digits[count++] = static_cast<char>('0' + low % 10);
   }
-  while (digits.size() < static_cast<std::size_t>(places) + 1) digits.push_back('0');
-  std::string text = value < 0 ? "-" : "";
-  text.append(digits.rbegin(), digits.rend() - places);
+  while (count < places + 1) digits[count++] = '0';
+  if (value < 0) text.push_back('-');
+  for (int k = count - 1; k >= places; --k) text.push_back(digits[k]);
   text.push_back('.');
-  text.append(digits.rend() - places, digits.rend());
+  for (int k = places - 1; k >= 0; --k) text.push_back(digits[k]);
   text.append(static_cast<std::size_t>(decimals - places), '0');
+}
+
+std::string fixed_point(int128 value, int places, int decimals) {
+  std::string text;
+  append_fixed(text, value, places, decimals);
   return text;
 }
 
@@ -177,8 +187,8 @@ struct scales {
   int cost_decimals() const { return std::max(3, flow_places + cost_places); }
 };
 
-std::string flow_text(long long flow, const scales& s) {
-  return fixed_point(flow, s.flow_places, s.flow_decimals());
+void append_flow(std::string& text, long long flow, const scales& s) {
+  append_fixed(text, flow, s.flow_places, s.flow_decimals());
 }
 // value / 10^places: exact from its digits when it is whole and below 2^63.
 std::string scaled_text(long double value, int places, int decimals) {
@@ -188,8 +198,8 @@ std::string scaled_text(long double value, int places, int decimals) {
   return fixed_point(value / std::pow(10.0L, places), decimals);
 }
 
-std::string flow_text(long double flow, const scales& s) {
-  return scaled_text(flow, s.flow_places, s.flow_decimals());
+void append_flow(std::string& text, long double flow, const scales& s) {
+  text += scaled_text(flow, s.flow_places, s.flow_decimals());
 }
 
 std::string cost_text(const network_problem<long long>& problem,
@@ -238,10 +248,18 @@ template <typename Number>
   }
   console::print("OK\n");
   console::print("\nRisultato:\n");
+  // "Arco (%d,%d)\t= %s\n", put together here: a listing may have millions.
+  std::string line;
   for (std::size_t k = 0; k < flow.size(); ++k) {
     if (flow[k] == 0) continue;
-    console::print("Arco (%lld,%lld)\t= %s\n", static_cast<long long>(problem.from[k]) + 1,
-                   static_cast<long long>(problem.to[k]) + 1, flow_text(flow[k], s).c_str());
+    line.assign("Arco (");
+    line += std::to_string(problem.from[k] + 1);
+    line.push_back(',');
+    line += std::to_string(problem.to[k] + 1);
+    line += ")\t= ";
+    append_flow(line, flow[k], s);
+    line.push_back('\n');
+    console::put_raw(line);
   }
   console::print("\nCosto: %s\n", cost_text(problem, flow, s).c_str());
   console::exit_program(0);

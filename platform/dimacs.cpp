@@ -80,10 +80,36 @@ std::string dimacs_reader::read_kind() {
   return read_word();
 }
 
+namespace {
+
+// A number of at most 18 digits with its sign that ends inside the read
+// buffer, at a separator or a line feed: the whole word, read from the buffer
+// at once. False, taking nothing, for anything else.
+bool read_short_number(text_file& fp, dimacs_number& number) {
+  const std::string_view rest = fp.buffered();
+  std::size_t k = 0;
+  const bool negative = k < rest.size() && rest[k] == '-';
+  if (k < rest.size() && (rest[k] == '-' || rest[k] == '+')) ++k;
+  const std::size_t first = k;
+  long long magnitude = 0;
+  while (k < rest.size() && rest[k] >= '0' && rest[k] <= '9' && k - first < 18) {
+    magnitude = magnitude * 10 + (rest[k] - '0');
+    ++k;
+  }
+  if (k == first || k == rest.size() || !(rest[k] == '\n' || is_separator(rest[k]))) return false;
+  number.value = negative ? -magnitude : magnitude;
+  number.text.assign(rest.data(), k);
+  fp.take_token(k);
+  return true;
+}
+
+}  // namespace
+
 dimacs_number dimacs_reader::read_number(const char* what) {
   skip_separators();
   if (at_line_end()) fail(line_, std::string("la riga finisce dove si attende ") + what);
   dimacs_number number;
+  if (read_short_number(fp_, number)) return number;
   bool negative = false;
   bool digits = false;
   bool well_formed = true;

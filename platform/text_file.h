@@ -85,6 +85,22 @@ class text_file {
     return ch;
   }
 
+  // The characters held in the read buffer from the read position on, as
+  // they stand in the file (carriage returns and a 0x1A included: a reader
+  // that takes them must stop before those); empty while a character pushed
+  // back waits. A fast reader scans a token here and takes it with
+  // take_token, falling back on get where the buffer ends.
+  std::string_view buffered() const {
+    if (pushed_count_ != 0) return {};
+    return {data_ + pos_, size_ - pos_};
+  }
+  // Takes the first size characters of buffered(), which hold no line feed,
+  // carriage return or 0x1A and are not all white space: a token.
+  void take_token(std::size_t size) {
+    pos_ += size;
+    token_line_ = line_;
+  }
+
   // Pushes one character back, to be read before any pushed earlier; end is
   // ignored, as ungetc ignores EOF, and so is a third character while two
   // wait.
