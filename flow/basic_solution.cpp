@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -166,6 +167,7 @@ basic_solution solve_basis(const network_data& network, const std::int32_t* base
   long double cost = 0;
   for (int f = 0; f < p; ++f) cost += network.costi[f] * x[f];
   result.cost = cost;
+  result.potentials = std::move(y);
   result.state = !feasible ? basis_state::infeasible
                  : optimal ? basis_state::optimal
                            : basis_state::not_optimal;

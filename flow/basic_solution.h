@@ -57,6 +57,10 @@ struct basic_solution {
   basis_state state = basis_state::singular;
   std::vector<long double> flows;  // p, meaningful unless singular
   long double cost = 0;            // sum of cost x flow over the arcs
+  // n, empty when singular: the dual value of each node's equation, node n
+  // (the root) at 0, so that the reduced cost of an arc is its cost less the
+  // origin's potential plus the destination's, zero on the tree's arcs.
+  std::vector<long double> potentials;
 };
 
 // Whether a double holds the solution's cost and each of its flows.

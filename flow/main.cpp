@@ -1,13 +1,14 @@
 // flow: minimum-cost flow on a directed graph of up to 104 nodes, solved as a
 // linear program by a dense two-phase simplex method.
 //
-//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r]
+//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r] [-p]
 //
 // Loads the graph file into its blocks (counting, sizing, filling), runs
 // phase I, the test of phase I and phase II, and lists the flows of the arcs
-// in the optimal basis, the cost and the pivot count. With -d the tableau is
-// printed at four points of the run; -t (or the environment variable
-// FLOW_THREADS) caps the threads that share a pivot. With -r the graph, of
+// in the optimal basis, the cost and the pivot count; with -p, the node
+// potentials and the reduced costs of the arcs outside the basis. With -d
+// the tableau is printed at four points of the run; -t (or the environment
+// variable FLOW_THREADS) caps the threads that share a pivot. With -r the graph, of
 // any size, is solved by the network method instead (network_run.h), which
 // has no tableau to show: -d and -t are then ignored.
 #include <cerrno>
@@ -44,8 +45,9 @@ int thread_count(const char* text) {
 }
 
 struct options {
-  bool dump = false;     // -d
-  bool network = false;  // -r
+  bool dump = false;        // -d
+  bool network = false;     // -r
+  bool potentials = false;  // -p
 };
 
 // Whether the whole of text is one number, as strtod reads it.
@@ -60,8 +62,8 @@ bool is_number(const char* text) {
 // none does; with nothing attached, the next word when it is a number, which
 // is then no option of its own), 't' caps the threads at the number that
 // follows (none when it is no number of at least 1), 'r' asks for the
-// network method; later ones override earlier ones, anything else is
-// ignored. A cap from -t takes the place of FLOW_THREADS's.
+// network method, 'p' for the potentials; later ones override earlier ones,
+// anything else is ignored. A cap from -t takes the place of FLOW_THREADS's.
 options read_options(int argc, char** argv) {
   options chosen;
   const char* from_environment = std::getenv("FLOW_THREADS");
@@ -73,6 +75,8 @@ options read_options(int argc, char** argv) {
       chosen.dump = true;
     } else if (arg[1] == 'r') {
       chosen.network = true;
+    } else if (arg[1] == 'p') {
+      chosen.potentials = true;
     } else if (arg[1] == 'e') {
       const bool detached = arg[2] == '\0' && k + 1 < argc && is_number(argv[k + 1]);
       eps = std::atof(detached ? argv[++k] : arg + 2);
@@ -128,7 +132,7 @@ int main(int argc, char** argv) {
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
   const options chosen = read_options(argc, argv);
-  if (chosen.network) run_network(*fp, argv[1]);
+  if (chosen.network) run_network(*fp, argv[1], chosen.potentials);
   const bool dump = chosen.dump;
 
   // A run starts from no blocks, also when main runs more than once in one
@@ -197,5 +201,6 @@ int main(int argc, char** argv) {
   if (dump) show_data(tableau, blocks.base, m, a);
 
   stampa_risultato(blocks.base, blocks.aux, m, p, solution, blocks.lower);
+  if (chosen.potentials) print_potentials(network, blocks.base, m, solution, blocks.lower);
   console::exit_program(0);
 }

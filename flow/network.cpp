@@ -135,7 +135,8 @@ bool fits(const network_problem<long long>& problem) {
 }
 
 template <typename Engine, typename Number>
-network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow) {
+network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow,
+                    std::vector<Number>* potential) {
   graph g;
   const std::size_t nodes = problem.supply.size();
   const std::size_t arcs = problem.arcs();
@@ -175,6 +176,14 @@ network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow)
   for (std::size_t k = 0; k < arcs; ++k) {
     flow[k] = static_cast<Number>(engine.flow(g.arcFromId(static_cast<int>(k))));
   }
+  if (potential != nullptr) {
+    // The engine's reduced cost is cost + pi(from) - pi(to): its potentials
+    // are those of the node equations with the sign turned.
+    potential->resize(nodes);
+    for (std::size_t k = 0; k < nodes; ++k) {
+      (*potential)[k] = -static_cast<Number>(engine.potential(g.nodeFromId(static_cast<int>(k))));
+    }
+  }
   return network_outcome::optimal;
 }
 
@@ -183,12 +192,14 @@ network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow)
 bool fits_engine(const network_problem<long long>& problem) { return fits<long long>(problem); }
 
 template <>
-network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow) {
-  return fits<int>(problem) ? run<int>(problem, flow) : run<long long>(problem, flow);
+network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow,
+                              std::vector<long long>* potential) {
+  return fits<int>(problem) ? run<int>(problem, flow, potential)
+                            : run<long long>(problem, flow, potential);
 }
 
 template <>
-network_outcome solve_network(network_problem<long double>& problem,
-                              std::vector<long double>& flow) {
-  return run<long double>(problem, flow);
+network_outcome solve_network(network_problem<long double>& problem, std::vector<long double>& flow,
+                              std::vector<long double>* potential) {
+  return run<long double>(problem, flow, potential);
 }

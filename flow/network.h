@@ -2,8 +2,9 @@
 //
 // A small interface in front of the library that does the work, so that the
 // engine can change without its callers: a problem goes in, the flow of every
-// arc and the outcome come out. Numbers are either whole (the file's data
-// scaled to integers, solved exactly) or long double.
+// arc, on request the node potentials, and the outcome come out. Numbers are
+// either whole (the file's data scaled to integers, solved exactly) or long
+// double.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +37,19 @@ bool fits_engine(const network_problem<long long>& problem);
 // Solves problem: every upper bound finite and, for whole numbers, the data
 // such that fits_engine holds. The call releases supply, lower and upper once the engine holds
 // their numbers, so that they are not held twice; from, to and cost stay.
+// When potential is not null and the outcome is optimal, it gets one number
+// a node: the dual value of the node's equation, such that the reduced cost
+// of arc k, cost[k] - potential[from[k]] + potential[to[k]], is zero on an
+// arc strictly within its bounds, not below zero at its lower bound and not
+// above zero at its upper one (one such dual of the many that differ by a
+// constant on each connected part of the graph).
 template <typename Number>
-network_outcome solve_network(network_problem<Number>& problem, std::vector<Number>& flow);
+network_outcome solve_network(network_problem<Number>& problem, std::vector<Number>& flow,
+                              std::vector<Number>* potential = nullptr);
 
 template <>
-network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow);
+network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow,
+                              std::vector<long long>* potential);
 template <>
-network_outcome solve_network(network_problem<long double>& problem,
-                              std::vector<long double>& flow);
+network_outcome solve_network(network_problem<long double>& problem, std::vector<long double>& flow,
+                              std::vector<long double>* potential);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "flow/errore.h"
 #include "flow/network.h"
@@ -185,6 +187,7 @@ struct scales {
   int cost_places = 0;  // the costs are integers times 10^-cost_places
   int flow_decimals() const { return std::max(3, flow_places); }
   int cost_decimals() const { return std::max(3, flow_places + cost_places); }
+  int potential_decimals() const { return std::max(3, cost_places); }
 };
 
 void append_flow(std::string& text, long long flow, const scales& s) {
@@ -202,8 +205,8 @@ void append_flow(std::string& text, long double flow, const scales& s) {
   text += scaled_text(flow, s.flow_places, s.flow_decimals());
 }
 
-std::string cost_text(const network_problem<long long>& problem,
-                      const std::vector<long long>& flow, const scales& s) {
+std::string cost_text(const network_problem<long long>& problem, const std::vector<long long>& flow,
+                      const scales& s) {
   int128 total = 0;
   for (std::size_t k = 0; k < flow.size(); ++k) total += int128{problem.cost[k]} * flow[k];
   return fixed_point(total, s.flow_places + s.cost_places, s.cost_decimals());
@@ -213,6 +216,68 @@ std::string cost_text(const network_problem<long double>& problem,
   long double total = 0;
   for (std::size_t k = 0; k < flow.size(); ++k) total += problem.cost[k] * flow[k];
   return scaled_text(total, s.flow_places + s.cost_places, s.cost_decimals());
+}
+
+// A potential or a reduced cost: an integer of the costs' scale.
+std::string potential_text(int128 value, const scales& s) {
+  return fixed_point(value, s.cost_places, s.potential_decimals());
+}
+std::string potential_text(long double value, const scales& s) {
+  return scaled_text(value, s.cost_places, s.potential_decimals());
+}
+
+// The index of each node's connected part, taking the arcs without their
+// direction: the smallest node of the part.
+std::vector<std::int32_t> connected_parts(const std::vector<std::int32_t>& from,
+                                          const std::vector<std::int32_t>& to, std::size_t nodes) {
+  std::vector<std::int32_t> part(nodes);
+  for (std::size_t k = 0; k < nodes; ++k) part[k] = static_cast<std::int32_t>(k);
+  auto up = [&](std::int32_t k) -> std::int32_t& { return part[static_cast<std::size_t>(k)]; };
+  auto root = [&](std::int32_t k) {
+    while (up(k) != k) k = up(k) = up(up(k));  // halving the path on the way
+    return k;
+  };
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    const std::int32_t a = root(from[k]), b = root(to[k]);
+    if (a != b) up(std::max(a, b)) = std::min(a, b);
+  }
+  for (std::size_t k = 0; k < nodes; ++k) part[k] = root(static_cast<std::int32_t>(k));
+  return part;
+}
+
+// The potentials and the arcs whose reduced cost is not zero, after the
+// listing. The engine's dual is fixed up to a constant on each connected part
+// of the graph: each part is shifted so that its last node stands at 0, node
+// n's part with node n. A reduced cost above zero keeps its arc at the lower
+// bound (zero, or a DIMACS file's bound), one below zero at the capacity.
+template <typename Number>
+void list_potentials(const network_problem<Number>& problem, const std::vector<Number>& flow,
+                     const std::vector<Number>& potential, const scales& s) {
+  using wide_number = std::conditional_t<std::is_same_v<Number, long long>, int128, long double>;
+  const std::size_t nodes = potential.size();
+  const std::vector<std::int32_t> part = connected_parts(problem.from, problem.to, nodes);
+  std::vector<wide_number> origin(nodes, 0);  // the potential of each part's last node
+  for (std::size_t k = 0; k < nodes; ++k) origin[static_cast<std::size_t>(part[k])] = potential[k];
+  std::vector<wide_number> y(nodes);
+  for (std::size_t k = 0; k < nodes; ++k) {
+    y[k] = wide_number{potential[k]} - origin[static_cast<std::size_t>(part[k])];
+  }
+  console::print("\nPotenziali dei nodi:\n");
+  for (std::size_t k = 0; k < nodes; ++k) {
+    console::print("Potenziale del nodo %zu\t= %s\n", k + 1, potential_text(y[k], s).c_str());
+  }
+  console::print("\nArchi con costo ridotto non nullo:\n");
+  for (std::size_t k = 0; k < problem.arcs(); ++k) {
+    const auto o = static_cast<std::size_t>(problem.from[k]);
+    const auto d = static_cast<std::size_t>(problem.to[k]);
+    const wide_number reduced = wide_number{problem.cost[k]} - y[o] + y[d];
+    if (reduced == 0) continue;
+    const char* bound = reduced < 0    ? "alla capacit\x85"
+                        : flow[k] == 0 ? "a zero"
+                                       : "al limite inferiore";
+    console::print("Arco (%zu,%zu)\tcosto ridotto %s, %s\n", o + 1, d + 1,
+                   potential_text(reduced, s).c_str(), bound);
+  }
 }
 
 void print_header(const char* file_name, const network_file& file, bool exact) {
@@ -231,14 +296,15 @@ void print_header(const char* file_name, const network_file& file, bool exact) {
 }
 
 template <typename Number>
-[[noreturn]] void solve_and_list(network_problem<Number>& problem, const scales& s) {
+[[noreturn]] void solve_and_list(network_problem<Number>& problem, const scales& s,
+                                 bool potentials) {
   console::print("Simplesso su rete ...................................... ");
   console::flush();
   // From here a failed allocation completes the progress line.
   console::set_out_of_memory([] { errore(exit_no_memory); });
-  std::vector<Number> flow;
+  std::vector<Number> flow, potential;
   solving.store(true, std::memory_order_relaxed);
-  switch (solve_network(problem, flow)) {
+  switch (solve_network(problem, flow, potentials ? &potential : nullptr)) {
     case network_outcome::optimal:
       break;
     case network_outcome::infeasible:
@@ -262,12 +328,13 @@ template <typename Number>
     console::put_raw(line);
   }
   console::print("\nCosto: %s\n", cost_text(problem, flow, s).c_str());
+  if (potentials) list_potentials(problem, flow, potential, s);
   console::exit_program(0);
 }
 
 }  // namespace
 
-void run_network(platform::text_file& fp, const char* file_name) {
+void run_network(platform::text_file& fp, const char* file_name, bool potentials) {
   // Before the header no progress line waits for its end.
   console::set_out_of_memory([] {
     console::print("\nMemoria insufficiente per completare l'operazione.\n");
@@ -288,7 +355,7 @@ void run_network(platform::text_file& fp, const char* file_name) {
   if (make_integers(file, s.flow_places, s.cost_places, integers)) {
     print_header(file_name, file, true);
     file = network_file{};
-    solve_and_list(integers, s);
+    solve_and_list(integers, s, potentials);
   }
   integers = {};
   network_problem<long double> numbers;
@@ -300,5 +367,5 @@ void run_network(platform::text_file& fp, const char* file_name) {
   }
   print_header(file_name, file, false);
   file = network_file{};
-  solve_and_list(numbers, s);
+  solve_and_list(numbers, s, potentials);
 }
