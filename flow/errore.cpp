@@ -10,11 +10,12 @@
 void errore(int code) {
   switch (code) {
     case 1:
-      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r]\n\n");
+      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r] [-p]\n\n");
       console::print(" - Il file <nomefile> deve contenere la descrizione del grafo.\n");
       console::print(" - Lo switch -d per visualizzare i risultati parziali.\n");
       console::print(
           " - Lo switch -r per il simplesso su rete (senza -d, grafi di ogni dimensione).\n");
+      console::print(" - Lo switch -p per i potenziali dei nodi e i costi ridotti degli archi.\n");
       console::print(
           " - Il numero che segue -e \x8a"
           " l'epsilon di macchina (default = %lg).\n",
