@@ -134,6 +134,19 @@ void match_block(const graph& g, const listing& l, drawing& d) {
   }
   d.title = name + ": " + (l.program == solver::marbin2 ? "Spanning tree N. " : "Soluzione N. ") +
             std::to_string(block.number);
+  if (block.has_cost) {
+    long long cost = 0;
+    for (std::size_t a = 0; a < g.arcs.size(); ++a) {
+      const arc& e = g.arcs[a];
+      cost += static_cast<long long>(e.cost) *
+              block.flows[static_cast<std::size_t>(e.from)][static_cast<std::size_t>(e.to)];
+    }
+    if (cost != block.cost) {
+      foreign(block.line, "il blocco costa " + std::to_string(cost) +
+                              " sul grafo, il listato dice " + std::to_string(block.cost));
+    }
+    d.title += ", Costo " + std::to_string(block.cost);
+  }
 }
 
 // The numbers by which flow's listing names the endpoints of arc e: those
@@ -288,6 +301,79 @@ void check_balance(const graph& g, const std::vector<double>& flows) {
   }
 }
 
+// Whether flow may have printed text for the reduced cost r worked out here
+// from the printed potentials (each rounded to its last digit, like the
+// reduced cost itself).
+bool same_reduced_cost(double printed, double r, double size) {
+  return std::fabs(printed - r) <= 0.0015 + 1e-12 * size;
+}
+
+// The potentials and reduced costs of flow -p, matched with the arcs.
+void match_potentials(const graph& g, const listing& l, drawing& d) {
+  if (l.potentials.empty()) return;  // the basis formed no tree
+  if (l.potentials.size() != static_cast<std::size_t>(g.nodes)) {
+    foreign(l.potentials_line, "il listato d\x85 " + std::to_string(l.potentials.size()) +
+                                   " potenziali, il grafo ha " + std::to_string(g.nodes) + " nodi");
+  }
+  d.potentials = l.potentials;
+  const std::vector<double>& y = l.potential_values;
+  std::vector<double> reduced(g.arcs.size()), size(g.arcs.size());
+  for (std::size_t a = 0; a < g.arcs.size(); ++a) {
+    const arc& e = g.arcs[a];
+    const auto o = static_cast<std::size_t>(e.from), t = static_cast<std::size_t>(e.to);
+    reduced[a] = e.cost - y[o] + y[t];
+    size[a] = std::fabs(e.cost) + std::fabs(y[o]) + std::fabs(y[t]);
+  }
+  const pair_arcs arcs = arcs_by_pair(g);
+  std::map<std::pair<int, int>, std::vector<const listed_reduced_cost*>> listed_pairs;
+  for (const listed_reduced_cost& listed : l.reduced_costs) {
+    if (!arcs.count({listed.from, listed.to})) {
+      foreign(listed.line,
+              "la coppia " + numbered_pair(listed.from, listed.to) + " non \x8a un arco del grafo");
+    }
+    listed_pairs[{listed.from, listed.to}].push_back(&listed);
+  }
+  for (const auto& [pair, indexes] : arcs) {
+    static const std::vector<const listed_reduced_cost*> none;
+    const auto found = listed_pairs.find(pair);
+    const std::vector<const listed_reduced_cost*>& lines =
+        found != listed_pairs.end() ? found->second : none;
+    const std::size_t k = indexes.size(), n = lines.size();
+    auto fits = [&](std::size_t i, double printed) {
+      const auto a = static_cast<std::size_t>(indexes[i]);
+      return same_reduced_cost(printed, reduced[a], size[a]);
+    };
+    // ways[i][j]: whether the first j lines go to some of the first i arcs,
+    // every other one of them with a reduced cost of zero.
+    std::vector<std::vector<char>> ways(k + 1, std::vector<char>(n + 1, 0));
+    ways[0][0] = 1;
+    for (std::size_t i = 0; i < k; ++i) {
+      for (std::size_t j = 0; j <= n; ++j) {
+        if (!ways[i][j]) continue;
+        if (fits(i, 0.0)) ways[i + 1][j] = 1;
+        if (j < n && fits(i, lines[j]->value)) ways[i + 1][j + 1] = 1;
+      }
+    }
+    if (!ways[k][n]) {
+      const arc& e = g.arcs[static_cast<std::size_t>(indexes.front())];
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f", reduced[static_cast<std::size_t>(indexes.front())]);
+      foreign(n > 0 ? lines.front()->line : 0,
+              "i costi ridotti dell'arco " + numbered_pair(from_number(e), to_number(e)) +
+                  " non sono quelli dei potenziali del listato (" + text + ")");
+    }
+    // One assignment, from the last arc back.
+    for (std::size_t i = k, j = n; i > 0; --i) {
+      drawn_arc& drawn = d.arcs[static_cast<std::size_t>(indexes[i - 1])];
+      if (j > 0 && ways[i - 1][j - 1] && fits(i - 1, lines[j - 1]->value)) {
+        drawn.reduced_cost = lines[--j]->text;
+      } else {
+        drawn.reduced_cost.push_back('0');  // it is empty
+      }
+    }
+  }
+}
+
 void match_flow(const graph& g, const listing& l, drawing& d) {
   if (!l.has_result) {
     throw match_error{exit_no_block, 0, "il listato di flow non ha il risultato"};
@@ -341,6 +427,7 @@ void match_flow(const graph& g, const listing& l, drawing& d) {
   }
   if (l.network) check_balance(g, flows);
   d.title = std::string(l.network ? "flow -r" : "flow") + ": Costo " + l.cost;
+  if (l.has_potentials) match_potentials(g, l, d);
 }
 
 // Text for a quoted DOT string: quote and backslash escaped, bytes outside
@@ -407,7 +494,11 @@ std::string write_dot(const graph& g, const drawing& d, std::string_view name) {
     const double s = g.supply[static_cast<std::size_t>(i)];
     std::string supply = number(s);
     if (s > 0) supply.insert(0, 1, '+');
-    out += "  \"" + node_name(g, i) + "\" [label=\"" + node_name(g, i) + "\\n" + supply + "\"];\n";
+    std::string label = node_name(g, i) + "\\n" + supply;
+    if (!d.potentials.empty()) {
+      label += "\\npotenziale " + dot_text(d.potentials[static_cast<std::size_t>(i)]);
+    }
+    out += "  \"" + node_name(g, i) + "\" [label=\"" + label + "\"];\n";
   }
   // Flow's numeric format gives capacities; bounds otherwise, and for every
   // arc of a DIMACS file that gives some arc a lower bound.
@@ -429,6 +520,7 @@ std::string write_dot(const graph& g, const drawing& d, std::string_view name) {
     }
     if (drawn.state != arc_state::plain) text += "\\nflusso " + drawn.flow;
     if (drawn.state == arc_state::tree) text += " (albero)";
+    if (!drawn.reduced_cost.empty()) text += "\\ncosto ridotto " + dot_text(drawn.reduced_cost);
     out += "  \"" + node_name(g, e.from) + "\" -> \"" + node_name(g, e.to) + "\" [label=\"" + text +
            "\"";
     switch (drawn.state) {

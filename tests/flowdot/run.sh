@@ -73,7 +73,9 @@ if [ "$mode" = picture ]; then
       continue
     fi
     grep -qF "\\nflusso $value" <<< "$line" || fail "arc $from -> $to without flow $value: $line"
-    grep -qE "\\\\nflusso $value( \(albero\))?\"" <<< "$line" || fail "arc $from -> $to: $line"
+    # The flow ends the label, but for the reduced cost of a listing of flow -p.
+    grep -qE "\\\\nflusso $value( \(albero\))?(\\\\ncosto ridotto -?[0-9]+(\.[0-9]+)?)?\"" <<< "$line" ||
+      fail "arc $from -> $to: $line"
     if [ -n "$tree" ]; then
       grep -qF "(albero)" <<< "$line" && grep -qF "color=blue3" <<< "$line" ||
         fail "arc $from -> $to not drawn as a tree arc: $line"
