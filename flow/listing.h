@@ -10,7 +10,7 @@
 //   Potenziale del nodo k\t= y          one a node, 1 to n; node n at 0
 //   (empty line)
 //   Archi fuori base:
-//   Arco (i,j)\tcosto ridotto r, B      one an arc outside the basis, file order
+//   Arco (i,j)\tcosto ridotto r, B      one an arc off the basis's tree, file order
 //
 // y is the dual value of node k's equation and r = cost - y(i) + y(j); B is
 // "a zero", "al limite inferiore" (a DIMACS lower bound that is not zero) or
@@ -47,7 +47,7 @@ void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m,
                       const basic_solution& solution, const double* lower = nullptr);
 
 // The lines of -p for the final basis in base (m rows) and its solution:
-// the potentials of the nodes, then each arc outside the basis in file
+// the potentials of the nodes, then each arc off the basis's tree in file
 // order (an arc not in base sits at zero, or at its lower bound when lower,
 // the p lower bounds, gives one; an arc in base whose capacity row's slack is
 // not sits at its capacity), with its reduced cost. The endpoints are
