@@ -6,11 +6,11 @@
 // Loads the graph file into its blocks (counting, sizing, filling), runs
 // phase I, the test of phase I and phase II, and lists the flows of the arcs
 // in the optimal basis, the cost and the pivot count; with -p, the node
-// potentials and the reduced costs of the arcs outside the basis. With -d
-// the tableau is printed at four points of the run; -t (or the environment
-// variable FLOW_THREADS) caps the threads that share a pivot. With -r the graph, of
-// any size, is solved by the network method instead (network_run.h), which
-// has no tableau to show: -d and -t are then ignored.
+// potentials and the reduced costs of the arcs off the basis's tree. With
+// -d the tableau is printed at four points of the run; -t (or the
+// environment variable FLOW_THREADS) caps the threads that share a pivot.
+// With -r the graph, of any size, is solved by the network method instead
+// (network_run.h), which has no tableau to show: -d and -t are then ignored.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
