@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -45,6 +46,8 @@ struct potentials_case {
   int min_nodes, max_nodes;
   unsigned seed;
 };
+
+void PrintTo(const potentials_case& row, std::ostream* out) { *out << row.name; }
 
 // --- the graphs
 
