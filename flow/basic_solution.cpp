@@ -3,7 +3,9 @@
 #include "flow/basic_solution.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -38,6 +40,22 @@ network_data make_network(const graph_counts& counts, const flow_blocks& blocks)
   network.flow_tolerance = flows * share;
   network.cost_tolerance = cost * network.n * share;
   return network;
+}
+
+bool within_double(const network_data& network) {
+  long double sum = 0;
+  for (int k = 0; k + 1 < network.n; ++k) {
+    sum += std::fabs(static_cast<long double>(network.supplies[k]));
+  }
+  for (const std::int32_t f : network.arc_of_row) {
+    sum += std::fabs(static_cast<long double>(network.capacities[f]));
+  }
+  return sum <= static_cast<long double>(DBL_MAX);
+}
+
+bool within_double(const basic_solution& solution) {
+  auto fits = [](long double value) { return std::isfinite(static_cast<double>(value)); };
+  return fits(solution.cost) && std::all_of(solution.flows.begin(), solution.flows.end(), fits);
 }
 
 basic_solution solve_basis(const network_data& network, const std::int32_t* base, int m) {
@@ -149,6 +167,7 @@ basic_solution solve_basis(const network_data& network, const std::int32_t* base
   long double cost = 0;
   for (int f = 0; f < p; ++f) cost += network.costi[f] * x[f];
   result.cost = cost;
+  result.potentials = std::move(y);
   result.state = !feasible ? basis_state::infeasible
                  : optimal ? basis_state::optimal
                            : basis_state::not_optimal;

@@ -41,6 +41,11 @@ struct network_data {
 // The view of the blocks filled by the second pass.
 network_data make_network(const graph_counts& counts, const flow_blocks& blocks);
 
+// Whether a double holds the sum of the right-hand sides' magnitudes, the
+// supplies of nodes 1 to n - 1 and the capacities of the capacity rows: the
+// phase-I objective starts there and no cell of phase I grows beyond it.
+bool within_double(const network_data& network);
+
 enum class basis_state {
   optimal,      // within the bounds, no reduced cost below zero
   not_optimal,  // within the bounds, some reduced cost below zero
@@ -52,7 +57,14 @@ struct basic_solution {
   basis_state state = basis_state::singular;
   std::vector<long double> flows;  // p, meaningful unless singular
   long double cost = 0;            // sum of cost x flow over the arcs
+  // n, empty when singular: the dual value of each node's equation, node n
+  // (the root) at 0, so that the reduced cost of an arc is its cost less the
+  // origin's potential plus the destination's, zero on the tree's arcs.
+  std::vector<long double> potentials;
 };
+
+// Whether a double holds the solution's cost and each of its flows.
+bool within_double(const basic_solution& solution);
 
 // The solution of the basis in base (m rows, no artificial variable).
 basic_solution solve_basis(const network_data& network, const std::int32_t* base, int m);

@@ -1,15 +1,21 @@
 // Messages of the error exits.
 #include "flow/errore.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "flow/tolerance.h"
 #include "platform/console.h"
 
 void errore(int code) {
   switch (code) {
     case 1:
-      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>]\n\n");
+      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r] [-p]\n\n");
       console::print(" - Il file <nomefile> deve contenere la descrizione del grafo.\n");
       console::print(" - Lo switch -d per visualizzare i risultati parziali.\n");
+      console::print(
+          " - Lo switch -r per il simplesso su rete (senza -d, grafi di ogni dimensione).\n");
+      console::print(" - Lo switch -p per i potenziali dei nodi e i costi ridotti degli archi.\n");
       console::print(
           " - Il numero che segue -e \x8a"
           " l'epsilon di macchina (default = %lg).\n",
@@ -20,6 +26,11 @@ void errore(int code) {
       break;
     case 3:
       console::print("\nIl grafo deve avere al massimo %d nodi.\n", MAX_NODI);
+      // The way to a larger graph, on standard error: standard output stays
+      // as it always was.
+      console::flush();
+      std::fputs("flow: con -r un grafo di ogni dimensione si risolve con il simplesso su rete.\n",
+                 stderr);
       break;
     case 4:
       console::print("\nIl flusso totale sul grafo deve essere zero.\n");
@@ -36,10 +47,33 @@ void errore(int code) {
     case 10:
       console::print("FAILED\n\nIl simplesso torna a una base gi\x85 visitata e non termina.\n");
       break;
+    case 11:
+      console::print("\nI numeri del grafo o il risultato non stanno in doppia precisione.\n");
+      break;
     default:
       break;
   }
   console::exit_program(code);
+}
+
+void exit_unopened_file(const char* name, int reason) {
+  console::print("\nImpossibile aprire il file specificato.\n");
+  // The name and the cause, on standard error: standard output stays as it
+  // always was.
+  console::flush();
+  std::fprintf(stderr, "flow: impossibile aprire il file \"%s\": %s.\n", name,
+               std::strerror(reason));
+  console::exit_program(exit_cannot_open);
+}
+
+void warn_endpoints_beyond_n(const graph_counts& counts) {
+  if (counts.beyond_n == 0) return;
+  console::flush();
+  std::fprintf(stderr,
+               "flow: attenzione: riga %lld, arco %lld (%lld,%lld): estremo oltre il nodo %d, "
+               "contato come nodo %d (archi con un estremo oltre il nodo %d: %lld).\n",
+               counts.first_beyond_line, counts.first_beyond + 1, counts.first_beyond_o,
+               counts.first_beyond_d, counts.n, counts.n, counts.n, counts.beyond_n);
 }
 
 void exit_bad_graph(const platform::file_error& error) {

@@ -1,5 +1,5 @@
-// Exit status of flow, one per way a run ends early; 1 to 7 and 10 each print
-// their own message (errore), 8 the line and reason of a malformed graph file.
+// Exit status of flow, one per way a run ends early; 1 to 7, 10 and 11 each
+// print their own message (errore), 8 the line and reason of a malformed graph file.
 // 9 is the platform's: standard output cannot be written.
 #pragma once
 
@@ -13,4 +13,5 @@ enum exit_code : int {
   exit_no_basic_solution = 7,  // the test after phase I fails
   exit_bad_file = 8,           // text the model cannot hold (a platform::file_error)
   exit_cycling = 10,           // the simplex method comes back to a basis under both tie rules
+  exit_out_of_range = 11,      // the data's sums and products, or the result, exceed a double
 };

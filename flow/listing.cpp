@@ -1,9 +1,11 @@
 // Tableau dumps and the result listing.
 #include "flow/listing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
@@ -33,6 +35,12 @@ std::size_t format_3(double value, char* out, std::size_t size) {
     }
   }
   int length = std::snprintf(out, size, "%.3f", value);
+  return length < 0 ? 0 : static_cast<std::size_t>(length);
+}
+
+std::size_t format_3(long double value, char* out, std::size_t size) {
+  if (value == 0) value = 0.0L;  // a negative zero prints without its sign
+  int length = std::snprintf(out, size, "%.3Lf", value);
   return length < 0 ? 0 : static_cast<std::size_t>(length);
 }
 
@@ -67,18 +75,66 @@ void show_data(double* const* tableau, const std::int32_t* base, int m, int v) {
 }
 
 void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
-                      const basic_solution& solution) {
+                      const basic_solution& solution, const double* lower) {
   char value[400];
+  auto arc_line = [&](int f, double flow) {
+    format_3(round_z(&flow), value, sizeof value);
+    const std::int32_t* arc = aux[f];
+    console::print("Arco (%d,%d)\t= %s\n", arc[0] + 1, arc[1] + 1, value);
+  };
   console::print("\nRisultato:\n");
   for (int i = 0; i < m; ++i) {
     if (base[i] >= p) continue;  // a slack
-    double flow = static_cast<double>(solution.flows[base[i]]);
-    format_3(round_z(&flow), value, sizeof value);
-    const std::int32_t* arc = aux[base[i]];
-    console::print("Arco (%d,%d)\t= %s\n", arc[0] + 1, arc[1] + 1, value);
+    arc_line(base[i], static_cast<double>(solution.flows[base[i]]));
+  }
+  if (lower != nullptr) {
+    std::vector<unsigned char> basic(p, 0);
+    for (int i = 0; i < m; ++i) {
+      if (base[i] < p) basic[base[i]] = 1;
+    }
+    for (int f = 0; f < p; ++f) {
+      if (!basic[f] && lower[f] != 0) arc_line(f, lower[f]);
+    }
   }
   console::print("\n");
-  format_3(static_cast<double>(solution.cost), value, sizeof value);
+  format_3(solution.cost, value, sizeof value);
   console::print("Costo: %s\n\n", value);
   console::print("Operazioni di pivot eseguite: %ld\n", static_cast<long>(pivot_count));
+}
+
+void print_potentials(const network_data& network, const std::int32_t* base, int m,
+                      const basic_solution& solution, const double* lower) {
+  const int n = network.n, p = network.p;
+  const std::vector<long double>& y = solution.potentials;
+  if (y.empty()) {
+    console::print("\nPotenziali non calcolabili: la base finale non forma un albero.\n");
+    return;
+  }
+  char value[400];
+  console::print("\nPotenziali dei nodi:\n");
+  for (int k = 0; k < n; ++k) {
+    format_3(y[k], value, sizeof value);
+    console::print("Potenziale del nodo %d\t= %s\n", k + 1, value);
+  }
+  std::vector<unsigned char> basic(p + network.q, 0);
+  for (int i = 0; i < m; ++i) {
+    if (base[i] < p + network.q) basic[base[i]] = 1;
+  }
+  auto node = [&](std::int32_t index) { return std::min<int>(index, n - 1); };
+  console::print("\nArchi fuori base:\n");
+  for (int f = 0; f < p; ++f) {
+    const int g = network.row_of_arc[f];
+    const char* bound = nullptr;
+    if (!basic[f]) {
+      bound = lower != nullptr && lower[f] != 0 ? "al limite inferiore" : "a zero";
+    } else if (g >= 0 && !basic[p + g]) {
+      bound = "alla capacit\x85";
+    } else {
+      continue;  // an arc of the tree
+    }
+    const std::int32_t* arc = network.aux[f];
+    const long double reduced = network.costi[f] - y[node(arc[0])] + y[node(arc[1])];
+    format_3(reduced, value, sizeof value);
+    console::print("Arco (%d,%d)\tcosto ridotto %s, %s\n", arc[0] + 1, arc[1] + 1, value, bound);
+  }
 }

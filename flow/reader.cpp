@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "flow/graph_tokens.h"
 #include "flow/negative_cycle.h"
 #include "flow/tolerance.h"
 #include "platform/dimacs.h"
@@ -18,80 +19,20 @@ using platform::text_file;
 
 namespace {
 
-// One number as read, with where it stood, for the range tests of the caller.
-struct item {
-  double value;
-  platform::line_number line;  // line of the number
-  std::string token;           // its text
-};
-
-// "%lf" and the skip after it. what names the item for the message given
-// when the file ends before it.
-item read_item(text_file& fp, const std::string& what) {
-  double value = 0;
-  switch (fp.scan_double(value)) {
-    case text_file::scan::ok:
-      break;
-    case text_file::scan::end_of_file:
-      fail(fp.line(), "il file finisce dove si attende " + what);
-    case text_file::scan::read_error:
-      fail_read(fp);
-    case text_file::scan::too_long:
-      fail(fp.line(), "numero troppo lungo");
-    case text_file::scan::no_match:
-      fail_no_number(fp);
-  }
-  item result{value, fp.line(), fp.token()};
-  if (!std::isfinite(value)) fail(result.line, "numero " + quota(result.token) + " non finito");
-  skip_blanks(fp);
-  return result;
-}
-
-// Reads a node number of an arc record; gives its index (number - 1).
-std::int32_t read_endpoint(text_file& fp, const std::string& what) {
-  item node = read_item(fp, what);
-  double number = std::trunc(node.value);
-  if (number < 1) {
-    fail(node.line, "nodo " + quota(node.token) + " non valido, i nodi si contano da 1");
-  }
-  if (number > INT32_MAX) {
-    fail(node.line, "nodo " + quota(node.token) + " oltre il massimo di 2147483647");
-  }
-  return static_cast<std::int32_t>(number) - 1;
-}
-
-// Skips the white space in front of a record; false when only white space is
-// left (the skip after a number stops at a vertical tab or a form feed), so
-// that no record is begun there.
-bool record_follows(text_file& fp) {
-  int ch;
-  do {
-    ch = fp.get();
-    if (fp.error()) fail_read(fp);
-    if (fp.eof()) return false;
-  } while (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f');
-  fp.unget(ch);
-  return true;
-}
-
-std::string arc_item(const char* what, long long arc) {
-  return std::string(what) + " dell'arco " + std::to_string(arc + 1);
-}
-
 // One arc record: origin, destination, cost, capacity.
 arc_record read_record(text_file& fp, long long arc) {
   arc_record r;
-  r.o = read_endpoint(fp, arc_item("l'origine", arc));
-  r.d = read_endpoint(fp, arc_item("la destinazione", arc));
-  r.cost = read_item(fp, arc_item("il costo", arc)).value;
-  r.capacity = read_item(fp, arc_item("la portata", arc)).value;
+  r.o = read_endpoint(fp, [arc] { return arc_item("l'origine", arc); });
+  r.d = read_endpoint(fp, [arc] { return arc_item("la destinazione", arc); });
+  r.cost = read_item(fp, [arc] { return arc_item("il costo", arc); }).value;
+  r.capacity = read_item(fp, [arc] { return arc_item("la portata", arc); }).value;
   return r;
 }
 
 // The node count, truncated; exit_too_many_nodes above MAX_NODI, a file
 // error below 1.
 int read_node_count(text_file& fp, load_result& result) {
-  item count = read_item(fp, "il numero dei nodi");
+  graph_item count = read_item(fp, [] { return std::string("il numero dei nodi"); });
   double n = std::trunc(count.value);
   if (n > MAX_NODI) {
     result.code = exit_too_many_nodes;
@@ -100,8 +41,6 @@ int read_node_count(text_file& fp, load_result& result) {
   if (n < 1) fail(count.line, "numero dei nodi " + quota(count.token) + " minore di 1");
   return static_cast<int>(n);
 }
-
-std::string supply_item(int node) { return "il flusso del nodo " + std::to_string(node + 1); }
 
 [[noreturn]] void file_changed(text_file& fp) {
   fail(fp.line(), "il file del grafo ha cambiato contenuto tra le due letture");
@@ -113,10 +52,12 @@ class file_numbers {
  public:
   file_numbers(text_file& fp, const graph_counts& counts) : fp_(fp), counts_(counts) {
     fp.rewind();
-    item count = read_item(fp, "il numero dei nodi");
-    if (std::trunc(count.value) != counts.n) file_changed(fp);
+    const double n = read_item(fp, [] { return std::string("il numero dei nodi"); }).value;
+    if (std::trunc(n) != counts.n) file_changed(fp);
   }
-  double supply(int k) { return read_item(fp_, supply_item(k)).value; }
+  double supply(int k) {
+    return read_item(fp_, [k] { return supply_item(k); }).value;
+  }
   template <typename Visit>
   void each_record(Visit visit) {
     long long f = 0;
@@ -234,11 +175,20 @@ load_result count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
     counts.n = read_node_count(fp, result);
     if (result.code != 0) return result;
     double sum = 0;
+    long double wide_sum = 0;
     for (int i = 0; i < counts.n; ++i) {
-      double supply = read_item(fp, supply_item(i)).value;
+      double supply = read_item(fp, [i] { return supply_item(i); }).value;
       sum += supply;
+      wide_sum += supply;
       if (supply > 0) counts.s_plus += supply;
       if (kept != nullptr) kept->keep_supply(supply);
+    }
+    if (!std::isfinite(sum) || !std::isfinite(counts.s_plus)) {
+      // A double cannot hold the sum: in long double it still tells supplies
+      // that do not balance from balanced ones too large for the method.
+      double rest = static_cast<double>(wide_sum);
+      result.code = round_z(&rest) != 0 ? exit_supply_not_zero : exit_out_of_range;
+      return result;
     }
     if (round_z(&sum) != 0) {
       result.code = exit_supply_not_zero;
@@ -247,7 +197,16 @@ load_result count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
     pair_costs pairs;
     reset_pair_costs(pairs, counts.n);
     while (!fp.eof() && record_follows(fp)) {
+      const platform::line_number line = fp.line();
       arc_record r = read_record(fp, counts.p);
+      if (r.o >= counts.n || r.d >= counts.n) {
+        if (counts.beyond_n++ == 0) {
+          counts.first_beyond = counts.p;
+          counts.first_beyond_line = line;
+          counts.first_beyond_o = r.o + 1LL;
+          counts.first_beyond_d = r.d + 1LL;
+        }
+      }
       ++counts.p;
       if (r.capacity < counts.s_plus) ++counts.q;
       add_arc(pairs, r.o, r.d, r.cost);

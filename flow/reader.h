@@ -41,7 +41,7 @@
 constexpr int MAX_NODI = 104;
 
 // Outcome of a pass: 0, or the exit code (exit_too_many_nodes,
-// exit_supply_not_zero, exit_bad_file with the error).
+// exit_supply_not_zero, exit_out_of_range, exit_bad_file with the error).
 struct load_result {
   int code = 0;
   platform::file_error error{};
@@ -57,6 +57,12 @@ struct graph_counts {
   long long q = 0;              // arcs with a capacity row
   bool negative_cycle = false;  // some cycle of the arcs costs less than zero
   bool lower_bounds = false;    // some arc has a lower bound (a DIMACS file)
+  // Arc records with an endpoint above n, which counts as node n, and the
+  // first of them: its index, line and endpoints as read (from 1).
+  long long beyond_n = 0;
+  long long first_beyond = -1;
+  platform::line_number first_beyond_line = 0;
+  long long first_beyond_o = 0, first_beyond_d = 0;
 
   long long m() const { return n - 1 + q; }    // equations
   long long N() const { return p + q + m(); }  // variables of phase I
@@ -116,9 +122,10 @@ class kept_graph {
 
 // First pass: node count (exit_too_many_nodes above MAX_NODI, before any
 // supply), supplies (exit_supply_not_zero unless their sum, passed through
-// round_z, is zero), the count of the arc records and the search for a
-// negative cycle. Uses the current eps. With kept, the numbers are kept there
-// as they are read.
+// round_z, is zero; when their sum or S+ is beyond a double, the sum taken in
+// long double, and exit_out_of_range when that one is zero), the count of the arc records (and of
+// those with an endpoint above n) and the search for a negative cycle. Uses the current eps. With
+// kept, the numbers are kept there as they are read.
 load_result count_graph(platform::text_file& fp, graph_counts& counts, kept_graph* kept = nullptr);
 
 // The one pass over a DIMACS file, which keeps its numbers in kept: node

@@ -20,6 +20,25 @@ constexpr double zero_elimination = 1e-9;
 // a second is already rare.
 constexpr int most_rounds = 8;
 
+// The zero tolerance of the second look, whatever -e says: the rebuilt
+// tableau's cells are sums of +-1, 0.1 and 10 with the rounding of a few
+// eliminations, and a tolerance of 0 would take their residues for numbers
+// (a pivot on one, a column that looks unbounded), a large one the reduced
+// costs of the data for zeros.
+constexpr double own_eps = 1e-9;
+
+// eps as given for as long as the object lives.
+class tolerance_scope {
+ public:
+  explicit tolerance_scope(double value) : saved_(eps) { eps = value; }
+  ~tolerance_scope() { eps = saved_; }
+  tolerance_scope(const tolerance_scope&) = delete;
+  tolerance_scope& operator=(const tolerance_scope&) = delete;
+
+ private:
+  double saved_;
+};
+
 // The phase-I tableau of the file, artificial columns left empty.
 void file_tableau(const network_data& network, double** tableau, int m, int N) {
   const int n = network.n, p = network.p;
@@ -99,7 +118,11 @@ int rebuild_tableau(const network_data& network, double** tableau, std::int32_t*
   return artificial;
 }
 
-int refine_phase1(const network_data& network, double** tableau, std::int32_t* base, int m, int N) {
+namespace {
+
+// Phase I from the tableau rebuilt for base, and the test, while the basis
+// changes.
+int phase1_rounds(const network_data& network, double** tableau, std::int32_t* base, int m, int N) {
   for (int round = 0; round < most_rounds; ++round) {
     const std::vector<std::int32_t> before = sorted_basis(base, m);
     rebuild_tableau(network, tableau, base, m, N);
@@ -111,7 +134,9 @@ int refine_phase1(const network_data& network, double** tableau, std::int32_t* b
   return exit_no_basic_solution;
 }
 
-int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
+// The check of base's exact solution and phase II from the rebuilt tableau,
+// while the check fails and the basis changes.
+int phase2_rounds(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
                   basic_solution& solution) {
   const int p = network.p, a = network.p + network.q;
   for (int round = 0;; ++round) {
@@ -137,5 +162,29 @@ int refine_phase2(const network_data& network, double** tableau, std::int32_t* b
     }
     solution.cost = -tableau[m][a];
   }
+  return 0;
+}
+
+}  // namespace
+
+int refine_phase1(const network_data& network, double** tableau, std::int32_t* base, int m, int N) {
+  if (phase1_rounds(network, tableau, base, m, N) == 0) return 0;
+  const tolerance_scope own(own_eps);
+  return phase1_rounds(network, tableau, base, m, N);
+}
+
+int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
+                  basic_solution& solution) {
+  const int code = phase2_rounds(network, tableau, base, m, N, solution);
+  if (code == 0 && solution.state == basis_state::optimal) return 0;
+  // The second look under its own tolerance; when it ends without an
+  // optimum either, a run that had a listing keeps it.
+  const std::vector<std::int32_t> kept_base(base, base + m);
+  const basic_solution kept = solution;
+  const tolerance_scope own(own_eps);
+  const int second = phase2_rounds(network, tableau, base, m, N, solution);
+  if (code != 0 || (second == 0 && solution.state == basis_state::optimal)) return second;
+  std::copy(kept_base.begin(), kept_base.end(), base);
+  solution = kept;
   return 0;
 }

@@ -17,6 +17,7 @@
 
 std::int32_t pivot_count = 0;
 std::int32_t tie_rule_switches = 0;
+pivot_figures latest_pivot;
 
 namespace {
 
@@ -48,6 +49,12 @@ int entering_column(double* cost, int v) {
 // Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
 void count_pivot() {
   pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
+}
+
+// The figures after a pivot, for the status line: two plain stores.
+void publish(const double* cost, int v) {
+  latest_pivot.pivots.store(pivot_count, std::memory_order_relaxed);
+  latest_pivot.objective.store(cost[v], std::memory_order_relaxed);
 }
 
 // A 64-bit value spread over all 64 bits.
@@ -109,6 +116,10 @@ class key_record {
   std::uint32_t generation_ = 1;
 };
 
+// Returns of a basis with its objective cell, but not its cells, after which
+// a run is taken to go round for ever (cycle_watch).
+constexpr int return_limit = 64;
+
 // Watches a simplex call for a state it has been in before: the tableau and
 // the basis bit for bit. The rules are a function of that state, so from one
 // that comes back they would repeat the same pivots for ever.
@@ -145,13 +156,20 @@ class cycle_watch {
       full_.clear();
       first_ = key;
       recorded_ = false;
+      returns_ = 0;
       return false;
     }
     if (!recorded_) {
       quick_.seen(first_);
       recorded_ = true;
     }
-    return quick_.seen(key) && full_.seen(state_hash());
+    if (!quick_.seen(key)) return false;
+    if (full_.seen(state_hash())) return true;
+    // The basis and the objective cell came back, the cells did not: in
+    // exact terms the same state, which rounding keeps off the circle.
+    // Rounding may also take the run out of it, so only a basis that comes
+    // back that way return_limit times is taken as one that would repeat.
+    return ++returns_ >= return_limit;
   }
 
   // Forgets every state but the present one.
@@ -161,6 +179,7 @@ class cycle_watch {
     full_.clear();
     first_ = basis_ ^ mix(bits(highest_));
     recorded_ = false;
+    returns_ = 0;
   }
 
  private:
@@ -193,6 +212,7 @@ class cycle_watch {
   double highest_ = 0;
   std::uint64_t first_ = 0;  // the state of the last new high, recorded once a run starts
   bool recorded_ = false;
+  int returns_ = 0;  // of the basis and objective cell without the cells, since the last new high
   key_record quick_, full_;
 };
 
@@ -233,6 +253,7 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
   // basis. A state that comes back under it too ends the call.
   cycle_watch watch(tableau, base, m, v);
   const std::int32_t* tie_keys = nullptr;
+  publish(cost, v);
 
   row_steps steps(tableau, m, v);
   int e = entering_column(cost, v);
@@ -270,6 +291,7 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
         },
         &next);
     count_pivot();
+    publish(cost, v);
     e = next.e;
 
     if (watch.came_back()) {
@@ -308,6 +330,7 @@ check_outcome check(double** tableau, std::int32_t* base, int m, int N) {
     while (j < a && round_z(&tableau[i][j]) == 0) ++j;
     if (j == a) return check_outcome::no_basic_solution;
     pivot(tableau, i, j, m + 1, N + 1);
+    publish(tableau[m], N);
     base[i] = j;
   }
 }

@@ -16,6 +16,7 @@
 // A cell is taken as zero only where it passes through round_z.
 #pragma once
 
+#include <atomic>
 #include <cfloat>
 #include <cstdint>
 
@@ -30,6 +31,16 @@ using wide = double;
 // Pivot operations of both phases and of the test between them, counted
 // modulo 2^32.
 extern std::int32_t pivot_count;
+
+// The run's figures for a reader on another thread (the status line): the
+// pivot count and the objective cell (the cost row's right-hand side) of the
+// tableau, stored after each pivot of simplex and check. Relaxed: a reader
+// sees recent values, not always the two of one pivot.
+struct pivot_figures {
+  std::atomic<std::int32_t> pivots{0};
+  std::atomic<double> objective{0};
+};
+extern pivot_figures latest_pivot;
 
 // Calls of simplex that came back to a state and took the smallest-index
 // rule for their ties (see simplex), counted modulo 2^32 like pivot_count.
@@ -67,8 +78,11 @@ void pivot(double** tableau, int r, int c, int rows, int cols);
 // has had. When a basis comes back so, the rest of the call takes a tie of
 // ratios to the row whose basic column is the lowest (with the entering
 // rule, the smallest-index rule, which in exact arithmetic cannot cycle);
-// a run that ends without a basis coming back is not touched. When a basis
-// comes back under that rule too (rounding), the result is cycling.
+// a run that ends without a basis coming back is not touched. A basis that
+// comes back with the objective cell as it was but other cells changed by
+// rounding is in exact terms the same state: 64 such returns count as one
+// that comes back whole. When a basis comes back under that rule too
+// (rounding), the result is cycling.
 simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v);
 
 // The exit code of a run whose simplex call ends with outcome: 0 for

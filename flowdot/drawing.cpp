@@ -1,8 +1,11 @@
 // Matching a listing with its graph, and the DOT text.
 #include "flowdot/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "flowdot/exit_codes.h"
 
@@ -131,11 +134,66 @@ void match_block(const graph& g, const listing& l, drawing& d) {
   }
   d.title = name + ": " + (l.program == solver::marbin2 ? "Spanning tree N. " : "Soluzione N. ") +
             std::to_string(block.number);
+  if (block.has_cost) {
+    long long cost = 0;
+    for (std::size_t a = 0; a < g.arcs.size(); ++a) {
+      const arc& e = g.arcs[a];
+      cost += static_cast<long long>(e.cost) *
+              block.flows[static_cast<std::size_t>(e.from)][static_cast<std::size_t>(e.to)];
+    }
+    if (cost != block.cost) {
+      foreign(block.line, "il blocco costa " + std::to_string(cost) +
+                              " sul grafo, il listato dice " + std::to_string(block.cost));
+    }
+    d.title += ", Costo " + std::to_string(block.cost);
+  }
 }
 
-void match_flow(const graph& g, const listing& l, drawing& d) {
-  if (!l.has_result) {
-    throw match_error{exit_no_block, 0, "il listato di flow non ha il risultato"};
+// The numbers by which flow's listing names the endpoints of arc e: those
+// the file gives it.
+int from_number(const arc& e) { return e.file_from != 0 ? e.file_from : e.from + 1; }
+int to_number(const arc& e) { return e.file_to != 0 ? e.file_to : e.to + 1; }
+
+// The arcs of each pair as flow's listing names it, in file order.
+using pair_arcs = std::map<std::pair<int, int>, std::vector<int>>;
+
+pair_arcs arcs_by_pair(const graph& g) {
+  pair_arcs arcs;
+  for (std::size_t a = 0; a < g.arcs.size(); ++a) {
+    const arc& e = g.arcs[a];
+    arcs[{from_number(e), to_number(e)}].push_back(static_cast<int>(a));
+  }
+  return arcs;
+}
+
+// Whether flow may have printed value (three decimals or more, rounded) for
+// a flow within [lower, upper].
+bool within(double value, const arc& e) {
+  const double slack = 0.0005 + 1e-12 * (std::fabs(e.lower) + std::fabs(e.upper));
+  return value >= e.lower - slack && value <= e.upper + slack;
+}
+
+[[noreturn]] void outside_bounds(const listed_arc& listed, const arc& e) {
+  foreign(listed.line, "flusso " + listed.text + " sull'arco " +
+                           numbered_pair(listed.from, listed.to) + " fuori dai suoi limiti [" +
+                           number(e.lower) + ", " + number(e.upper) + "]");
+}
+
+void check_result_size(const graph& g, const listing& l) {
+  if (l.network) {
+    if (l.nodes != g.nodes || l.arc_count != static_cast<long long>(g.arcs.size())) {
+      foreign(0, "il listato \x8a di una rete di " + std::to_string(l.nodes) + " nodi e " +
+                     std::to_string(l.arc_count) + " archi, il grafo ne ha " +
+                     std::to_string(g.nodes) + " e " + std::to_string(g.arcs.size()));
+    }
+    // flow -r refuses an endpoint above n, which the dense method takes.
+    for (const arc& e : g.arcs) {
+      if (e.file_from != 0 || e.file_to != 0) {
+        foreign(0, "l'arco " + numbered_pair(from_number(e), to_number(e)) +
+                       " del grafo ha un nodo oltre il numero dei nodi, che flow -r non accetta");
+      }
+    }
+    return;
   }
   if (l.equations >= 0 && (l.equations != g.equations || l.unknowns != g.unknowns)) {
     foreign(0, "il listato \x8a di un sistema di " + std::to_string(l.equations) +
@@ -143,43 +201,220 @@ void match_flow(const graph& g, const listing& l, drawing& d) {
                    " incognite, il grafo ne d\x85 " + std::to_string(g.equations) + " in " +
                    std::to_string(g.unknowns));
   }
-  for (const listed_arc& listed : l.arcs) {
-    const std::string pair = numbered_pair(listed.from, listed.to);
-    if (listed.from < 1 || listed.from > g.nodes || listed.to < 1 || listed.to > g.nodes) {
-      foreign(listed.line, "l'arco " + pair + " ha un nodo fuori dal grafo, che ha " +
-                               std::to_string(g.nodes) + " nodi");
+}
+
+// The listed lines of one pair, matched with its arcs. The dense method lists
+// the arcs of its basis: a pair that holds parallel arcs cannot be told
+// apart. A -r listing names, in file order, every arc whose flow is not zero:
+// the lines go to the pair's arcs in their order, each unlisted arc carrying
+// 0, and the pair is refused only when its bounds allow more than one such
+// assignment (or none). Gives the arc of each line.
+std::vector<int> match_pair(const graph& g, const listing& l, const std::vector<int>& arcs,
+                            const std::vector<const listed_arc*>& lines) {
+  const listed_arc& first = *lines.front();
+  const std::string pair = numbered_pair(first.from, first.to);
+  if (!l.network || arcs.size() == 1) {
+    if (arcs.size() > 1) {
+      foreign(first.line, "il grafo ha " + std::to_string(arcs.size()) + " archi " + pair +
+                              " e il listato non dice quale porta il flusso");
     }
-    int found = -1;
-    int parallel = 0;
-    for (std::size_t a = 0; a < g.arcs.size(); ++a) {
-      if (g.arcs[a].from == listed.from - 1 && g.arcs[a].to == listed.to - 1) {
-        found = static_cast<int>(a);
-        ++parallel;
+    if (lines.size() > 1) foreign(lines[1]->line, "l'arco " + pair + " \x8a elencato due volte");
+    const arc& e = g.arcs[static_cast<std::size_t>(arcs.front())];
+    if (!within(first.value, e)) outside_bounds(first, e);
+    return {arcs.front()};
+  }
+  const std::size_t k = arcs.size();
+  const std::size_t n = lines.size();
+  if (n > k) {
+    foreign(lines[k]->line, "la coppia " + pair + " \x8a elencata " + std::to_string(n) +
+                                " volte, il grafo ne ha " + std::to_string(k) + " archi");
+  }
+  auto accepts = [&](std::size_t i, double value) {
+    return within(value, g.arcs[static_cast<std::size_t>(arcs[i])]);
+  };
+  // Every parallel arc listed: the lines in order.
+  if (n == k) {
+    for (std::size_t i = 0; i < k; ++i) {
+      if (!accepts(i, lines[i]->value)) {
+        outside_bounds(*lines[i], g.arcs[static_cast<std::size_t>(arcs[i])]);
       }
     }
-    if (found < 0) foreign(listed.line, "la coppia " + pair + " non \x8a un arco del grafo");
-    if (parallel > 1) {
-      foreign(listed.line, "il grafo ha " + std::to_string(parallel) + " archi " + pair +
-                               " e il listato non dice quale porta il flusso");
-    }
-    drawn_arc& drawn = d.arcs[static_cast<std::size_t>(found)];
-    if (!drawn.flow.empty()) foreign(listed.line, "l'arco " + pair + " \x8a elencato due volte");
-    // The listing rounds to three decimals.
-    const arc& e = g.arcs[static_cast<std::size_t>(found)];
-    const double slack = 0.0005 + 1e-12 * (std::fabs(e.lower) + std::fabs(e.upper));
-    if (listed.value < e.lower - slack || listed.value > e.upper + slack) {
-      foreign(listed.line, "flusso " + listed.text + " sull'arco " + pair +
-                               " fuori dai suoi limiti [" + number(e.lower) + ", " +
-                               number(e.upper) + "]");
-    }
-    drawn.flow = listed.text;
-    drawn.state = listed.value == 0 ? arc_state::zero : arc_state::flowing;
+    return arcs;
   }
-  // An arc outside the basis carries its lower bound: 0, or a DIMACS file's.
+  // ways[i][j]: the assignments of the first j lines to the first i arcs,
+  // counted up to 2.
+  std::vector<std::vector<int>> ways(k + 1, std::vector<int>(n + 1, 0));
+  ways[0][0] = 1;
+  for (std::size_t i = 0; i < k; ++i) {
+    for (std::size_t j = 0; j <= n; ++j) {
+      if (ways[i][j] == 0) continue;
+      if (accepts(i, 0.0)) ways[i + 1][j] = std::min(2, ways[i + 1][j] + ways[i][j]);
+      if (j < n && accepts(i, lines[j]->value)) {
+        ways[i + 1][j + 1] = std::min(2, ways[i + 1][j + 1] + ways[i][j]);
+      }
+    }
+  }
+  if (ways[k][n] == 0) {
+    foreign(first.line, "i flussi elencati sulla coppia " + pair + " non stanno nei limiti dei " +
+                            std::to_string(k) + " archi del grafo");
+  }
+  if (ways[k][n] > 1) {
+    foreign(first.line, "il grafo ha " + std::to_string(k) + " archi " + pair +
+                            ", il listato ne elenca " + std::to_string(n) +
+                            " e non dice quali portano il flusso");
+  }
+  // The one assignment, from the last arc back.
+  std::vector<int> chosen(n, -1);
+  for (std::size_t i = k, j = n; i > 0; --i) {
+    if (j > 0 && ways[i - 1][j - 1] != 0 && accepts(i - 1, lines[j - 1]->value)) {
+      chosen[--j] = arcs[i - 1];
+    }
+  }
+  return chosen;
+}
+
+// The balance of every node but n, from a -r listing, which lists every flow
+// that is not zero: node n takes what balances the others (flow leaves its
+// equation out).
+void check_balance(const graph& g, const std::vector<double>& flows) {
+  const auto n = static_cast<std::size_t>(g.nodes);
+  std::vector<double> balance(n, 0.0);
+  std::vector<double> size(n, 0.0);  // the magnitudes summed, for the slack
+  std::vector<int> terms(n, 0);
+  for (std::size_t a = 0; a < g.arcs.size(); ++a) {
+    const arc& e = g.arcs[a];
+    if (flows[a] == 0 || e.from == e.to) continue;
+    for (auto [node, sign] : {std::pair{e.from, 1.0}, std::pair{e.to, -1.0}}) {
+      const auto i = static_cast<std::size_t>(node);
+      balance[i] += sign * flows[a];
+      size[i] += std::fabs(flows[a]);
+      ++terms[i];
+    }
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const double slack = 0.0005 * terms[i] + 1e-12 * (size[i] + std::fabs(g.supply[i]));
+    if (std::fabs(balance[i] - g.supply[i]) > slack) {
+      foreign(0, "il flusso del listato non bilancia il nodo " + node_name(g, static_cast<int>(i)) +
+                     " (esce " + number(balance[i]) + " di netto, l'offerta \x8a " +
+                     number(g.supply[i]) + ")");
+    }
+  }
+}
+
+// Whether flow may have printed text for the reduced cost r worked out here
+// from the printed potentials (each rounded to its last digit, like the
+// reduced cost itself).
+bool same_reduced_cost(double printed, double r, double size) {
+  return std::fabs(printed - r) <= 0.0015 + 1e-12 * size;
+}
+
+// The potentials and reduced costs of flow -p, matched with the arcs.
+void match_potentials(const graph& g, const listing& l, drawing& d) {
+  if (l.potentials.empty()) return;  // the basis formed no tree
+  if (l.potentials.size() != static_cast<std::size_t>(g.nodes)) {
+    foreign(l.potentials_line, "il listato d\x85 " + std::to_string(l.potentials.size()) +
+                                   " potenziali, il grafo ha " + std::to_string(g.nodes) + " nodi");
+  }
+  d.potentials = l.potentials;
+  const std::vector<double>& y = l.potential_values;
+  std::vector<double> reduced(g.arcs.size()), size(g.arcs.size());
+  for (std::size_t a = 0; a < g.arcs.size(); ++a) {
+    const arc& e = g.arcs[a];
+    const auto o = static_cast<std::size_t>(e.from), t = static_cast<std::size_t>(e.to);
+    reduced[a] = e.cost - y[o] + y[t];
+    size[a] = std::fabs(e.cost) + std::fabs(y[o]) + std::fabs(y[t]);
+  }
+  const pair_arcs arcs = arcs_by_pair(g);
+  std::map<std::pair<int, int>, std::vector<const listed_reduced_cost*>> listed_pairs;
+  for (const listed_reduced_cost& listed : l.reduced_costs) {
+    if (!arcs.count({listed.from, listed.to})) {
+      foreign(listed.line,
+              "la coppia " + numbered_pair(listed.from, listed.to) + " non \x8a un arco del grafo");
+    }
+    listed_pairs[{listed.from, listed.to}].push_back(&listed);
+  }
+  for (const auto& [pair, indexes] : arcs) {
+    static const std::vector<const listed_reduced_cost*> none;
+    const auto found = listed_pairs.find(pair);
+    const std::vector<const listed_reduced_cost*>& lines =
+        found != listed_pairs.end() ? found->second : none;
+    const std::size_t k = indexes.size(), n = lines.size();
+    auto fits = [&](std::size_t i, double printed) {
+      const auto a = static_cast<std::size_t>(indexes[i]);
+      return same_reduced_cost(printed, reduced[a], size[a]);
+    };
+    // ways[i][j]: whether the first j lines go to some of the first i arcs,
+    // every other one of them with a reduced cost of zero.
+    std::vector<std::vector<char>> ways(k + 1, std::vector<char>(n + 1, 0));
+    ways[0][0] = 1;
+    for (std::size_t i = 0; i < k; ++i) {
+      for (std::size_t j = 0; j <= n; ++j) {
+        if (!ways[i][j]) continue;
+        if (fits(i, 0.0)) ways[i + 1][j] = 1;
+        if (j < n && fits(i, lines[j]->value)) ways[i + 1][j + 1] = 1;
+      }
+    }
+    if (!ways[k][n]) {
+      const arc& e = g.arcs[static_cast<std::size_t>(indexes.front())];
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f", reduced[static_cast<std::size_t>(indexes.front())]);
+      foreign(n > 0 ? lines.front()->line : 0,
+              "i costi ridotti dell'arco " + numbered_pair(from_number(e), to_number(e)) +
+                  " non sono quelli dei potenziali del listato (" + text + ")");
+    }
+    // One assignment, from the last arc back.
+    for (std::size_t i = k, j = n; i > 0; --i) {
+      drawn_arc& drawn = d.arcs[static_cast<std::size_t>(indexes[i - 1])];
+      if (j > 0 && ways[i - 1][j - 1] && fits(i - 1, lines[j - 1]->value)) {
+        drawn.reduced_cost = lines[--j]->text;
+      } else {
+        drawn.reduced_cost.push_back('0');  // it is empty
+      }
+    }
+  }
+}
+
+void match_flow(const graph& g, const listing& l, drawing& d) {
+  if (!l.has_result) {
+    throw match_error{exit_no_block, 0, "il listato di flow non ha il risultato"};
+  }
+  check_result_size(g, l);
+  const pair_arcs arcs = arcs_by_pair(g);
+  // The listed lines of each pair, in their order.
+  std::map<std::pair<int, int>, std::vector<const listed_arc*>> listed_pairs;
+  for (const listed_arc& listed : l.arcs) {
+    const std::string pair = numbered_pair(listed.from, listed.to);
+    const auto found = arcs.find({listed.from, listed.to});
+    if (found == arcs.end()) {
+      if (listed.from < 1 || listed.from > g.nodes || listed.to < 1 || listed.to > g.nodes) {
+        foreign(listed.line, "l'arco " + pair + " ha un nodo fuori dal grafo, che ha " +
+                                 std::to_string(g.nodes) + " nodi");
+      }
+      foreign(listed.line, "la coppia " + pair + " non \x8a un arco del grafo");
+    }
+    listed_pairs[{listed.from, listed.to}].push_back(&listed);
+  }
+  std::vector<double> flows(g.arcs.size(), 0.0);
+  for (const auto& [pair, lines] : listed_pairs) {
+    const std::vector<int> chosen = match_pair(g, l, arcs.at(pair), lines);
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+      drawn_arc& drawn = d.arcs[static_cast<std::size_t>(chosen[j])];
+      drawn.flow = lines[j]->text;
+      drawn.state = lines[j]->value == 0 ? arc_state::zero : arc_state::flowing;
+      flows[static_cast<std::size_t>(chosen[j])] = lines[j]->value;
+    }
+  }
   for (std::size_t a = 0; a < d.arcs.size(); ++a) {
     drawn_arc& drawn = d.arcs[a];
     if (!drawn.flow.empty()) continue;
-    const double lower = g.arcs[a].lower;
+    const arc& e = g.arcs[a];
+    // A -r listing leaves out the arcs at zero; the dense method's, the arcs
+    // outside the basis, which carry their lower bound: 0, or a DIMACS file's.
+    const double lower = l.network ? 0.0 : e.lower;
+    if (l.network && !within(0.0, e)) {
+      foreign(0, "l'arco " + numbered_pair(from_number(e), to_number(e)) +
+                     " non \x8a elencato, ma il suo limite inferiore \x8a " + number(e.lower));
+    }
     if (lower == 0) {
       drawn.flow.push_back('0');  // it is empty
       drawn.state = arc_state::zero;
@@ -190,7 +425,9 @@ void match_flow(const graph& g, const listing& l, drawing& d) {
       drawn.state = arc_state::flowing;
     }
   }
-  d.title = "flow: Costo " + l.cost;
+  if (l.network) check_balance(g, flows);
+  d.title = std::string(l.network ? "flow -r" : "flow") + ": Costo " + l.cost;
+  if (l.has_potentials) match_potentials(g, l, d);
 }
 
 // Text for a quoted DOT string: quote and backslash escaped, bytes outside
@@ -257,7 +494,11 @@ std::string write_dot(const graph& g, const drawing& d, std::string_view name) {
     const double s = g.supply[static_cast<std::size_t>(i)];
     std::string supply = number(s);
     if (s > 0) supply.insert(0, 1, '+');
-    out += "  \"" + node_name(g, i) + "\" [label=\"" + node_name(g, i) + "\\n" + supply + "\"];\n";
+    std::string label = node_name(g, i) + "\\n" + supply;
+    if (!d.potentials.empty()) {
+      label += "\\npotenziale " + dot_text(d.potentials[static_cast<std::size_t>(i)]);
+    }
+    out += "  \"" + node_name(g, i) + "\" [label=\"" + label + "\"];\n";
   }
   // Flow's numeric format gives capacities; bounds otherwise, and for every
   // arc of a DIMACS file that gives some arc a lower bound.
@@ -272,8 +513,14 @@ std::string write_dot(const graph& g, const drawing& d, std::string_view name) {
     } else {
       text += ", [" + number(e.lower) + ", " + number(e.upper) + "]";
     }
+    // An endpoint above n stands on node n, as flow reads it; the label
+    // keeps the file's numbers.
+    if (e.file_from != 0 || e.file_to != 0) {
+      text += "\\nnel file " + numbered_pair(from_number(e), to_number(e));
+    }
     if (drawn.state != arc_state::plain) text += "\\nflusso " + drawn.flow;
     if (drawn.state == arc_state::tree) text += " (albero)";
+    if (!drawn.reduced_cost.empty()) text += "\\ncosto ridotto " + dot_text(drawn.reduced_cost);
     out += "  \"" + node_name(g, e.from) + "\" -> \"" + node_name(g, e.to) + "\" [label=\"" + text +
            "\"";
     switch (drawn.state) {

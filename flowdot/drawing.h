@@ -21,11 +21,16 @@ enum class arc_state {
 struct drawn_arc {
   arc_state state = arc_state::plain;
   std::string flow;  // as the listing gives it ("2", "3.000"); empty for plain
+  // As a listing of flow -p gives it ("-1.000"; "0" for an arc it leaves
+  // out, whose reduced cost is zero); empty without one.
+  std::string reduced_cost;
 };
 
 struct drawing {
   std::vector<drawn_arc> arcs;  // one per arc of the graph, in its order
   std::string title;            // what the listing adds to the graph's label
+  // One per node as a listing of flow -p prints it; empty without one.
+  std::vector<std::string> potentials;
 };
 
 // A listing that does not go with the graph (code exit_foreign_listing), or
@@ -47,7 +52,19 @@ drawing without_listing(const graph& g);
 // count or cost matrix, a flow on a pair that is no arc, a flow outside its
 // arc's bounds or that leaves a node unbalanced, the size of flow's system,
 // a listed pair that holds parallel arcs (which arc carries the flow cannot
-// be told) or that is listed twice.
+// be told) or that is listed twice. Flow names an arc by the numbers the file
+// gives it, an endpoint above the node count included. A listing of flow -r
+// names every arc whose flow is not zero, in file order: an unlisted arc
+// carries 0, the lines of a pair go to its parallel arcs in their order (the
+// pair is refused when the bounds leave more than one way, or none), and
+// every node but n must balance (flow -r gives node n what balances the
+// others). An integer solver's block with a cost line must cost that much.
+// The potentials of flow -p must be one a node, and the arcs of its second
+// group arcs of the graph whose reduced cost, the cost less the origin's
+// potential plus the destination's, is the one printed (within the printed
+// digits), every arc it leaves out one whose reduced cost is zero; the lines
+// of a pair of parallel arcs go to the arcs of that pair in their order that
+// they fit.
 drawing with_listing(const graph& g, const listing& l);
 
 // The format of the graph files a program reads.

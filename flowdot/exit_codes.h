@@ -14,7 +14,7 @@ enum exit_code : int {
   exit_no_block = 12,         // the listing holds no solution, or not the one asked for
   exit_no_graphviz = 13,      // -T asked for, and Graphviz's dot cannot be run
   exit_render_failed = 14,    // dot ended with an error or was killed
-  exit_no_memory = 15,        // flow's blocks for the graph do not fit in memory
+  exit_no_memory = 15,        // a graph of flow's format does not fit in memory
 };
 
 }  // namespace flowdot

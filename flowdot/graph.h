@@ -1,8 +1,8 @@
 // The graph as flowdot draws it, whatever file format it came from.
 //
 // Each reader of the suite loads its own tables (the integer solvers'
-// program-wide 16-bit tables, flow's blocks of doubles); the loading calls
-// below copy what a picture needs out of them. Each call is linked into an
+// program-wide 16-bit tables, the records that flow's counting pass keeps);
+// the loading calls below copy what a picture needs out of them. Each call is linked into an
 // object of its own with every other symbol made local (see CMakeLists.txt),
 // since the readers share names: the integer solvers' library is built once
 // per node limit, and flow's error exits are named as theirs (errore,
@@ -11,8 +11,10 @@
 // Each call opens the file named by path and loads it, or ends the program
 // with the reader's own message and status: 2 when the file cannot be opened,
 // 3 and 4 from the checks after loading, 6 (letter formats) or 8 (flow's
-// format) for text the model cannot hold; flowdot's exit_no_memory when
-// flow's blocks do not fit.
+// format) for text the model cannot hold, with bad_file_note, when it is not
+// null, added to the reason (which format to give). Flow's format is read by the
+// counting pass alone, which keeps the numbers: none of flow's blocks is
+// allocated.
 #pragma once
 
 #include <vector>
@@ -31,6 +33,11 @@ struct arc {
   double cost = 0;
   double lower = 0;  // 0 in flow's numeric format, which has no lower bound
   double upper = 0;  // the capacity in flow's formats
+  // Flow's format only: an endpoint numbered above the node count, as the
+  // file numbers it (flow counts it as node n, and from or to is then n - 1,
+  // but lists the arc with this number); 0 for an endpoint within the graph.
+  int file_from = 0;
+  int file_to = 0;
 };
 
 struct graph {
@@ -50,10 +57,10 @@ struct graph {
 // The letter format with a node count, or a DIMACS file, through the integer
 // solvers' reader (limit 15 nodes). A pair is an arc when some record names
 // it; the last record of a pair is the one the solvers keep.
-graph load_letter_graph(const char* path);
+graph load_letter_graph(const char* path, const char* bad_file_note = nullptr);
 // Velda2's GRAFO.DAT, through the same reader built for five nodes.
 graph load_five_node_graph(const char* path);
-// Flow's numeric format or a DIMACS file, through flow's loading call.
-graph load_numeric_graph(const char* path);
+// Flow's numeric format or a DIMACS file, through flow's counting pass.
+graph load_numeric_graph(const char* path, const char* bad_file_note = nullptr);
 
 }  // namespace flowdot

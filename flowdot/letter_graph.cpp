@@ -12,13 +12,16 @@ namespace flowdot {
 
 namespace {
 
-graph load(const char* path, graph_layout layout) {
+graph load(const char* path, graph_layout layout, const char* bad_file_note) {
   auto fp = platform::text_file::open(path);
   if (!fp) errore(exit_cannot_open);
   // The reader tells a DIMACS file by the same test, which reads nothing.
   const bool dimacs = layout == graph_layout::with_count && platform::dimacs_follows(*fp);
   load_result loaded = load_graph(*fp, layout);
-  if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
+  if (loaded.code == exit_bad_file) {
+    if (bad_file_note != nullptr) loaded.error.reason += bad_file_note;
+    exit_bad_graph(loaded.error);
+  }
   if (loaded.code != 0) errore(loaded.code);
 
   graph g;
@@ -39,9 +42,13 @@ graph load(const char* path, graph_layout layout) {
 }  // namespace
 
 #ifdef FLOWDOT_FIVE_NODES
-graph load_five_node_graph(const char* path) { return load(path, graph_layout::five_nodes); }
+graph load_five_node_graph(const char* path) {
+  return load(path, graph_layout::five_nodes, nullptr);
+}
 #else
-graph load_letter_graph(const char* path) { return load(path, graph_layout::with_count); }
+graph load_letter_graph(const char* path, const char* bad_file_note) {
+  return load(path, graph_layout::with_count, bad_file_note);
+}
 #endif
 
 }  // namespace flowdot

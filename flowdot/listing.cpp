@@ -94,6 +94,18 @@ bool number_line(std::string_view line, std::string_view prefix, std::string_vie
          line == suffix;
 }
 
+// A number as flow prints a flow or a cost: an optional minus sign, digits,
+// a point and three decimals or more.
+bool flow_number(std::string_view s) {
+  if (s.starts_with('-')) s.remove_prefix(1);
+  const std::size_t point = s.find('.');
+  if (point == 0 || point == std::string_view::npos || s.size() - point - 1 < 3) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i != point && (s[i] < '0' || s[i] > '9')) return false;
+  }
+  return true;
+}
+
 // A matrix row: one or more numbers, each followed by a tab.
 bool matrix_row(std::string_view line, std::vector<long>& row) {
   row.clear();
@@ -105,15 +117,30 @@ bool matrix_row(std::string_view line, std::vector<long>& row) {
   return !row.empty();
 }
 
+// A line "Costo: N" of an integer solver's block.
+bool cost_line(std::string_view line, long long& cost) {
+  return take(line, "Costo: ") && take_integer(line, cost, std::numeric_limits<long long>::max()) &&
+         line.empty();
+}
+
 // The rows of a matrix up to the empty line after them. what names the
-// matrix in a message.
-matrix read_matrix(lines& in, const std::string& what) {
+// matrix in a message. With cost, a line "Costo: N" may end the rows too,
+// followed by an empty line or the end of the listing: N goes to cost.
+matrix read_matrix(lines& in, const std::string& what, std::optional<long long>* cost = nullptr) {
   matrix m;
   std::vector<long> row;
   for (;;) {
     std::optional<std::string_view> line = in.next();
     if (!line) fail(in.number(), "il listato finisce dentro " + what);
     if (line->empty()) break;
+    long long value;
+    if (cost != nullptr && !m.empty() && cost_line(*line, value)) {
+      *cost = value;
+      line = in.next();
+      if (line && !line->empty())
+        fail(in.number(), "manca la riga vuota dopo la riga del costo (" + what + ")");
+      break;
+    }
     if (!matrix_row(*line, row)) {
       fail(in.number(), "riga " + quoted(*line) + " dentro " + what +
                             ": ci vanno numeri seguiti da una tabulazione");
@@ -160,10 +187,21 @@ bool is_pass_line(std::string_view line) {
 void read_blocks(lines& in, listing& out, long wanted) {
   const std::string_view header =
       out.program == solver::marbin2 ? "Spanning tree N. " : "Soluzione N. ";
-  std::size_t size = 0;  // of every block, from the first one
+  std::size_t size = 0;          // of every block, from the first one
+  bool cost_may_follow = false;  // the last block has no cost line yet
   while (std::optional<std::string_view> line = in.next()) {
-    if (line->empty() || (out.program == solver::velda3 && is_pass_line(*line))) continue;
+    if (line->empty()) continue;
     long long number;
+    if (cost_may_follow && cost_line(*line, number)) {
+      cost_may_follow = false;
+      if (out.chosen && out.chosen->number == out.blocks) {
+        out.chosen->has_cost = true;
+        out.chosen->cost = number;
+      }
+      continue;
+    }
+    cost_may_follow = false;
+    if (out.program == solver::velda3 && is_pass_line(*line)) continue;
     if (number_line(*line, header, "", number)) {
       const int at = in.number();
       if (number != out.blocks + 1) {
@@ -172,7 +210,8 @@ void read_blocks(lines& in, listing& out, long wanted) {
       }
       const std::string what = "il blocco " + quoted(*line);
       expect_empty(in, what);
-      matrix flows = read_matrix(in, what);
+      std::optional<long long> cost;
+      matrix flows = read_matrix(in, what, &cost);
       if (size != 0 && flows.size() != size) {
         fail(at, what + " ha " + std::to_string(flows.size()) + " righe, i blocchi prima " +
                      std::to_string(size));
@@ -180,8 +219,10 @@ void read_blocks(lines& in, listing& out, long wanted) {
       size = flows.size();
       out.blocks = static_cast<long>(number);
       if (wanted == 0 || wanted == number) {
-        out.chosen = solution_block{out.blocks, at, std::move(flows)};
+        out.chosen =
+            solution_block{out.blocks, at, std::move(flows), cost.has_value(), cost.value_or(0)};
       }
+      cost_may_follow = !cost;
       continue;
     }
     if (*line == interrupted && out.program != solver::velda2) {
@@ -195,6 +236,71 @@ void read_blocks(lines& in, listing& out, long wanted) {
   }
 }
 
+constexpr std::string_view potentials_header = "Potenziali dei nodi:";
+constexpr std::string_view no_potentials = "Potenziali non calcolabili: ";
+constexpr std::string_view outside_header = "Archi fuori base:";
+constexpr std::string_view nonzero_header = "Archi con costo ridotto non nullo:";
+
+// The bound word of a line of flow -p, a-grave in code page 437 or UTF-8;
+// empty when it is none of them.
+std::string bound_word(std::string_view s) {
+  if (s == "a zero" || s == "al limite inferiore") return std::string(s);
+  if (take(s, "alla capacit") && (s == "\x85" || s == "\xc3\xa0")) return "alla capacit\x85";
+  return "";
+}
+
+// The two groups of flow -p, from the line after "Potenziali dei nodi:": a
+// potential for each node in order, an empty line, the header of the arcs
+// (the one of the method that wrote the listing) and the arcs, up to the end
+// of the listing.
+void read_potentials(lines& in, listing& out) {
+  out.has_potentials = true;
+  out.potentials_line = in.number();
+  std::optional<std::string_view> line;
+  for (;;) {
+    line = in.next();
+    if (!line) fail(in.number(), "il listato finisce dentro i potenziali");
+    if (line->empty()) break;
+    std::string_view s = *line;
+    long long node;
+    if (!take(s, "Potenziale del nodo ") || !take_integer(s, node, 1 << 30) || !take(s, "\t= ") ||
+        node != static_cast<long long>(out.potentials.size()) + 1) {
+      fail(in.number(), "la riga " + quoted(*line) + " non \x8a il potenziale del nodo " +
+                            std::to_string(out.potentials.size() + 1));
+    }
+    if (!flow_number(s)) fail(in.number(), "potenziale " + quoted(s) + " non valido");
+    out.potentials.emplace_back(s);
+    out.potential_values.push_back(std::strtod(out.potentials.back().c_str(), nullptr));
+  }
+  line = in.next();
+  const std::string_view header = out.network ? nonzero_header : outside_header;
+  if (!line || *line != header) {
+    fail(in.number(), "manca la riga " + quoted(header) + " dopo i potenziali");
+  }
+  while ((line = in.next())) {
+    if (line->empty()) continue;
+    std::string_view s = *line;
+    long long from, to;
+    if (!take(s, "Arco (") || !take_integer(s, from, 1 << 30) || !take(s, ",") ||
+        !take_integer(s, to, 1 << 30) || !take(s, ")\tcosto ridotto ")) {
+      fail(in.number(), "la riga " + quoted(*line) + " non \x8a un arco con il suo costo ridotto");
+    }
+    const std::size_t comma = s.find(", ");
+    const std::string_view value = s.substr(0, comma);
+    listed_reduced_cost a;
+    if (comma != std::string_view::npos) a.bound = bound_word(s.substr(comma + 2));
+    if (!flow_number(value) || a.bound.empty()) {
+      fail(in.number(), "costo ridotto " + quoted(s) + " non valido nella riga dell'arco");
+    }
+    a.from = static_cast<int>(from);
+    a.to = static_cast<int>(to);
+    a.text = std::string(value);
+    a.value = std::strtod(a.text.c_str(), nullptr);
+    a.line = in.number();
+    out.reduced_costs.push_back(std::move(a));
+  }
+}
+
 void read_flow_result(lines& in, listing& out) {
   while (std::optional<std::string_view> line = in.next()) {
     std::string_view s = *line;
@@ -203,6 +309,13 @@ void read_flow_result(lines& in, listing& out) {
         take_integer(s, n, 1LL << 62) && s == " incognite.") {
       out.equations = m;
       out.unknowns = n;
+    }
+    s = *line;
+    if (take(s, "ad una rete di ") && take_integer(s, n, 1LL << 62) && take(s, " nodi e ") &&
+        take_integer(s, m, 1LL << 62) && s == " archi.") {
+      out.network = true;
+      out.nodes = n;
+      out.arc_count = m;
     }
     if (*line == "Risultato:") {
       out.has_result = true;
@@ -222,13 +335,11 @@ void read_flow_result(lines& in, listing& out) {
         !take_integer(s, to, 1 << 30) || !take(s, ")\t= ") || s.empty()) {
       fail(in.number(), "la riga " + quoted(*line) + " non \x8a un arco del risultato");
     }
-    std::string text(s);
-    char* end = nullptr;
-    a.value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() ||
-        text.find_first_not_of("-0123456789.") != std::string::npos) {
+    if (!flow_number(s)) {
       fail(in.number(), "flusso " + quoted(s) + " non valido nella riga dell'arco");
     }
+    std::string text(s);
+    a.value = std::strtod(text.c_str(), nullptr);
     a.from = static_cast<int>(from);
     a.to = static_cast<int>(to);
     a.text = std::move(text);
@@ -240,6 +351,7 @@ void read_flow_result(lines& in, listing& out) {
   if (!line || !take(s, "Costo: ") || s.empty()) {
     fail(in.number(), "manca la riga del costo dopo gli archi del risultato");
   }
+  if (!flow_number(s)) fail(in.number(), "costo " + quoted(s) + " non valido");
   out.cost = std::string(s);
   long long pivots;
   bool counted = false;
@@ -247,6 +359,15 @@ void read_flow_result(lines& in, listing& out) {
     if (rest->empty()) continue;
     if (!counted && number_line(*rest, "Operazioni di pivot eseguite: ", "", pivots)) {
       counted = true;
+      continue;
+    }
+    if (!out.has_potentials && *rest == potentials_header) {
+      read_potentials(in, out);
+      continue;
+    }
+    if (!out.has_potentials && rest->starts_with(no_potentials)) {
+      out.has_potentials = true;
+      out.potentials_line = in.number();
       continue;
     }
     fail(in.number(), "la riga " + quoted(*rest) + " non \x8a del risultato di flow");

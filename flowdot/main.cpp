@@ -1,7 +1,8 @@
 // flowdot: draws a graph file of the suite, and the flows of a solver's
 // listing on it, as Graphviz DOT.
 //
-//   flowdot FILE [-F lettere|velda2|flow] [-n K] [-T dot|svg|png] [< LISTING]
+//   flowdot FILE [-F lettere|velda2|flow] [-n K] [-T dot|svg|png] [-o OUT]
+//           [< LISTING]
 //
 // The graph is read by the reader of its format; the listing, when standard
 // input holds one, is what velda2, velda3, marbin2 or flow wrote on a file or
@@ -9,12 +10,20 @@
 // listing, told from the file: numbers where the first arc's nodes stand mean
 // flow's format. A DIMACS file is read by the reader of the listing's program
 // (the letter format's reader for velda3 and marbin2), by flow's without a
-// listing. Nothing is written before everything has been read and
-// matched, so an error leaves no picture behind, only its message.
+// listing. Nothing is written before everything has been read, matched and
+// rendered, so an error leaves no picture behind, only its message. flowdot
+// writes the picture itself, dot's too, on standard output or on the file
+// OUT, so that a write that fails ends with status 9; a binary picture is
+// not written on a terminal.
+#include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,14 +44,18 @@ namespace {
 
 constexpr std::string_view usage =
     "\nSintassi: flowdot <nomefile> [-F lettere|velda2|flow] [-n numero] [-T dot|svg|png]"
-    " [< listato]\n";
+    " [-o file] [< listato]\n";
 
 struct options {
   const char* file = nullptr;
   std::optional<graph_format> format;
   long block = 0;              // 0: the last one
   std::string output = "dot";  // dot, svg or png
+  std::string out_file;        // -o: the picture goes there; empty: standard output
 };
+
+// A picture whose bytes are no text: not for a terminal.
+bool binary_output(const std::string& output) { return output != "dot" && output != "svg"; }
 
 [[noreturn]] void usage_error(const std::string& reason) {
   console::print("\n%s.\n", reason.c_str());
@@ -84,6 +97,9 @@ options read_options(int argc, char** argv) {
       if (o.output != "dot" && o.output != "svg" && o.output != "png") {
         usage_error("formato d'uscita \"" + o.output + "\" sconosciuto (dot, svg o png)");
       }
+    } else if (word.starts_with("-o")) {
+      o.out_file = value("-o");
+      if (o.out_file.empty()) usage_error("manca il nome del file dell'opzione -o");
     } else if (word.size() > 1 && word[0] == '-') {
       usage_error("opzione \"" + std::string(word) + "\" sconosciuta");
     } else if (o.file == nullptr) {
@@ -93,6 +109,11 @@ options read_options(int argc, char** argv) {
     }
   }
   if (o.file == nullptr) usage_error("manca il file del grafo");
+  if (o.out_file.empty() && binary_output(o.output) && console::on_terminal()) {
+    usage_error("il formato " + o.output +
+                " \x8a binario e non si scrive su un terminale: dare -o file, o redirigere"
+                " l'uscita su un file");
+  }
   return o;
 }
 
@@ -111,6 +132,20 @@ std::optional<listing> read_standard_input(long wanted) {
     console::print("\nErrore nel listato, riga %d: %s.\n", error.line, error.reason.c_str());
     console::exit_program(exit_bad_listing);
   }
+}
+
+// Whether, after count numbers, a record of the letter formats begins (a
+// letter) or the file ends.
+bool letter_after(platform::text_file& fp, long long count) {
+  for (long long i = 0; i < count; ++i) {
+    double number;
+    if (fp.scan_double(number) != platform::text_file::scan::ok) return false;
+  }
+  if (!fp.skip_blanks()) return false;
+  int ch;
+  const platform::text_file::scan got = fp.scan_char(ch);
+  if (got == platform::text_file::scan::end_of_file) return true;
+  return got == platform::text_file::scan::ok && std::isalpha(ch);
 }
 
 // The format of a file named without -F and without a listing: a DIMACS file
@@ -140,29 +175,84 @@ graph_format guess_format(const char* path) {
                                                                  : graph_format::letters;
 }
 
-graph load(const char* path, graph_format format) {
+// What the letter format's error adds when the file may be velda2's
+// GRAFO.DAT, which has no node count: its name says so, or the letter layout
+// does not hold where velda2's (five supplies, then the records) does.
+const char* five_node_note(const char* path) {
+  static constexpr const char* note = "; un GRAFO.DAT di velda2 si legge con -F velda2";
+  const char* slash = std::strrchr(path, '/');
+  if (strcasecmp(slash != nullptr ? slash + 1 : path, "GRAFO.DAT") == 0) return note;
+  auto fp = platform::text_file::open(path);
+  if (!fp) return nullptr;
+  long long count;
+  bool overflow;
+  const bool letters = fp->scan_int(count, overflow) == platform::text_file::scan::ok &&
+                       !overflow && count >= 1 && count <= 15 && letter_after(*fp, count);
+  if (letters) return nullptr;
+  fp = platform::text_file::open(path);
+  return fp && letter_after(*fp, 5) ? note : nullptr;
+}
+
+graph load(const char* path, graph_format format, bool listed) {
+  // A listing's program fixes the format: the note is for a file alone.
+  const char* note = listed ? nullptr : five_node_note(path);
   switch (format) {
     case graph_format::five_nodes:
       return load_five_node_graph(path);
     case graph_format::numeric:
-      return load_numeric_graph(path);
+      return load_numeric_graph(path, note);
     default:
-      return load_letter_graph(path);
+      return load_letter_graph(path, note);
+  }
+}
+
+// Writes bytes on the file path; status 9 with the file's name and the
+// system's reason when it cannot be created or written.
+void write_file(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int err = fd < 0 ? errno : 0;
+  while (err == 0 && !bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno != EINTR) {
+      err = errno;
+    } else if (n == 0) {
+      err = EIO;
+    }
+  }
+  if (fd >= 0 && close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    console::flush();
+    // On standard error, as every message of status 9.
+    const std::string message =
+        "\nErrore di scrittura sul file " + path + ": " + std::strerror(err) + ".\n";
+    ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+    (void)ignored;
+    console::exit_program(9);
   }
 }
 
 // Writes the DOT text, or the picture dot renders from it, and ends.
-[[noreturn]] void render_picture(const std::string& text, const std::string& output) {
-  if (output == "dot") {
-    console::put_raw(text);
-    console::exit_program(0);
+[[noreturn]] void render_picture(const std::string& text, const options& o) {
+  std::string rendered_picture;
+  std::string_view picture = text;
+  if (o.output != "dot") {
+    render_result rendered = render(text, o.output);
+    if (rendered.code != 0) {
+      console::print("\nImpossibile disegnare il grafo: %s.\n", rendered.reason.c_str());
+      console::exit_program(rendered.code);
+    }
+    rendered_picture = std::move(rendered.picture);
+    picture = rendered_picture;
   }
-  console::flush();
-  const render_result rendered = render(text, output);
-  if (rendered.code != 0 && !rendered.reason.empty()) {
-    console::print("\nImpossibile disegnare il grafo: %s.\n", rendered.reason.c_str());
+  if (o.out_file.empty()) {
+    // The console layer ends with 9 when standard output cannot be written.
+    console::put_raw(picture);
+  } else {
+    write_file(o.out_file, picture);
   }
-  console::exit_program(rendered.code);
+  console::exit_program(0);
 }
 
 }  // namespace
@@ -172,6 +262,9 @@ graph load(const char* path, graph_format format) {
 int main(int argc, char** argv) {
   using namespace flowdot;
   console::init();
+  // A file size limit (ulimit -f) makes a write fail with EFBIG, which ends
+  // with status 9 as any failed write does, instead of killing the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   platform::answer_info_request(argc, argv, "flowdot");
   const options o = read_options(argc, argv);
 
@@ -187,9 +280,9 @@ int main(int argc, char** argv) {
     // The format first: a file read by the wrong reader would only give that
     // reader's error.
     if (listed) check_format(format, *listed);
-    const graph g = load(o.file, format);
+    const graph g = load(o.file, format, listed.has_value());
     const drawing d = listed ? with_listing(g, *listed) : without_listing(g);
-    render_picture(write_dot(g, d, o.file), o.output);
+    render_picture(write_dot(g, d, o.file), o);
   } catch (const match_error& error) {
     if (error.code == exit_foreign_listing) {
       if (error.line > 0) {

@@ -1,53 +1,85 @@
-// Flow's graph file (its numeric format or DIMACS), loaded through flow's
-// loading call into flow's blocks: the counting pass sizes them, the filling
-// pass stores the costs, the endpoints, the capacities, the supplies and a
-// DIMACS file's lower bounds.
-#include "flow/blocks.h"
+// Flow's graph file (its numeric format or a DIMACS file), read by flow's
+// counting pass, which keeps the supplies and the arc records as it reads
+// them (kept_graph): the picture needs nothing else, so none of the blocks of
+// the simplex method is allocated. The counts give the size of the system
+// that flow's listing states.
+#include <new>
+
 #include "flow/errore.h"
 #include "flow/exit_codes.h"
-#include "flow/load.h"
 #include "flow/reader.h"
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
 #include "platform/console.h"
+#include "platform/dimacs.h"
 #include "platform/text_file.h"
 
 namespace flowdot {
 
-graph load_numeric_graph(const char* path) {
+namespace {
+
+[[noreturn]] void exit_no_room() {
+  console::print("\nMemoria insufficiente per leggere il grafo.\n");
+  console::exit_program(flowdot::exit_no_memory);
+}
+
+}  // namespace
+
+graph load_numeric_graph(const char* path, const char* bad_file_note) {
   auto fp = platform::text_file::open(path);
   if (!fp) errore(::exit_cannot_open);
   graph_counts counts;
-  flow_blocks blocks;
-  load_steps quiet;  // flowdot prints no progress lines
-  const load_result loaded = load_graph(*fp, counts, blocks, quiet);
-  if (loaded.code == ::exit_bad_file) exit_bad_graph(loaded.error);
-  if (loaded.code == ::exit_no_memory) {
-    // Flow's own message belongs to its progress lines.
-    console::print("\nMemoria insufficiente per leggere il grafo.\n");
-    console::exit_program(flowdot::exit_no_memory);
+  // Every record is kept: what a record takes is a small part of what the
+  // tableau of the same file would.
+  kept_graph kept([](const graph_counts&) { return true; });
+  load_result loaded;
+  try {
+    loaded = platform::dimacs_follows(*fp) ? count_dimacs(*fp, counts, kept)
+                                           : count_graph(*fp, counts, &kept);
+  } catch (const std::bad_alloc&) {
+    exit_no_room();
+  }
+  if (loaded.code == ::exit_bad_file) {
+    if (bad_file_note != nullptr) loaded.error.reason += bad_file_note;
+    exit_bad_graph(loaded.error);
   }
   if (loaded.code != 0) errore(loaded.code);
+  if (!kept.complete()) exit_no_room();
 
   graph g;
   g.format = graph_format::numeric;
   g.nodes = counts.n;
   g.equations = counts.m();
   g.unknowns = counts.N();
-  g.supply.assign(blocks.supplies, blocks.supplies + counts.n);
-  for (long long a = 0; a < counts.p; ++a) {
-    arc e{blocks.aux[a][0], blocks.aux[a][1], blocks.costi[a], 0.0, blocks.capacities[a]};
-    // A DIMACS file's lower bounds were taken out of the capacities and the
-    // supplies; the picture shows the graph as the file gives it.
-    if (blocks.lower != nullptr && blocks.lower[a] != 0) {
-      e.lower = blocks.lower[a];
-      e.upper += e.lower;
-      g.supply[static_cast<std::size_t>(e.from)] += e.lower;
-      g.supply[static_cast<std::size_t>(e.to)] -= e.lower;
-    }
-    g.arcs.push_back(e);
+  try {
+    g.supply = kept.supplies();
+    g.arcs.reserve(static_cast<std::size_t>(counts.p));
+    const int last = counts.n - 1;
+    kept.each_record([&](const arc_record& r) {
+      arc e{r.o, r.d, r.cost, 0.0, r.capacity};
+      // An endpoint above n is node n to flow, which has no equation of its
+      // own; the arc keeps the number the file gives it.
+      if (r.o > last) {
+        e.file_from = r.o + 1;
+        e.from = last;
+      }
+      if (r.d > last) {
+        e.file_to = r.d + 1;
+        e.to = last;
+      }
+      // A DIMACS file's lower bounds were taken out of the capacities and the
+      // supplies; the picture shows the graph as the file gives it.
+      if (r.lower != 0) {
+        e.lower = r.lower;
+        e.upper += e.lower;
+        g.supply[static_cast<std::size_t>(e.from)] += e.lower;
+        g.supply[static_cast<std::size_t>(e.to)] -= e.lower;
+      }
+      g.arcs.push_back(e);
+    });
+  } catch (const std::bad_alloc&) {
+    exit_no_room();
   }
-  release_blocks(blocks, static_cast<std::size_t>(counts.m()), static_cast<std::size_t>(counts.p));
   return g;
 }
 

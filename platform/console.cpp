@@ -82,6 +82,41 @@ window_size win = {0, 0, 0};
 volatile std::sig_atomic_t window_changed = 0;
 bool flowing = false;  // a terminal takes text as a file does
 
+// --- a line of another part of the program (set_overlay)
+
+std::atomic<const overlay*> overlay_calls{nullptr};
+
+// The row the cursor of a terminal on standard output is on (last_row).
+char row_text[512];
+std::size_t row_size = 0;
+bool row_known = true;
+
+// Takes the line away for good, on a way out; safe in a signal handler.
+void leave_overlay() {
+  if (const overlay* line = overlay_calls.load()) line->leave();
+}
+
+// The row after size bytes of data went to the terminal (all of them when
+// complete, else an unknown number).
+void follow_row(const char* data, std::size_t size, bool complete) {
+  const char* end = data + size;
+  const char* from = end;
+  while (from != data && from[-1] != '\n') --from;
+  if (from != data) {
+    row_size = 0;
+    row_known = true;
+  }
+  for (const char* p = from; p != end && row_known; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte < 0x20 || byte == 0x7f || row_size == sizeof row_text) {
+      row_known = false;
+    } else {
+      row_text[row_size++] = *p;
+    }
+  }
+  if (!complete) row_known = false;
+}
+
 // --- terminal mode and signals
 //
 // Everything here may run in a signal handler: it only calls functions that
@@ -213,6 +248,7 @@ void on_ending_signal(int sig, siginfo_t* info, void*) {
     syscall(SYS_tgkill, getpid(), main_thread, sig);
     return;
   }
+  leave_overlay();
   leaving = 1;
   leave_raw();
   if (write_out) write_out_on_signal();
@@ -315,6 +351,7 @@ void follow_foreground() {
 
 // The way out of the main code: the mode is given back for good.
 void leave_for_good() {
+  leave_overlay();
   leaving = 1;
   if (raw_on) with_signals_held(leave_raw);
 }
@@ -583,7 +620,12 @@ int write_out(const char* data, std::size_t size) {
 }
 
 void write_all(const char* data, std::size_t size, bool empties_buffer = false) {
-  if (int err = send_all(data, size, empties_buffer); err != 0) output_failed(err);
+  const overlay* line = detail::terminal_out ? overlay_calls.load() : nullptr;
+  if (line != nullptr) line->hide();
+  const int err = send_all(data, size, empties_buffer);
+  if (detail::terminal_out) follow_row(data, size, err == 0);
+  if (line != nullptr) line->show();
+  if (err != 0) output_failed(err);
 }
 
 // --- writing behind
@@ -822,6 +864,7 @@ inline void emit(const char* text, std::size_t size, bool literal) {
 // A caller that asks for, or writes, more direct room than reserve_limit: a
 // fault of the program, stopped before any byte is written out of place.
 [[noreturn, gnu::cold]] void reserve_refused(std::size_t size) {
+  leave_overlay();
   std::fprintf(stderr, "console: %zu byte di spazio diretto, oltre il limite di %zu.\n", size,
                reserve_limit);
   std::abort();
@@ -1252,5 +1295,11 @@ void exit_program(int status) {
 }
 
 void (*detail::exit_hook)(int) = nullptr;
+
+// --- a line of another part of the program
+
+void set_overlay(const overlay* calls) { overlay_calls.store(calls); }
+
+terminal_row last_row() { return {row_text, row_size, row_known}; }
 
 }  // namespace console

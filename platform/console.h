@@ -235,4 +235,38 @@ namespace detail {
 extern void (*exit_hook)(int status);
 }  // namespace detail
 
+// --- a line of another part of the program on the terminal
+//
+// A part of the program may keep a line of its own on a terminal, written to
+// standard error over the row that the cursor of standard output is on
+// (flow's status line). The console keeps it out of the way of its own
+// output: it calls hide before each write of standard output to a terminal
+// and show once the write is done, and leave on every way out: exit and
+// exit_program, the end for a failed write, out of memory, a fault of the
+// program and every ending signal it catches. leave runs in signal handlers
+// too, so it must be async-signal-safe; it takes the line away for good. The
+// line's own bytes, and the sequences they hold, are listed where it is
+// drawn (flow/status_line.h).
+struct overlay {
+  void (*hide)();
+  void (*show)();
+  void (*leave)();
+};
+
+// The calls of the line that is on the terminal now; nullptr: none.
+void set_overlay(const overlay* calls);
+
+// The row of a terminal on standard output that the cursor is on, as the
+// console wrote it: the bytes since the last line end, as they went out
+// (UTF-8, tabs as blanks). Known while they hold no other control byte (a
+// carriage return, an escape sequence) and fit the record of 512 bytes; empty
+// and known at start. It changes only between hide and show.
+struct terminal_row {
+  const char* text;
+  std::size_t size;
+  bool known;
+};
+terminal_row last_row();
+
+
 }  // namespace console

@@ -33,14 +33,18 @@ bool dimacs_follows(text_file& fp) {
 }
 
 int dimacs_reader::peek() {
-  int ch = fp_.get();
+  const int ch = fp_.peek();
   if (ch == text_file::end && fp_.error()) fail_read(fp_);
-  fp_.unget(ch);
   return ch;
 }
 
 void dimacs_reader::skip_separators() {
-  while (is_separator(peek())) fp_.get();
+  int ch;
+  do {
+    ch = fp_.get();
+  } while (is_separator(ch));
+  fp_.unget(ch);
+  if (ch == text_file::end && fp_.error()) fail_read(fp_);
 }
 
 bool dimacs_reader::at_line_end() {
@@ -76,17 +80,47 @@ std::string dimacs_reader::read_kind() {
   return read_word();
 }
 
+namespace {
+
+// A number of at most 18 digits with its sign that ends inside the read
+// buffer, at a separator or a line feed: the whole word, read from the buffer
+// at once. False, taking nothing, for anything else.
+bool read_short_number(text_file& fp, dimacs_number& number) {
+  const std::string_view rest = fp.buffered();
+  std::size_t k = 0;
+  const bool negative = k < rest.size() && rest[k] == '-';
+  if (k < rest.size() && (rest[k] == '-' || rest[k] == '+')) ++k;
+  const std::size_t first = k;
+  long long magnitude = 0;
+  while (k < rest.size() && rest[k] >= '0' && rest[k] <= '9' && k - first < 18) {
+    magnitude = magnitude * 10 + (rest[k] - '0');
+    ++k;
+  }
+  if (k == first || k == rest.size() || !(rest[k] == '\n' || is_separator(rest[k]))) return false;
+  number.value = negative ? -magnitude : magnitude;
+  number.text.assign(rest.data(), k);
+  fp.take_token(k);
+  return true;
+}
+
+}  // namespace
+
 dimacs_number dimacs_reader::read_number(const char* what) {
   skip_separators();
   if (at_line_end()) fail(line_, std::string("la riga finisce dove si attende ") + what);
   dimacs_number number;
+  if (read_short_number(fp_, number)) return number;
   bool negative = false;
   bool digits = false;
   bool well_formed = true;
   unsigned long long magnitude = 0;
   std::size_t length = 0;
-  for (int ch = peek(); !ends_word(ch); ch = peek()) {
-    fp_.get();
+  for (int ch = fp_.get();; ch = fp_.get()) {
+    if (ends_word(ch)) {
+      fp_.unget(ch);
+      if (ch == text_file::end && fp_.error()) fail_read(fp_);
+      break;
+    }
     ++length;
     if (number.text.size() < kept) number.text.push_back(static_cast<char>(ch));
     if (!well_formed) continue;

@@ -43,23 +43,32 @@ constexpr usage usages[] = {
      "Il file puo' essere anche nel formato DIMACS (prima parola c o p). Su un\n"
      "terminale stretto le colonne si restringono, o i blocchi si susseguono.\n\n"},
     {"flow",
-     "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>]\n"
+     "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>] [-r] [-p]\n"
      "Risolve il problema di flusso di costo minimo del grafo descritto in\n"
-     "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi.\n"
+     "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi,\n"
+     "o, con -r, un grafo di ogni dimensione con il simplesso su rete.\n"
      "Il file puo' essere anche nel formato DIMACS (prima parola c o p), e anche\n"
      "una pipe: flow /dev/stdin.\n\n"
      "  -d          mostra il tableau in quattro momenti dell'elaborazione\n"
      "  -e<eps>     tolleranza dello zero, senza spazio: -e0.001 (default 1e-07)\n"
-     "  -t<n>       al massimo n thread (anche FLOW_THREADS=n; -t1: uno solo)\n"},
+     "  -t<n>       al massimo n thread (anche FLOW_THREADS=n; -t1: uno solo)\n"
+     "  -r          simplesso su rete, esatto sui dati decimali (ignora -d e -t)\n"
+     "  -p          dopo il risultato, i potenziali dei nodi e i costi ridotti\n"
+     "              degli archi fuori base\n"},
     {"flowdot",
-     "Sintassi: flowdot <nomefile> [-F formato] [-n numero] [-T formato] [< listato]\n"
+     "Sintassi: flowdot <nomefile> [-F formato] [-n numero] [-T formato] [-o file]\n"
+     "        [< listato]\n"
      "Scrive il grafo descritto in <nomefile> nel linguaggio DOT di Graphviz, con i\n"
-     "flussi del listato di velda2, velda3, marbin2 o flow dato sullo standard input.\n"
+     "flussi del listato di velda2, velda3, marbin2 o flow (anche con -r) dato sullo\n"
+     "standard input; con un listato di flow -p, anche i potenziali dei nodi e i\n"
+     "costi ridotti degli archi.\n"
      "Il file puo' essere anche nel formato DIMACS (prima parola c o p).\n\n"
      "  -F formato  il lettore del grafo: lettere (velda3, marbin2), velda2\n"
      "              (GRAFO.DAT) o flow; senza: quello del listato o del file\n"
      "  -n numero   la soluzione numero <numero> del listato (senza: l'ultima)\n"
-     "  -T formato  dot (default), svg o png, disegnati dal programma dot\n"},
+     "  -T formato  dot (default), svg o png, disegnati dal programma dot\n"
+     "  -o file     scrive il disegno su <file> invece che sull'uscita standard\n"
+     "              (png su un terminale solo con -o)\n"},
 };
 
 [[noreturn]] void print_usage(std::string_view program) {

@@ -76,13 +76,6 @@ int text_file::reach_end() {
   return end;
 }
 
-void text_file::unget(int ch) {
-  if (ch == end || pushed_count_ == 2) return;
-  pushed_[pushed_count_++] = ch;
-  eof_ = false;  // as ungetc clears the end-of-file indicator
-  if (ch == '\n') --line_;
-}
-
 void text_file::rewind() {
   pushed_count_ = 0;
   eof_ = false;

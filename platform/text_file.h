@@ -73,10 +73,43 @@ class text_file {
     return reach_end();
   }
 
+  // The next character without taking it: get and unget in one, cheap when
+  // nothing was pushed back.
+  int peek() {
+    if (pushed_count_ == 0 && pos_ < size_) {
+      const char ch = data_[pos_];
+      if (ch != '\r' && ch != '\x1a') return static_cast<unsigned char>(ch);
+    }
+    const int ch = get();
+    unget(ch);
+    return ch;
+  }
+
+  // The characters held in the read buffer from the read position on, as
+  // they stand in the file (carriage returns and a 0x1A included: a reader
+  // that takes them must stop before those); empty while a character pushed
+  // back waits. A fast reader scans a token here and takes it with
+  // take_token, falling back on get where the buffer ends.
+  std::string_view buffered() const {
+    if (pushed_count_ != 0) return {};
+    return {data_ + pos_, size_ - pos_};
+  }
+  // Takes the first size characters of buffered(), which hold no line feed,
+  // carriage return or 0x1A and are not all white space: a token.
+  void take_token(std::size_t size) {
+    pos_ += size;
+    token_line_ = line_;
+  }
+
   // Pushes one character back, to be read before any pushed earlier; end is
   // ignored, as ungetc ignores EOF, and so is a third character while two
   // wait.
-  void unget(int ch);
+  void unget(int ch) {
+    if (ch == end || pushed_count_ == 2) return;
+    pushed_[pushed_count_++] = ch;
+    eof_ = false;  // as ungetc clears the end-of-file indicator
+    if (ch == '\n') --line_;
+  }
 
   bool eof() const { return eof_; }
   bool error() const { return error_; }

@@ -47,3 +47,19 @@ TEST(FlowListing, SameTextAsTheCLibrary) {
     ASSERT_EQ(format(value), c_format(value == 0 ? 0.0 : value)) << value;
   }
 }
+
+// The cost is printed from the long double it is summed in: a double would
+// round 52911455604.0495024 to 52911455604.04950237 and print .049.
+TEST(FlowListing, LongDoublesKeepTheirOwnRounding) {
+  auto format_wide = [](long double value) {
+    char text[400];
+    std::size_t length = format_3(value, text, sizeof text);
+    return std::string(text, length);
+  };
+  EXPECT_EQ(format_wide(52911455604.0L + 0.04950237274169921875L), "52911455604.050");
+  EXPECT_EQ(format(static_cast<double>(52911455604.0L + 0.04950237274169921875L)),
+            "52911455604.049");
+  EXPECT_EQ(format_wide(-0.0L), "0.000");
+  EXPECT_EQ(format_wide(-0.0004L), "-0.000");
+  EXPECT_EQ(format_wide(static_cast<long double>(1e300)), c_format(1e300));  // a double as it is
+}

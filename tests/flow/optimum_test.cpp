@@ -3,13 +3,10 @@
 // paths with every capacity kept, and every listed flow must balance the
 // nodes and keep within its capacity.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -17,156 +14,26 @@
 #include <utility>
 #include <vector>
 
+#include "flow_graph.h"
+
 namespace {
 
-struct arc {
-  int from, to;  // from 0
-  long cost;
-  long capacity;
-};
-
-struct graph {
-  std::vector<long> supply;
-  std::vector<arc> arcs;
-};
-
-long positive_supply(const graph& g) {
-  long total = 0;
-  for (long s : g.supply) total += s > 0 ? s : 0;
-  return total;
-}
-
-bool connected(const graph& g) {
-  const auto n = static_cast<int>(g.supply.size());
-  std::vector<int> group(n);
-  for (int i = 0; i < n; ++i) group[i] = i;
-  auto find = [&](int x) {
-    while (group[x] != x) x = group[x] = group[group[x]];
-    return x;
-  };
-  for (const arc& a : g.arcs) group[find(a.from)] = find(a.to);
-  for (int i = 1; i < n; ++i) {
-    if (find(i) != find(0)) return false;
-  }
-  return true;
-}
-
-// Minimum cost by successive shortest paths (Bellman-Ford on the residual
-// graph), with an arc of negative cost saturated first and reversed, so that
-// cycles of negative cost are no matter. Every capacity is kept. Gives false
-// when the supplies cannot be met.
-bool min_cost(const graph& g, long& cost) {
-  const auto n = static_cast<int>(g.supply.size());
-  const long unbounded = std::numeric_limits<long>::max() / 4;
-  struct edge {
-    int to;
-    long capacity, cost;
-    std::size_t back;
-  };
-  std::vector<std::vector<edge>> out(n + 2);
-  auto add = [&](int from, int to, long capacity, long c) {
-    out[from].push_back({to, capacity, c, out[to].size()});
-    out[to].push_back({from, 0, -c, out[from].size() - 1});
-  };
-  std::vector<long> balance = g.supply;
-  cost = 0;
-  for (const arc& a : g.arcs) {
-    const long capacity = a.capacity;
-    if (a.from == a.to) {
-      // A loop of negative cost carries its capacity, any other nothing.
-      if (a.cost < 0) cost += a.cost * capacity;
-      continue;
-    }
-    if (a.cost < 0) {
-      cost += a.cost * capacity;
-      balance[a.from] -= capacity;
-      balance[a.to] += capacity;
-      add(a.to, a.from, capacity, -a.cost);
-    } else {
-      add(a.from, a.to, capacity, a.cost);
-    }
-  }
-  const int source = n, sink = n + 1;
-  long needed = 0;
-  for (int i = 0; i < n; ++i) {
-    if (balance[i] > 0) {
-      add(source, i, balance[i], 0);
-      needed += balance[i];
-    } else if (balance[i] < 0) {
-      add(i, sink, -balance[i], 0);
-    }
-  }
-  while (needed > 0) {
-    std::vector<long> dist(n + 2, unbounded);
-    std::vector<std::pair<int, std::size_t>> via(n + 2, {-1, 0});
-    dist[source] = 0;
-    for (int round = 0; round < n + 2; ++round) {
-      bool lowered = false;
-      for (int u = 0; u < n + 2; ++u) {
-        if (dist[u] == unbounded) continue;
-        for (std::size_t k = 0; k < out[u].size(); ++k) {
-          const edge& e = out[u][k];
-          if (e.capacity > 0 && dist[u] + e.cost < dist[e.to]) {
-            dist[e.to] = dist[u] + e.cost;
-            via[e.to] = {u, k};
-            lowered = true;
-          }
-        }
-      }
-      if (!lowered) break;
-    }
-    if (dist[sink] == unbounded) return false;
-    long push = needed;
-    for (int v = sink; v != source; v = via[v].first) {
-      push = std::min(push, out[via[v].first][via[v].second].capacity);
-    }
-    for (int v = sink; v != source; v = via[v].first) {
-      edge& e = out[via[v].first][via[v].second];
-      e.capacity -= push;
-      out[v][e.back].capacity += push;
-    }
-    cost += push * dist[sink];
-    needed -= push;
-  }
-  return true;
-}
+using flow_graph::arc;
+using flow_graph::connected;
+using flow_graph::graph;
+using flow_graph::min_cost;
+using flow_graph::positive_supply;
 
 struct run_result {
   int status = -1;
   std::string output;
 };
 
-run_result run_flow_on(const char* path);
+run_result run_result_of(const test_process::result& run) { return {run.status, run.out}; }
 
-run_result run_flow(const graph& g) {
-  char path[] = "/tmp/flow_optimum_XXXXXX";
-  int fd = mkstemp(path);
-  EXPECT_GE(fd, 0);
-  close(fd);
-  {
-    std::ofstream file(path);
-    file << g.supply.size() << "\n";
-    for (long s : g.supply) file << s << "\n";
-    for (const arc& a : g.arcs) {
-      file << a.from + 1 << " " << a.to + 1 << " " << a.cost << " " << a.capacity << "\n";
-    }
-  }
-  run_result result = run_flow_on(path);
-  std::remove(path);
-  return result;
-}
+run_result run_flow(const graph& g) { return run_result_of(flow_graph::run_flow(flow_file(g))); }
 
-run_result run_flow_on(const char* path) {
-  run_result result;
-  std::string command = std::string(FLOW_PROGRAM) + " " + path;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+run_result run_flow_on(const char* path) { return run_result_of(flow_graph::run_flow_on(path)); }
 
 // A random graph of 2 to 7 nodes: supplies summing to zero, distinct
 // ordered pairs (loops included), costs below zero only on arcs whose

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,104 @@ TEST(ListingReader, ReadsFlowsResultAfterAnyProgressLines) {
   EXPECT_TRUE(too_big.has_result);
 }
 
+TEST(ListingReader, ReadsANetworkListingOfFlowR) {
+  // As flow -r writes it: the network's size, no pivot count, more decimals
+  // where the data's scale needs them.
+  const std::string run =
+      "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
+      "Elaborazione del file dati g, il problema \x8a riconducibile\n"
+      "ad una rete di 3 nodi e 4 archi.\n\n"
+      "Epsilon di macchina: 1e-07\n\n"
+      "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n"
+      "Simplesso su rete ...................................... OK\n\n"
+      "Risultato:\nArco (1,2)\t= 4.0000\nArco (1,2)\t= 2.5000\nArco (2,3)\t= 6.5000\n\n"
+      "Costo: 14.00000\n";
+  listing l = read_listing(run, 0).value();
+  EXPECT_EQ(l.program, solver::flow);
+  EXPECT_TRUE(l.network);
+  EXPECT_EQ(l.nodes, 3);
+  EXPECT_EQ(l.arc_count, 4);
+  EXPECT_EQ(l.equations, -1);
+  ASSERT_TRUE(l.has_result);
+  ASSERT_EQ(l.arcs.size(), 3u);
+  EXPECT_EQ(l.arcs[1].text, "2.5000");
+  EXPECT_EQ(l.arcs[1].value, 2.5);
+  EXPECT_EQ(l.arcs[2].line, 16);
+  EXPECT_EQ(l.cost, "14.00000");
+  // The dense method's listing is no network's.
+  EXPECT_FALSE(read_listing("SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO "
+                            "ORIENTATO.\nad un sitema di 3 equazioni in 7 incognite.\n",
+                            0)
+                   ->network);
+}
+
+// The listing of flow -p on its example, dense or -r.
+std::string potentials_run(bool network, const std::string& bound) {
+  return std::string("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n") +
+         (network ? "ad una rete di 3 nodi e 3 archi.\n\n"
+                  : "ad un sitema di 3 equazioni in 7 incognite.\n\n") +
+         "Risultato:\nArco (1,3)\t= 1.000\nArco (2,3)\t= 3.000\nArco (1,2)\t= 3.000\n\n"
+         "Costo: 9.000\n\n" +
+         (network ? "" : "Operazioni di pivot eseguite: 3\n") +
+         "\nPotenziali dei nodi:\n"
+         "Potenziale del nodo 1\t= 3.000\nPotenziale del nodo 2\t= 1.000\n"
+         "Potenziale del nodo 3\t= 0.000\n\n" +
+         (network ? "Archi con costo ridotto non nullo:\n" : "Archi fuori base:\n") +
+         "Arco (1,2)\tcosto ridotto -1.000, " + bound + "\n";
+}
+
+TEST(ListingReader, ReadsThePotentialsOfFlowP) {
+  for (const bool network : {false, true}) {
+    // The a-grave in code page 437 and in UTF-8.
+    for (const std::string bound : {"alla capacit\x85", "alla capacit\xc3\xa0"}) {
+      SCOPED_TRACE(network ? "-r" : "dense");
+      listing l = read_listing(potentials_run(network, bound), 0).value();
+      ASSERT_TRUE(l.has_potentials);
+      EXPECT_EQ(l.potentials, (std::vector<std::string>{"3.000", "1.000", "0.000"}));
+      EXPECT_EQ(l.potential_values, (std::vector<double>{3, 1, 0}));
+      ASSERT_EQ(l.reduced_costs.size(), 1u);
+      EXPECT_EQ(l.reduced_costs[0].from, 1);
+      EXPECT_EQ(l.reduced_costs[0].to, 2);
+      EXPECT_EQ(l.reduced_costs[0].text, "-1.000");
+      EXPECT_EQ(l.reduced_costs[0].value, -1.0);
+      EXPECT_EQ(l.reduced_costs[0].bound, "alla capacit\x85");
+    }
+  }
+  // Without -p, none.
+  const std::string dense = potentials_run(false, "a zero");
+  const std::string without_potentials = dense.substr(0, dense.find("\nPotenziali"));
+  EXPECT_FALSE(read_listing(without_potentials, 0)->has_potentials);
+  // A basis that forms no tree: the one line.
+  const std::string singular =
+      "SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\nRisultato:\n\n"
+      "Costo: 0.000\n\nPotenziali non calcolabili: la base finale non forma un albero.\n";
+  listing l = read_listing(singular, 0).value();
+  EXPECT_TRUE(l.has_potentials);
+  EXPECT_TRUE(l.potentials.empty());
+}
+
+TEST(ListingReader, TakesACostLineUnderABlock) {
+  // Right under the matrix, or after its empty line; only the chosen block
+  // keeps its cost.
+  const std::string run =
+      "Passata 1 di 1. ESC per fermare.\n"
+      "Soluzione N. 1\n\n0\t2\t\n0\t0\t\nCosto: 6\n\n"
+      "Soluzione N. 2\n\n0\t1\t\n-1\t0\t\n\nCosto: -1234567890123\n\n"
+      "Soluzione N. 3\n\n0\t0\t\n0\t0\t\n\n";
+  listing first = read_listing(run, 1).value();
+  ASSERT_TRUE(first.chosen);
+  EXPECT_TRUE(first.chosen->has_cost);
+  EXPECT_EQ(first.chosen->cost, 6);
+  listing second = read_listing(run, 2).value();
+  ASSERT_TRUE(second.chosen);
+  EXPECT_TRUE(second.chosen->has_cost);
+  EXPECT_EQ(second.chosen->cost, -1234567890123);
+  listing last = read_listing(run, 0).value();
+  EXPECT_EQ(last.blocks, 3);
+  ASSERT_TRUE(last.chosen);
+  EXPECT_FALSE(last.chosen->has_cost);
+}
+
 struct malformed_case {
   const char* name;
   std::string text;
@@ -130,6 +229,48 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
       {"flow without cost", flow + "Arco (1,2)\t= 1.000\n\n", 4, "costo"},
       {"endless line", flow.substr(0, 69) + std::string((1 << 24) + 1, '0'), 2, "pi\x97 lunga"},
       {"flow trailing text", flow + "\nCosto: 1.000\n\nfine\n", 6, "non \x8a del risultato"},
+      // A cost line cut short, or any other text in it.
+      {"cost cut in its integer part", flow + "\nCosto: 9", 4, "costo \"9\" non valido"},
+      {"cost cut in its decimals", flow + "\nCosto: 92.5", 4, "costo \"92.5\" non valido"},
+      {"cost that is no number", flow + "\nCosto: banana\n", 4, "costo \"banana\" non valido"},
+      {"cost with text after it", flow + "\nCosto: 9.000 euro\n", 4, "non valido"},
+      {"cost of no digits", flow + "\nCosto: -.000\n", 4, "non valido"},
+      {"flow value cut short", flow + "Arco (1,2)\t= 3.00\n\nCosto: 1.000\n", 3, "non valido"},
+      {"flow value of two points", flow + "Arco (1,2)\t= 3.0.00\n", 3, "non valido"},
+      // Costs of the integer solvers' blocks: one a block, an integer, in
+      // its place.
+      {"two cost lines", marbin2 + "Spanning tree N. 1\n\n0\t\nCosto: 1\n\nCosto: 1\n", 7,
+       "non \x8a di un blocco"},
+      {"cost of no integer", marbin2 + "Spanning tree N. 1\n\n0\t\n\nCosto: 1.5\n", 6,
+       "non \x8a di un blocco"},
+      {"text after the cost", marbin2 + "Spanning tree N. 1\n\n0\t\nCosto: 1\nciao\n", 6,
+       "manca la riga vuota dopo la riga del costo"},
+      {"cost before any block", marbin2 + "Costo: 1\n", 2, "non \x8a di un blocco"},
+      // The lines of flow -p.
+      {"potential out of order",
+       flow + "\nCosto: 1.000\n\nPotenziali dei nodi:\nPotenziale del nodo 2\t= 0.000\n", 7,
+       "potenziale del nodo 1"},
+      {"potential cut short",
+       flow + "\nCosto: 1.000\n\nPotenziali dei nodi:\nPotenziale del nodo 1\t= 0.0\n", 7,
+       "potenziale \"0.0\" non valido"},
+      {"potentials without their end",
+       flow + "\nCosto: 1.000\n\nPotenziali dei nodi:\nPotenziale del nodo 1\t= 0.000\n", 7,
+       "finisce dentro i potenziali"},
+      {"the network's header in a dense listing",
+       flow + "\nCosto: 1.000\n\nPotenziali dei nodi:\nPotenziale del nodo 1\t= 0.000\n\n"
+              "Archi con costo ridotto non nullo:\n",
+       9, "manca la riga \"Archi fuori base:\""},
+      {"reduced cost without its bound",
+       flow + "\nCosto: 1.000\n\nPotenziali dei nodi:\nPotenziale del nodo 1\t= 0.000\n\n"
+              "Archi fuori base:\nArco (1,1)\tcosto ridotto 1.000\n",
+       10, "non valido"},
+      {"unknown bound",
+       flow + "\nCosto: 1.000\n\nPotenziali dei nodi:\nPotenziale del nodo 1\t= 0.000\n\n"
+              "Archi fuori base:\nArco (1,1)\tcosto ridotto 1.000, in base\n",
+       10, "non valido"},
+      {"potentials twice",
+       flow + "\nCosto: 1.000\n\nPotenziali non calcolabili: no.\nPotenziali dei nodi:\n", 7,
+       "non \x8a del risultato"},
   };
   for (const malformed_case& c : cases) {
     try {

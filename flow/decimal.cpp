@@ -1,0 +1,108 @@
+// Exact decimals of a graph file's numbers.
+#include "flow/decimal.h"
+
+#include <cstdio>
+
+namespace {
+
+// Significant digits a mantissa takes: below 10^18, so that it fits 64 bits
+// with room for the sign.
+constexpr int mantissa_digits = 18;
+// Bound on an exponent while it is read: far beyond any scale the integers
+// can take, and far from the range of int32 even with the digits added.
+constexpr long long exponent_bound = 1'000'000'000;
+
+bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+decimal normalised(bool negative, std::int64_t mantissa, long long exponent, bool inexact) {
+  decimal number;
+  number.inexact = inexact;
+  if (mantissa == 0) return number;
+  while (mantissa % 10 == 0) {
+    mantissa /= 10;
+    ++exponent;
+  }
+  if (exponent > exponent_bound) exponent = exponent_bound;
+  if (exponent < -exponent_bound) exponent = -exponent_bound;
+  number.mantissa = negative ? -mantissa : mantissa;
+  number.exponent = static_cast<std::int32_t>(exponent);
+  return number;
+}
+
+}  // namespace
+
+decimal parse_decimal(std::string_view text, double value) {
+  std::size_t k = 0;
+  bool negative = false;
+  if (k < text.size() && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
+  if (text.size() - k >= 2 && text[k] == '0' && (text[k + 1] == 'x' || text[k + 1] == 'X')) {
+    // The double's digits, as many as tell it apart from its neighbours.
+    char digits[40];
+    std::snprintf(digits, sizeof digits, "%.16e", value);
+    decimal number = parse_decimal(digits, value);
+    number.inexact = true;
+    return number;
+  }
+  std::int64_t mantissa = 0;
+  int taken = 0;           // significant digits in the mantissa
+  long long exponent = 0;  // of the last digit taken
+  bool inexact = false;
+  bool point = false;
+  for (; k < text.size() && (is_digit(text[k]) || (text[k] == '.' && !point)); ++k) {
+    if (text[k] == '.') {
+      point = true;
+      continue;
+    }
+    const int digit = text[k] - '0';
+    if (taken < mantissa_digits) {
+      if (mantissa != 0 || digit != 0) {
+        mantissa = mantissa * 10 + digit;
+        ++taken;
+      }
+      if (point) --exponent;
+    } else {
+      // A digit past those the mantissa holds: dropped, its place kept.
+      if (digit != 0) inexact = true;
+      if (!point) ++exponent;
+    }
+  }
+  if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+    ++k;
+    bool below = false;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) below = text[k++] == '-';
+    long long written = 0;
+    for (; k < text.size() && is_digit(text[k]); ++k) {
+      if (written < exponent_bound) written = written * 10 + (text[k] - '0');
+    }
+    exponent += below ? -written : written;
+  }
+  return normalised(negative, mantissa, exponent, inexact);
+}
+
+decimal integer_decimal(long long value) {
+  if (value == LLONG_MIN) return parse_decimal("-9223372036854775808", 0);
+  const bool negative = value < 0;
+  const long long magnitude = negative ? -value : value;
+  // A magnitude of 19 digits keeps its last digit only when it is a zero.
+  if (magnitude >= 1'000'000'000'000'000'000LL) {
+    return normalised(negative, magnitude / 10, 1, magnitude % 10 != 0);
+  }
+  return normalised(negative, magnitude, 0, false);
+}
+
+void decimal_column::reserve(std::size_t size) {
+  mantissas_.reserve(size);
+  exponents_.reserve(size);
+}
+
+void decimal_column::push_back(const decimal& number) {
+  mantissas_.push_back(number.mantissa);
+  exponents_.push_back(number.exponent);
+  if (number.inexact) inexact_ = true;
+  if (number.mantissa != 0) {
+    if (-number.exponent > places_) places_ = -number.exponent;
+    if (number.exponent > largest_) largest_ = number.exponent;
+  }
+}
+
+void decimal_column::clear() { *this = decimal_column{}; }

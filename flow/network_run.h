@@ -1,0 +1,20 @@
+// The run of flow with -r: the graph solved by the network method.
+//
+// The file is read once (network_reader.h); each kind of number is scaled by
+// the smallest power of ten that makes every number of that kind whole (the
+// supplies, capacities and lower bounds together, the costs apart), and the
+// problem is solved in 64-bit integers when the scaled numbers and every sum
+// the method can form fit; otherwise in long double, which the header says.
+// The listing gives every arc whose flow is not zero, in file order, and the
+// cost, both worked out from the integers: with data in tenths the results
+// are exact to the tenth. With -p the node potentials of the method follow,
+// and every arc whose reduced cost is not zero, with the bound it sits at
+// (listing.h describes the lines).
+#pragma once
+
+#include "platform/text_file.h"
+
+// Reads fp (the file file_name), solves it and prints the header and the
+// listing (with potentials, its potentials and reduced costs), or the error;
+// ends the program with its exit status.
+[[noreturn]] void run_network(platform::text_file& fp, const char* file_name, bool potentials);

@@ -1,0 +1,89 @@
+// Graphs for the tests of flow against an independent solver: the data as
+// integers at a decimal scale, the minimum cost by successive shortest paths
+// in exact integer arithmetic, the graph written in flow's own layout or as a
+// DIMACS file, a run of the program on it, and exact decimal text read back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace flow_graph {
+
+struct arc {
+  int from, to;  // from 0
+  long cost;
+  long capacity;
+  long lower = 0;  // the least flow; only a DIMACS file can give one
+};
+
+// Supplies, bounds and costs count units of the graph's scale.
+struct graph {
+  std::vector<long> supply;
+  std::vector<arc> arcs;
+};
+
+// The decimals of those units: supplies, bounds and flows count units of
+// 10^-amount_decimals, costs units of 10^-cost_decimals (a total cost thus
+// counts units of 10^-(amount_decimals + cost_decimals)).
+struct scale {
+  int amount_decimals = 0;
+  int cost_decimals = 0;
+};
+
+long positive_supply(const graph& g);
+
+// Every node reaches every other when the arcs are taken both ways.
+bool connected(const graph& g);
+
+// The supplies as the program balances them: node n takes what the others
+// leave, as the equation left out of the system does.
+std::vector<long> balanced_supplies(const graph& g);
+
+// The minimum cost of a flow that meets the balanced supplies and keeps every
+// arc between its lower bound and its capacity, by successive shortest paths:
+// the lower bounds are sent first, an arc of negative cost is saturated and
+// reversed (so that cycles of negative cost are no matter and every residual
+// cost starts at or above zero), then Dijkstra's shortest paths with node
+// potentials, each round sending all it can along the paths of that length.
+// Gives false when the supplies cannot be met; otherwise, with flows, also
+// the flow of every arc, in file order.
+bool min_cost(const graph& g, long& cost, std::vector<long>* flows = nullptr);
+
+// value units of 10^-decimals as the shortest decimal text: "12.5", "-0.05",
+// "3".
+std::string decimal_text(long value, int decimals);
+
+// Decimal text "[-]digits[.digits]" as written: its digits as one integer and
+// the count of digits after the point. False for any other text.
+bool parse_decimal(const std::string& text, long& digits, int& decimals);
+
+// The same text counted in units of 10^-decimals; false when it is no such
+// text or when it needs more decimals than that.
+bool read_decimal(const std::string& text, int decimals, long& value);
+
+// The graph in flow's own layout (which holds no lower bounds), its numbers
+// as decimal text of the scale.
+std::string flow_file(const graph& g, const scale& units = {});
+
+// The graph as a DIMACS min-cost-flow file (integers only): a comment, the
+// problem line, an n line for every node whose supply is not zero and an a
+// line for every arc, in order.
+std::string dimacs_file(const graph& g);
+
+// Runs flow on text written into a file named graph.txt, with the options
+// after the file name.
+test_process::result run_flow(const std::string& text,
+                              const std::vector<std::string>& options = {});
+
+// Runs flow on text fed through a pipe as its standard input, named
+// /dev/stdin.
+test_process::result run_flow_piped(const std::string& text,
+                                    const std::vector<std::string>& options = {});
+
+// Runs flow on the file at path.
+test_process::result run_flow_on(const std::string& path,
+                                 const std::vector<std::string>& options = {});
+
+}  // namespace flow_graph
