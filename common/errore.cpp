@@ -47,16 +47,6 @@ void exit_bad_graph(const platform::file_error& error) {
 
 namespace {
 
-// Code 2 for the file named path, which open could not open for the reason
-// err: the message on standard output, then the name as typed and the
-// system's reason on standard error.
-[[noreturn]] void exit_cannot_open_named(const char* path, int err) {
-  console::print("\nImpossibile aprire il file specificato.\n");
-  console::flush();
-  std::fprintf(stderr, "Impossibile aprire il file \"%s\": %s.\n", path, std::strerror(err));
-  console::exit_program(exit_cannot_open);
-}
-
 // The warning about the records beyond the node count, kept for the way out
 // when the screen is about to be cleared under it.
 char beyond_warning[256];
@@ -89,7 +79,10 @@ void warn_beyond_count(const arcs_beyond_count& beyond) {
 void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage) {
   if (argc < 2) exit_with_usage(usage);
   auto fp = platform::text_file::open(argv[1]);
-  if (!fp) exit_cannot_open_named(argv[1], errno);
+  if (!fp) {
+    platform::exit_unopened_file(argv[1], errno, "\nImpossibile aprire il file specificato.\n",
+                                 exit_cannot_open);
+  }
   load_result loaded = load_graph(*fp, graph_layout::with_count);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
   if (loaded.code != 0) errore(loaded.code);

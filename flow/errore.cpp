@@ -56,16 +56,6 @@ void errore(int code) {
   console::exit_program(code);
 }
 
-void exit_unopened_file(const char* name, int reason) {
-  console::print("\nImpossibile aprire il file specificato.\n");
-  // The name and the cause, on standard error: standard output stays as it
-  // always was.
-  console::flush();
-  std::fprintf(stderr, "flow: impossibile aprire il file \"%s\": %s.\n", name,
-               std::strerror(reason));
-  console::exit_program(exit_cannot_open);
-}
-
 void warn_endpoints_beyond_n(const graph_counts& counts) {
   if (counts.beyond_n == 0) return;
   console::flush();

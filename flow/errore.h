@@ -11,9 +11,5 @@
 // naming the first of them and giving their number; nothing otherwise.
 void warn_endpoints_beyond_n(const graph_counts& counts);
 
-// Prints the message of code 2, then on standard error a line with the file
-// name as typed and the system's reason for errno value reason; ends with 2.
-[[noreturn]] void exit_unopened_file(const char* name, int reason);
-
 // Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends with code 8.
 [[noreturn]] void exit_bad_graph(const platform::file_error& error);

@@ -27,6 +27,7 @@
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
+#include "platform/file_error.h"
 #include "platform/program_info.h"
 #include "platform/text_file.h"
 
@@ -128,7 +129,10 @@ int main(int argc, char** argv) {
   platform::answer_info_request(argc, argv, "flow");
   if (argc < 2) errore(exit_usage);
   auto fp = platform::text_file::open(argv[1]);
-  if (!fp) exit_unopened_file(argv[1], errno);
+  if (!fp) {
+    platform::exit_unopened_file(argv[1], errno, "\nImpossibile aprire il file specificato.\n",
+                                 exit_cannot_open);
+  }
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
   const options chosen = read_options(argc, argv);

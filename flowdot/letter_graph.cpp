@@ -1,11 +1,14 @@
 // The integer solvers' graph file, loaded through their reader. Built twice:
 // against the library for 15 nodes (the letter format with a node count) and,
 // with FLOWDOT_FIVE_NODES, against the one for five nodes (GRAFO.DAT).
+#include <cerrno>
+
 #include "common/errore.h"
 #include "common/graph.h"
 #include "common/graph_reader.h"
 #include "flowdot/graph.h"
 #include "platform/dimacs.h"
+#include "platform/file_error.h"
 #include "platform/text_file.h"
 
 namespace flowdot {
@@ -14,7 +17,10 @@ namespace {
 
 graph load(const char* path, graph_layout layout, const char* bad_file_note) {
   auto fp = platform::text_file::open(path);
-  if (!fp) errore(exit_cannot_open);
+  if (!fp) {
+    platform::exit_unopened_file(path, errno, "\nImpossibile aprire il file specificato.\n",
+                                 exit_cannot_open);
+  }
   // The reader tells a DIMACS file by the same test, which reads nothing.
   const bool dimacs = layout == graph_layout::with_count && platform::dimacs_follows(*fp);
   load_result loaded = load_graph(*fp, layout);

@@ -3,6 +3,7 @@
 // them (kept_graph): the picture needs nothing else, so none of the blocks of
 // the simplex method is allocated. The counts give the size of the system
 // that flow's listing states.
+#include <cerrno>
 #include <new>
 
 #include "flow/errore.h"
@@ -12,6 +13,7 @@
 #include "flowdot/graph.h"
 #include "platform/console.h"
 #include "platform/dimacs.h"
+#include "platform/file_error.h"
 #include "platform/text_file.h"
 
 namespace flowdot {
@@ -27,7 +29,10 @@ namespace {
 
 graph load_numeric_graph(const char* path, const char* bad_file_note) {
   auto fp = platform::text_file::open(path);
-  if (!fp) errore(::exit_cannot_open);
+  if (!fp) {
+    platform::exit_unopened_file(path, errno, "\nImpossibile aprire il file specificato.\n",
+                                 ::exit_cannot_open);
+  }
   graph_counts counts;
   // Every record is kept: what a record takes is a small part of what the
   // tableau of the same file would.

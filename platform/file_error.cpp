@@ -1,6 +1,9 @@
 // Errors in the text of an input file.
 #include "platform/file_error.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/console.h"
 
 namespace platform {
@@ -19,6 +22,13 @@ void fail_no_number(text_file& fp) {
 
 void skip_blanks(text_file& fp) {
   if (!fp.skip_blanks()) fail_read(fp);
+}
+
+void exit_unopened_file(const char* path, int err, const char* message, int status) {
+  console::put_text(message);
+  console::flush();
+  std::fprintf(stderr, "Impossibile aprire il file \"%s\": %s.\n", path, std::strerror(err));
+  console::exit_program(status);
 }
 
 void exit_file_error(const file_error& error, int status) {

@@ -34,6 +34,12 @@ struct file_error {
 // file; throws the read error when the file could not be read.
 void skip_blanks(text_file& fp);
 
+// Ends the program with status for the file path, which could not be opened
+// for the reason err: message on standard output, as it always was, then on
+// standard error the name as typed and the system's reason,
+// "Impossibile aprire il file "NAME": REASON.".
+[[noreturn]] void exit_unopened_file(const char* path, int err, const char* message, int status);
+
 // Prints "\nErrore nel file del grafo, riga %lld: %s.\n" and ends the program
 // with the given status.
 [[noreturn]] void exit_file_error(const file_error& error, int status);

@@ -100,7 +100,43 @@ TEST(Hostile, Velda2UnreadableGraphFile) {
   if (r.status == 126 || r.status == 127) GTEST_SKIP() << "user nobody cannot run the program here";
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "\nImpossibile aprire il file GRAFO.DAT.\n");
+  EXPECT_EQ(r.err, "Impossibile aprire il file \"GRAFO.DAT\": Permission denied.\n");
 }
+
+#if defined(VELDA3_PATH) && defined(MARBIN2_PATH) && defined(FLOW_PATH) && defined(FLOWDOT_PATH)
+// Every program says on standard error which file it could not open and why,
+// in the same words; standard output keeps its own message.
+TEST(Hostile, EveryProgramNamesTheFileItCannotOpenAndWhy) {
+  struct missing_file {
+    const char* program;
+    std::vector<std::string> args;
+    const char* out;
+    const char* err;
+  };
+  const char* specified = "\nImpossibile aprire il file specificato.\n";
+  const missing_file cases[] = {
+      {VELDA2_PATH, {}, "\nImpossibile aprire il file GRAFO.DAT.\n",
+       "Impossibile aprire il file \"GRAFO.DAT\": No such file or directory.\n"},
+      {VELDA3_PATH, {"none.grf"}, specified,
+       "Impossibile aprire il file \"none.grf\": No such file or directory.\n"},
+      {MARBIN2_PATH, {"none.grf"}, specified,
+       "Impossibile aprire il file \"none.grf\": No such file or directory.\n"},
+      {FLOW_PATH, {"none.grf", "-r"}, specified,
+       "Impossibile aprire il file \"none.grf\": No such file or directory.\n"},
+      {FLOWDOT_PATH, {"none.grf"}, specified,
+       "Impossibile aprire il file \"none.grf\": No such file or directory.\n"},
+  };
+  for (const missing_file& c : cases) {
+    SCOPED_TRACE(c.program);
+    run_options options;
+    options.args = c.args;
+    const test_process::result r = test_process::run(c.program, options);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+#endif
 
 TEST(Hostile, StandardStreamsThatAreClosedOrGoAway) {
   // Every integer flow of a dense five-node graph: a long listing.

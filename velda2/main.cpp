@@ -1,11 +1,14 @@
 // velda2: reads the five-node graph of GRAFO.DAT, prints its cost matrix and
 // lists every feasible integer flow as a numbered block.
+#include <cerrno>
+
 #include "common/errore.h"
 #include "common/graph.h"
 #include "common/graph_reader.h"
 #include "common/limits.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
+#include "platform/file_error.h"
 #include "platform/text_file.h"
 #include "velda2/search.h"
 
@@ -29,8 +32,8 @@ int main(int argc, char** argv) {
   console::clear_screen();
   auto fp = platform::text_file::open("GRAFO.DAT");
   if (!fp) {
-    console::print("\nImpossibile aprire il file GRAFO.DAT.\n");
-    console::exit_program(exit_cannot_open);
+    platform::exit_unopened_file("GRAFO.DAT", errno, "\nImpossibile aprire il file GRAFO.DAT.\n",
+                                 exit_cannot_open);
   }
   load_result loaded = load_graph(*fp, graph_layout::five_nodes);
   fp.reset();

@@ -269,7 +269,7 @@ TEST(FlowOutcome, StandardErrorNamesWhatTheOutputDoesNot) {
     const test_process::result run = test_process::run(FLOW_PROGRAM, options);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "\nImpossibile aprire il file specificato.\n");
-    EXPECT_EQ(run.err, std::string("flow: impossibile aprire il file \"") + name +
+    EXPECT_EQ(run.err, std::string("Impossibile aprire il file \"") + name +
                            "\": " + std::strerror(reason) + ".\n");
   }
 }
