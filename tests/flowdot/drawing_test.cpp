@@ -27,6 +27,20 @@ flowdot::graph example() {
   return g;
 }
 
+// The listing does not belong to the graph: status 11 at the line named,
+// the reason holding reason_part.
+void expect_foreign(const flowdot::graph& g, const flowdot::listing& l, const char* name,
+                    int line, const char* reason_part) {
+  try {
+    flowdot::with_listing(g, l);
+    ADD_FAILURE() << name << ": matched";
+  } catch (const flowdot::match_error& error) {
+    EXPECT_EQ(error.code, flowdot::exit_foreign_listing) << name;
+    EXPECT_EQ(error.line, line) << name << ": " << error.reason;
+    EXPECT_NE(error.reason.find(reason_part), std::string::npos) << name << ": " << error.reason;
+  }
+}
+
 flowdot::listing result(std::vector<listed_arc> arcs) {
   flowdot::listing l;
   l.program = flowdot::solver::flow;
@@ -65,15 +79,7 @@ TEST(FlowMatch, RefusesHandAlteredResults) {
       {"negative flow", {{2, 3, -1, "-1.000", 20}}, 20, "limiti [0, 10]"},
   };
   for (const bad_case& c : cases) {
-    try {
-      flowdot::with_listing(example(), result(c.arcs));
-      ADD_FAILURE() << c.name << ": matched";
-    } catch (const flowdot::match_error& error) {
-      EXPECT_EQ(error.code, flowdot::exit_foreign_listing) << c.name;
-      EXPECT_EQ(error.line, c.line) << c.name;
-      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos)
-          << c.name << ": " << error.reason;
-    }
+    expect_foreign(example(), result(c.arcs), c.name, c.line, c.reason_part);
   }
 }
 
@@ -160,15 +166,7 @@ TEST(NetworkMatch, RefusesWhatNoRunOfFlowROnTheGraphLists) {
       {"a pair that is no arc", {{3, 1, 1, "1.000", 14}}, 14, "non \x8a un arco"},
   };
   for (const bad_case& c : cases) {
-    try {
-      flowdot::with_listing(parallel(), network(c.arcs));
-      ADD_FAILURE() << c.name << ": matched";
-    } catch (const flowdot::match_error& error) {
-      EXPECT_EQ(error.code, flowdot::exit_foreign_listing) << c.name;
-      EXPECT_EQ(error.line, c.line) << c.name;
-      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos)
-          << c.name << ": " << error.reason;
-    }
+    expect_foreign(parallel(), network(c.arcs), c.name, c.line, c.reason_part);
   }
   // The size of another network; an arc with a lower bound left out.
   flowdot::listing other = network({});
@@ -300,15 +298,7 @@ TEST(PotentialsMatch, RefusesReducedCostsThatAreNotThePotentials) {
        "arco (2,3)"},
   };
   for (const bad_case& c : cases) {
-    try {
-      flowdot::with_listing(example(), with_potentials(c.potentials, c.reduced));
-      ADD_FAILURE() << c.name << ": matched";
-    } catch (const flowdot::match_error& error) {
-      EXPECT_EQ(error.code, flowdot::exit_foreign_listing) << c.name;
-      EXPECT_EQ(error.line, c.line) << c.name << ": " << error.reason;
-      EXPECT_NE(error.reason.find(c.reason_part), std::string::npos)
-          << c.name << ": " << error.reason;
-    }
+    expect_foreign(example(), with_potentials(c.potentials, c.reduced), c.name, c.line, c.reason_part);
   }
 }
 
