@@ -82,6 +82,15 @@ test_process::result run_flow(const std::string& text,
 test_process::result run_flow_piped(const std::string& text,
                                     const std::vector<std::string>& options = {});
 
+// Under the sanitizers the programs and the tests' solver run several times
+// slower: the tables of small graphs then run every share-th graph (the same
+// graphs as in the other builds), which still meets every family and unit.
+#ifdef MINFLOW_SANITIZE
+constexpr int share = 4;
+#else
+constexpr int share = 1;
+#endif
+
 // Runs flow on the file at path.
 test_process::result run_flow_on(const std::string& path,
                                  const std::vector<std::string>& options = {});

@@ -29,6 +29,7 @@ namespace {
 using flow_graph::arc;
 using flow_graph::graph;
 using flow_graph::scale;
+using flow_graph::share;
 
 enum class family { random, transportation, assignment, grid };
 enum class layout { own, dimacs };
@@ -604,16 +605,6 @@ void check_dense_run(const generated& c, long optimum, counts& seen) {
   EXPECT_LE(std::abs(dense * unit - exact) * 2, unit) << "dense cost " << text;
   ++seen.dense_compared;
 }
-
-#ifdef MINFLOW_SANITIZE
-// Under the sanitizers the programs and this solver run several times
-// slower: every fourth graph of each row of small graphs (the same graphs as
-// in the other builds), which still meets every family, layout and unit;
-// the few large graphs all run.
-constexpr int share = 4;
-#else
-constexpr int share = 1;
-#endif
 
 class FlowNetwork : public testing::TestWithParam<family_case> {};
 

@@ -33,6 +33,7 @@ namespace {
 using flow_graph::arc;
 using flow_graph::graph;
 using flow_graph::scale;
+using flow_graph::share;
 
 enum class method { dense, network };
 enum class layout { own, dimacs };
@@ -304,13 +305,6 @@ void check_run(const potentials_case& row, const graph& g, long optimum,
   }
   ++seen.checked;
 }
-
-#ifdef MINFLOW_SANITIZE
-// Every fourth graph under the sanitizers (the same graphs as elsewhere).
-constexpr int share = 4;
-#else
-constexpr int share = 1;
-#endif
 
 class FlowPotentials : public testing::TestWithParam<potentials_case> {};
 
