@@ -16,6 +16,7 @@ run() {
 run "$bin/velda3/velda3" "$bin/velda3/velda3" "$top/examples/velda3.grf"
 run "$bin/marbin2/marbin2" "$bin/marbin2/marbin2" "$top/examples/marbin2.grf"
 run "$bin/flow/flow" "$bin/flow/flow" "$top/examples/flow.grf"
+run "$bin/flow/flow" "$bin/flow/flow" "$top/examples/flow.grf" -r
 # flowdot draws velda3's last solution of its example as Graphviz DOT.
 if [ -x "$bin/flowdot/flowdot" ] && [ -x "$bin/velda3/velda3" ]; then
   listing=$(mktemp)
