@@ -34,6 +34,10 @@ int128 magnitude(int128 value) { return value < 0 ? -value : value; }
 // The k-th number of column times 10^places, when it stays within the limit.
 bool scaled(const decimal_column& column, std::size_t k, int places, long long& value) {
   int128 v = column.mantissa(k);
+  if (v == 0) {
+    value = 0;
+    return true;
+  }
   for (long long shift = static_cast<long long>(column.exponent(k)) + places; shift > 0; --shift) {
     v *= 10;
     if (magnitude(v) >= integer_limit) return false;
