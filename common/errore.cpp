@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/costs.h"
 #include "common/graph.h"
 #include "common/graph_reader.h"
 #include "platform/console.h"
@@ -25,9 +26,11 @@ void errore(int err) {
       console::print("\nIl flusso totale sul grafo deve essere zero.\n");
       break;
     case exit_stopped: {
-      int row = nnodi + 5;
+      // Below the block, whose cost line takes one more row.
+      int row = nnodi + 5 + (costs_listed ? 1 : 0);
       console::goto_xy(1, row < 1 ? 1 : row);
       console::print("\nInterrotto dall'utente.\n");
+      print_cost_summary(true);
       break;
     }
     default:

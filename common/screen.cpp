@@ -49,9 +49,9 @@ bool heading_fits(std::string_view text, int cols, int tab) {
 block_layout layout_for(int cols, int rows, const block_shape& shape) {
   constexpr block_layout flowing = {true, full_cell};
   int nodes = shape.nodes < 1 ? 1 : shape.nodes;
-  // The block's rows: the header, an empty row, the matrix and an empty row,
-  // after which the cursor rests on the row below.
-  if (rows > 0 && rows < shape.block_row + nodes + 3) return flowing;
+  // The block's rows: the header, an empty row, the matrix, the rows under
+  // it and an empty row, after which the cursor rests on the row below.
+  if (rows > 0 && rows < shape.block_row + nodes + shape.lines_under + 3) return flowing;
   int tab = full_cell;
   if (cols > 0 && cols / nodes < tab) tab = cols / nodes;
   if (tab < shape.widest + 1) return flowing;
@@ -67,11 +67,11 @@ void print_heading(std::string_view text) {
   console::put_text(text);
 }
 
-void arrange_screen(int block_row, int widest, int header_width) {
+void arrange_screen(int block_row, int widest, int header_width, int lines_under) {
   console::window_size window = console::window();
   std::string_view heading(heading_text, heading_size);
-  block_layout wanted =
-      layout_for(window.cols, window.rows, {nnodi, block_row, widest, header_width, heading});
+  block_layout wanted = layout_for(window.cols, window.rows,
+                                   {nnodi, block_row, widest, header_width, heading, lines_under});
   if (wanted.flowing) {
     // The text goes on from where the cursor stands.
     console::set_flowing(true);

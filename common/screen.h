@@ -31,6 +31,7 @@ struct block_shape {
   int widest;        // characters of the widest entry
   int header_width;  // characters of the header's line
   std::string_view heading;
+  int lines_under = 0;  // rows of the block under its matrix (the cost line)
 };
 
 // The layout for a window of cols by rows (0: unknown, taken as large
@@ -51,4 +52,6 @@ void print_heading(std::string_view text);
 // On a terminal, before a block (its heading is the one kept by
 // print_heading): takes the layout the window calls for now, drawing the
 // screen afresh when it changes or the window's size has.
-void arrange_screen(int block_row, int widest, int header_width);
+// lines_under is the number of the block's rows under its matrix, before
+// its closing empty row.
+void arrange_screen(int block_row, int widest, int header_width, int lines_under = 0);

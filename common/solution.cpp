@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/costs.h"
 #include "common/screen.h"
 #include "platform/console.h"
 
@@ -25,7 +26,7 @@ namespace {
 constexpr std::size_t largest_header = 64;
 constexpr std::size_t short_header = 32;
 constexpr std::size_t largest_matrix = MAX_NODI * (MAX_NODI * 7 + 1) + 1;
-static_assert(largest_header + largest_matrix <= console::reserve_limit);
+static_assert(largest_header + largest_matrix + cost_line_limit <= console::reserve_limit);
 
 // The header as last printed, when it is kept as text.
 struct header_text {
@@ -115,8 +116,11 @@ void format_header(const solution_block& block) {
   header.current = true;
 }
 
-// On a terminal: the layout for this block, from its widest entry and its
-// header's width.
+// Characters of the block's cost line, 0 without one.
+int cost_width = 0;
+
+// On a terminal: the layout for this block, from its widest entry, its
+// header's width and the cost line under the matrix.
 void arrange_for(const solution_block& block, const std::int16_t (*m)[MAX_NODI]) {
   std::int16_t low = 0;
   std::int16_t high = 0;
@@ -135,7 +139,9 @@ void arrange_for(const solution_block& block, const std::int16_t (*m)[MAX_NODI])
     magnitude /= 10;
     ++count_width;
   }
-  arrange_screen(block.row, static_cast<int>(widest), static_cast<int>(header_width + count_width));
+  int line_width = static_cast<int>(header_width + count_width);
+  if (cost_width > line_width) line_width = cost_width;
+  arrange_screen(block.row, static_cast<int>(widest), line_width, costs_listed ? 1 : 0);
 }
 
 // The header of a block whose header is not kept as it stands. On a
@@ -318,6 +324,11 @@ void stampa_risultato(const solution_block& block) {
   count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
   // In a local: the bytes written through p could otherwise be the block's.
   const std::int16_t(*const m)[MAX_NODI] = block.matrix;
+  std::int64_t cost = 0;
+  if (costs_listed) [[unlikely]] {
+    cost = flow_cost(m);
+    cost_width = cost_line_width(cost);
+  }
   if (!same_texts(block) || (header.kept && (!header.current || header.shown_count != count))) {
     build_header(block, m);
   }
@@ -326,7 +337,7 @@ void stampa_risultato(const solution_block& block) {
   if (header.kept) {
     // The room taken is enough to copy a short header in one fixed-size
     // piece.
-    p = console::reserve(largest_header + largest_matrix);
+    p = console::reserve(largest_header + largest_matrix + cost_line_limit);
     if (header.size <= short_header) {
       std::memcpy(p, header.text, short_header);
     } else {
@@ -337,13 +348,18 @@ void stampa_risultato(const solution_block& block) {
     console::put_text(block.before_count);
     console::put_int(count);
     console::put_text(block.after_count);
-    p = console::reserve(largest_matrix);
+    p = console::reserve(largest_matrix + cost_line_limit);
   }
   char* end = write_digits(p, m);
   if (end != nullptr) {
     matrix.valid = false;
   } else {
     end = write_kept(p, m);
+  }
+  if (costs_listed) [[unlikely]] {
+    // Under the matrix, before the block's closing empty line.
+    end = write_cost_line(end - 1, cost, count, m);
+    *end++ = '\n';
   }
   console::commit(end);
   if (header.kept) step_header();

@@ -2,9 +2,12 @@
 // the supplies give every tree arc a flow strictly between 0 and its upper
 // bound.
 //
-//   marbin2 <file>
+//   marbin2 <file> [-c]
+//
+// -c lists each tree's cost and ends with the cheapest one.
 #include <string_view>
 
+#include "common/costs.h"
 #include "common/errore.h"
 #include "common/screen.h"
 #include "marbin2/search.h"
@@ -21,7 +24,7 @@
 namespace {
 
 constexpr std::string_view usage =
-    "\nSintassi: MARBIN2 <nomefile>\n"
+    "\nSintassi: MARBIN2 <nomefile> [-c]\n"
     "Il file <nomefile> deve contenere la descrizione del grafo.\n";
 
 }  // namespace
@@ -29,12 +32,14 @@ constexpr std::string_view usage =
 int main(int argc, char** argv) {
   console::init();
   platform::answer_info_request(argc, argv, "marbin2");
+  take_costs_option(argc, argv, 2);
   load_graph_named_on_command_line(argc, argv, usage);
   prepara_candidati();
   console::clear_screen();
   print_heading("Inizio ricerca. ESC per fermare.\n");
   console::begin_keys();
   calcola(0);
+  print_cost_summary(false);
 #ifdef MARBIN2_COUNT_SETS
   // For the benchmark: the sets handed to the tree test and the trees listed.
   console::flush();

@@ -23,25 +23,29 @@ constexpr const char* common_words =
 
 constexpr usage usages[] = {
     {"velda2",
-     "Sintassi: velda2\n"
+     "Sintassi: velda2 [-c]\n"
      "Legge il grafo di cinque nodi (da A a E) dal file GRAFO.DAT della cartella\n"
      "corrente, ne stampa la matrice dei costi unitari ed elenca ogni flusso intero\n"
-     "che rispetta i limiti degli archi e bilancia ogni nodo.\n\n"},
+     "che rispetta i limiti degli archi e bilancia ogni nodo.\n\n"
+     "  -c          il costo di ogni soluzione e, alla fine, la meno costosa\n"},
     {"velda3",
-     "Sintassi: velda3 <nomefile> [#passata]\n"
+     "Sintassi: velda3 <nomefile> [#passata] [-c]\n"
      "Elenca le soluzioni base candidate del grafo descritto in <nomefile> (al\n"
      "massimo 15 nodi), una passata dopo l'altra con un passo via via minore;\n"
      "l'ultima passata prova ogni valore intero. ESC ferma la ricerca.\n"
      "Il file puo' essere anche nel formato DIMACS (prima parola c o p). Su un\n"
      "terminale stretto le colonne si restringono, o i blocchi si susseguono.\n\n"
-     "  #passata    la passata da cui cominciare (senza: la passata 1)\n"},
+     "  #passata    la passata da cui cominciare (senza: la passata 1)\n"
+     "  -c          il costo di ogni soluzione e, alla fine, la meno costosa e il\n"
+     "              numero dei flussi distinti elencati\n"},
     {"marbin2",
-     "Sintassi: marbin2 <nomefile>\n"
+     "Sintassi: marbin2 <nomefile> [-c]\n"
      "Elenca gli alberi ricoprenti del grafo descritto in <nomefile> (al massimo\n"
      "15 nodi) sui quali ogni arco porta un flusso strettamente compreso tra 0 e\n"
      "il suo limite superiore. ESC ferma la ricerca.\n"
      "Il file puo' essere anche nel formato DIMACS (prima parola c o p). Su un\n"
-     "terminale stretto le colonne si restringono, o i blocchi si susseguono.\n\n"},
+     "terminale stretto le colonne si restringono, o i blocchi si susseguono.\n\n"
+     "  -c          il costo di ogni albero e, alla fine, il meno costoso\n"},
     {"flow",
      "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>] [-r] [-p]\n"
      "Risolve il problema di flusso di costo minimo del grafo descritto in\n"

@@ -1,7 +1,9 @@
 // velda2: reads the five-node graph of GRAFO.DAT, prints its cost matrix and
-// lists every feasible integer flow as a numbered block.
+// lists every feasible integer flow as a numbered block; with -c, each with
+// its cost, and the cheapest at the end.
 #include <cerrno>
 
+#include "common/costs.h"
 #include "common/errore.h"
 #include "common/graph.h"
 #include "common/graph_reader.h"
@@ -29,6 +31,8 @@ load_result check_limits() {
 int main(int argc, char** argv) {
   console::init();
   platform::answer_info_request(argc, argv, "velda2", true);
+  // -c in any position; the other words are ignored, as they always were.
+  take_costs_option(argc, argv, 1);
   console::clear_screen();
   auto fp = platform::text_file::open("GRAFO.DAT");
   if (!fp) {
@@ -47,5 +51,6 @@ int main(int argc, char** argv) {
   // search goes on.
   console::write_behind();
   calcola(0);
+  print_cost_summary(false);
   console::exit_program(0);
 }

@@ -2,14 +2,17 @@
 // basic solutions, one pass after another with ever finer steps over the
 // bound ranges, until the pass that tries every integer value. ESC stops it.
 //
-//   velda3 <file> [#pass]
+//   velda3 <file> [#pass] [-c]
 //
 // The optional second word gives the number of the first pass shown; without
-// it the run starts at pass 1, or at the last pass when that is pass 0.
+// it the run starts at pass 1, or at the last pass when that is pass 0. -c,
+// before or after it, lists each solution's cost and ends with the cheapest
+// one and the count of distinct flows.
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+#include "common/costs.h"
 #include "common/errore.h"
 #include "common/screen.h"
 #include "platform/console.h"
@@ -20,7 +23,7 @@
 namespace {
 
 constexpr std::string_view usage =
-    "\nSintassi: VELDA3 <nomefile> [#passata]\n"
+    "\nSintassi: VELDA3 <nomefile> [#passata] [-c]\n"
     "Il file <nomefile> deve contenere la descrizione del grafo.\n";
 
 }  // namespace
@@ -28,6 +31,8 @@ constexpr std::string_view usage =
 int main(int argc, char* argv[]) {
   console::init();
   platform::answer_info_request(argc, argv, "velda3");
+  take_costs_option(argc, argv, 2);
+  count_distinct_flows();
   load_graph_named_on_command_line(argc, argv, usage);
   load_result checked = check_limits();
   if (checked.code != 0) exit_bad_graph(checked.error);
@@ -47,6 +52,7 @@ int main(int argc, char* argv[]) {
     print_heading({line, static_cast<std::size_t>(size)});
     calcola(0);
   }
+  print_cost_summary(false);
 #ifdef VELDA3_COUNT_STORES
   console::flush();
   std::fprintf(stderr, "%llu\n", stores);

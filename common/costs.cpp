@@ -1,0 +1,110 @@
+// The cost line of each solution block and the lines that end a run with -c.
+#include "common/costs.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/console.h"
+
+bool costs_listed = false;
+
+namespace {
+
+bool distinct_counted = false;
+std::unordered_set<std::string> distinct_flows;
+
+bool any_listed = false;
+std::int32_t cheapest_number = 0;
+std::int64_t cheapest_cost = 0;
+
+// Width of the cost line last written on a terminal.
+int shown_width = 0;
+
+constexpr std::string_view cost_word = "Costo: ";
+
+}  // namespace
+
+void take_costs_option(int& argc, char** argv, int first) {
+  int kept = first;
+  for (int k = first; k < argc; ++k) {
+    if (std::string_view(argv[k]) == "-c") {
+      costs_listed = true;
+    } else {
+      argv[kept++] = argv[k];
+    }
+  }
+  for (int k = kept; k < argc; ++k) argv[k] = nullptr;
+  argc = kept;
+}
+
+void count_distinct_flows() { distinct_counted = true; }
+
+std::int64_t flow_cost(const std::int16_t (*m)[MAX_NODI]) {
+  std::int64_t sum = 0;
+  for (int i = 0; i < nnodi; ++i) {
+    for (int j = 0; j < nnodi; ++j) sum += std::int64_t{c[i][j]} * m[i][j];
+  }
+  return sum;
+}
+
+int cost_line_width(std::int64_t cost) {
+  int width = static_cast<int>(cost_word.size()) + (cost < 0 ? 2 : 1);
+  for (std::int64_t rest = cost; rest >= 10 || rest <= -10; rest /= 10) ++width;
+  return width;
+}
+
+char* write_cost_line(char* p, std::int64_t cost, std::int32_t number,
+                      const std::int16_t (*m)[MAX_NODI]) {
+  if (!any_listed || cost < cheapest_cost) {
+    any_listed = true;
+    cheapest_cost = cost;
+    cheapest_number = number;
+  }
+  if (distinct_counted) {
+    std::string key(reinterpret_cast<const char*>(&m[0][0]),
+                    sizeof(std::int16_t) * MAX_NODI * static_cast<std::size_t>(nnodi));
+    // Only the first nnodi entries of each row are the flow.
+    for (int i = 0; i < nnodi; ++i) {
+      std::memset(key.data() + sizeof(std::int16_t) * (MAX_NODI * i + nnodi), 0,
+                  sizeof(std::int16_t) * (MAX_NODI - nnodi));
+    }
+    distinct_flows.insert(std::move(key));
+  }
+  std::memcpy(p, cost_word.data(), cost_word.size());
+  p += cost_word.size();
+  char digits[24];
+  char* d = digits + sizeof digits;
+  std::uint64_t magnitude =
+      cost < 0 ? 0u - static_cast<std::uint64_t>(cost) : static_cast<std::uint64_t>(cost);
+  do {
+    *--d = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (cost < 0) *--d = '-';
+  auto size = static_cast<std::size_t>(digits + sizeof digits - d);
+  std::memcpy(p, d, size);
+  p += size;
+  if (console::on_terminal()) {
+    // The block is written over the one before it.
+    int width = cost_line_width(cost);
+    for (int w = width; w < shown_width; ++w) *p++ = ' ';
+    shown_width = width;
+  }
+  *p++ = '\n';
+  return p;
+}
+
+void print_cost_summary(bool stopped) {
+  if (!costs_listed) return;
+  if (!any_listed) {
+    console::put_text("Nessuna soluzione elencata.\n");
+  } else {
+    console::print("Soluzione di costo minimo%s: N. %ld, costo %lld.\n", stopped ? " finora" : "",
+                   static_cast<long>(cheapest_number), static_cast<long long>(cheapest_cost));
+  }
+  if (distinct_counted) {
+    console::print("Flussi distinti elencati: %zu.\n", distinct_flows.size());
+  }
+}
