@@ -317,27 +317,18 @@ bool patch_matrix(const std::int16_t (*m)[MAX_NODI]) {
   return p + matrix.size;
 }
 
-}  // namespace
-
-void stampa_risultato(const solution_block& block) {
-  // 32 bits that wrap, as the counter always has, past 2147483647.
-  count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
-  // In a local: the bytes written through p could otherwise be the block's.
-  const std::int16_t(*const m)[MAX_NODI] = block.matrix;
-  std::int64_t cost = 0;
-  if (costs_listed) [[unlikely]] {
-    cost = flow_cost(m);
-    cost_width = cost_line_width(cost);
-  }
-  if (!same_texts(block) || (header.kept && (!header.current || header.shown_count != count))) {
-    build_header(block, m);
-  }
+// The block, its header built if it had to be, with its cost line when
+// with_cost.
+template <bool with_cost>
+inline void print_block(const solution_block& block, const std::int16_t (*const m)[MAX_NODI],
+                        std::int64_t cost) {
   console::goto_xy(1, block.row);
+  constexpr std::size_t cost_room = with_cost ? cost_line_limit : 0;
   char* p;
   if (header.kept) {
     // The room taken is enough to copy a short header in one fixed-size
     // piece.
-    p = console::reserve(largest_header + largest_matrix + cost_line_limit);
+    p = console::reserve(largest_header + largest_matrix + cost_room);
     if (header.size <= short_header) {
       std::memcpy(p, header.text, short_header);
     } else {
@@ -348,7 +339,7 @@ void stampa_risultato(const solution_block& block) {
     console::put_text(block.before_count);
     console::put_int(count);
     console::put_text(block.after_count);
-    p = console::reserve(largest_matrix + cost_line_limit);
+    p = console::reserve(largest_matrix + cost_room);
   }
   char* end = write_digits(p, m);
   if (end != nullptr) {
@@ -356,11 +347,40 @@ void stampa_risultato(const solution_block& block) {
   } else {
     end = write_kept(p, m);
   }
-  if (costs_listed) [[unlikely]] {
+  if constexpr (with_cost) {
     // Under the matrix, before the block's closing empty line.
     end = write_cost_line(end - 1, cost, count, m);
     *end++ = '\n';
   }
   console::commit(end);
   if (header.kept) step_header();
+}
+
+// The block with its cost line. The header's texts are forgotten, so that
+// the next block comes here too and the listing without costs tests nothing
+// more per block.
+[[gnu::noinline]] void print_costed_block(const solution_block& block,
+                                          const std::int16_t (*const m)[MAX_NODI]) {
+  std::int64_t cost = flow_cost(m);
+  cost_width = cost_line_width(cost);
+  build_header(block, m);
+  print_block<true>(block, m, cost);
+  header.before = {};
+}
+
+}  // namespace
+
+void stampa_risultato(const solution_block& block) {
+  // 32 bits that wrap, as the counter always has, past 2147483647.
+  count = static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u);
+  // In a local: the bytes written through p could otherwise be the block's.
+  const std::int16_t(*const m)[MAX_NODI] = block.matrix;
+  if (!same_texts(block) || (header.kept && (!header.current || header.shown_count != count))) {
+    if (costs_listed) [[unlikely]] {
+      print_costed_block(block, m);
+      return;
+    }
+    build_header(block, m);
+  }
+  print_block<false>(block, m, 0);
 }
