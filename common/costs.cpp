@@ -27,6 +27,7 @@ constexpr std::string_view cost_word = "Costo: ";
 }  // namespace
 
 void take_costs_option(int& argc, char** argv, int first) {
+  if (first >= argc) return;
   int kept = first;
   for (int k = first; k < argc; ++k) {
     if (std::string_view(argv[k]) == "-c") {
