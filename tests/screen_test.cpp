@@ -50,6 +50,11 @@ const layout_case cases[] = {
     {"velda2 on 80x17", 80, 17, {5, 10, 2, 14, cost_heading}, flowing},
     {"velda2, title wider than 40 columns", 40, 25, {5, 10, 2, 14, cost_heading}, flowing},
     {"velda2, title as wide as the window", 41, 25, {5, 10, 2, 14, cost_heading}, {false, 8}},
+    // With -c the block has its cost line under the matrix: one row more.
+    {"velda2 -c on 80x19", 80, 19, {5, 10, 2, 14, cost_heading, 1}, {false, 8}},
+    {"velda2 -c on 80x18", 80, 18, {5, 10, 2, 14, cost_heading, 1}, flowing},
+    {"velda2 on 80x18", 80, 18, {5, 10, 2, 14, cost_heading}, {false, 8}},
+    {"12 nodes -c, one row short", 80, 18, {12, 3, 1, 18, pass_line, 1}, flowing},
 };
 
 TEST(ScreenLayout, CellsNarrowWhileTheBlockFitsOtherwiseBlocksFlow) {
