@@ -284,9 +284,10 @@ TEST(Hostile, Marbin2Files) { run_table(MARBIN2_PATH, "g.txt", true, counted_cas
 TEST(Hostile, Marbin2CommandLineAndStreams) {
   test_process::result r = test_process::run(MARBIN2_PATH, {});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            "\nSintassi: MARBIN2 <nomefile>\nIl file <nomefile> deve contenere la descrizione del "
-            "grafo.\n");
+  EXPECT_EQ(
+      r.out,
+      "\nSintassi: MARBIN2 <nomefile> [-c]\nIl file <nomefile> deve contenere la descrizione del "
+      "grafo.\n");
   check_key_streams(MARBIN2_PATH, "3\n3\n0\n-3\nA B 1 0 5\nB C 1 0 5\nA C 1 0 2\n",
                     "Spanning tree N. 1\n\n0\t3\t0\t\n0\t0\t3\t\n0\t0\t0\t\n\n",
                     "Inizio ricerca. ESC per fermare.\n");
@@ -313,7 +314,7 @@ TEST(Hostile, Velda3CommandLineAndStreams) {
   test_process::result r = test_process::run(VELDA3_PATH, {});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "\nSintassi: VELDA3 <nomefile> [#passata]\n"
+            "\nSintassi: VELDA3 <nomefile> [#passata] [-c]\n"
             "Il file <nomefile> deve contenere la descrizione del grafo.\n");
   check_key_streams(VELDA3_PATH, "3\n4\n0\n-4\nA B 2 0 3\nB C 1 0 5\nA C 6 1 4\n",
                     "Soluzione N. 7\n\n0\t2\t2\t\n0\t0\t2\t\n0\t0\t0\t\n\n",
