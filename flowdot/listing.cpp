@@ -184,13 +184,33 @@ bool is_pass_line(std::string_view line) {
          take_integer(line, last, 1 << 20) && line == velda3_pass_end;
 }
 
+// A closing line of a listing written with -c: the first of the cheapest
+// blocks (so far, when ESC stopped the search), velda3's count of distinct
+// flows, or the word that no block was listed.
+bool is_cost_summary(std::string_view line) {
+  long long number, cost;
+  if (line == "Nessuna soluzione elencata.") return true;
+  if (number_line(line, "Flussi distinti elencati: ", ".", number)) return true;
+  if (!take(line, "Soluzione di costo minimo")) return false;
+  take(line, " finora");
+  return take(line, ": N. ") && take_integer(line, number, std::numeric_limits<int>::max()) &&
+         take(line, ", costo ") &&
+         take_integer(line, cost, std::numeric_limits<long long>::max()) && line == ".";
+}
+
 void read_blocks(lines& in, listing& out, long wanted) {
   const std::string_view header =
       out.program == solver::marbin2 ? "Spanning tree N. " : "Soluzione N. ";
   std::size_t size = 0;          // of every block, from the first one
   bool cost_may_follow = false;  // the last block has no cost line yet
+  bool closed = false;           // the closing lines of -c have begun
   while (std::optional<std::string_view> line = in.next()) {
     if (line->empty()) continue;
+    if (is_cost_summary(*line)) {
+      closed = true;
+      cost_may_follow = false;
+      continue;
+    }
     long long number;
     if (cost_may_follow && cost_line(*line, number)) {
       cost_may_follow = false;
@@ -204,6 +224,7 @@ void read_blocks(lines& in, listing& out, long wanted) {
     if (out.program == solver::velda3 && is_pass_line(*line)) continue;
     if (number_line(*line, header, "", number)) {
       const int at = in.number();
+      if (closed) fail(at, "blocco " + quoted(*line) + " dopo le righe finali del listato");
       if (number != out.blocks + 1) {
         fail(at, "blocco " + quoted(*line) + " fuori sequenza: il blocco prima \x8a il numero " +
                      std::to_string(out.blocks));
@@ -227,7 +248,9 @@ void read_blocks(lines& in, listing& out, long wanted) {
     }
     if (*line == interrupted && out.program != solver::velda2) {
       while (std::optional<std::string_view> rest = in.next()) {
-        if (!rest->empty()) fail(in.number(), "testo dopo " + quoted(interrupted));
+        if (!rest->empty() && !is_cost_summary(*rest)) {
+          fail(in.number(), "testo dopo " + quoted(interrupted));
+        }
       }
       return;
     }

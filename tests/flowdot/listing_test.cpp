@@ -195,6 +195,24 @@ TEST(ListingReader, TakesACostLineUnderABlock) {
   EXPECT_FALSE(last.chosen->has_cost);
 }
 
+TEST(ListingReader, TakesTheClosingLinesOfACostListing) {
+  const std::string blocks =
+      "Passata 1 di 1. ESC per fermare.\n"
+      "Soluzione N. 1\n\n0\t2\t\n0\t0\t\nCosto: 6\n\n"
+      "Soluzione N. 2\n\n0\t1\t\n-1\t0\t\nCosto: -3\n\n";
+  for (const std::string& end :
+       {std::string("Soluzione di costo minimo: N. 2, costo -3.\nFlussi distinti elencati: 2.\n"),
+        std::string("Interrotto dall'utente.\nSoluzione di costo minimo finora: N. 2, costo -3.\n"
+                    "Flussi distinti elencati: 2.\n")}) {
+    listing l = read_listing(blocks + end, 0).value();
+    EXPECT_EQ(l.blocks, 2) << end;
+    ASSERT_TRUE(l.chosen) << end;
+    EXPECT_EQ(l.chosen->cost, -3) << end;
+  }
+  EXPECT_FALSE(read_listing("Passata 1 di 1. ESC per fermare.\nNessuna soluzione elencata.\n", 0)
+                   ->chosen);
+}
+
 struct malformed_case {
   const char* name;
   std::string text;
@@ -224,6 +242,12 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
       {"pass line in marbin2", marbin2 + "Passata 1 di 2. ESC per fermare.\n", 2, "marbin2"},
       {"text after the stop", marbin2 + "Interrotto dall'utente.\nSpanning tree N. 1\n", 3,
        "testo dopo"},
+      {"block after the closing lines",
+       marbin2 + "Spanning tree N. 1\n\n0\t\n\nSoluzione di costo minimo: N. 1, costo 0.\n"
+                 "Spanning tree N. 2\n\n0\t\n\n",
+       7, "dopo le righe finali"},
+      {"closing line cut", marbin2 + "Spanning tree N. 1\n\n0\t\n\nSoluzione di costo minimo: N. 1\n",
+       6, "non \x8a di un blocco"},
       {"flow arc line", flow + "Arco 1,2\t= 1.000\n", 3, "non \x8a un arco"},
       {"flow value", flow + "Arco (1,2)\t= 1e3\n", 3, "non valido"},
       {"flow without cost", flow + "Arco (1,2)\t= 1.000\n\n", 4, "costo"},
