@@ -1,6 +1,7 @@
 // The cost line of each solution block and the lines that end a run with -c.
 #include "common/costs.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -75,18 +76,8 @@ char* write_cost_line(char* p, std::int64_t cost, std::int32_t number,
   }
   std::memcpy(p, cost_word.data(), cost_word.size());
   p += cost_word.size();
-  char digits[24];
-  char* d = digits + sizeof digits;
-  std::uint64_t magnitude =
-      cost < 0 ? 0u - static_cast<std::uint64_t>(cost) : static_cast<std::uint64_t>(cost);
-  do {
-    *--d = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (cost < 0) *--d = '-';
-  auto size = static_cast<std::size_t>(digits + sizeof digits - d);
-  std::memcpy(p, d, size);
-  p += size;
+  // An int64 takes at most 20 characters with its sign.
+  p = std::to_chars(p, p + 20, cost).ptr;
   if (console::on_terminal()) {
     // The block is written over the one before it.
     int width = cost_line_width(cost);

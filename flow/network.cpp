@@ -61,7 +61,8 @@ bool long_paths(const std::vector<std::int32_t>& from, const std::vector<std::in
   int deepest = 0;
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const auto v = static_cast<std::size_t>(queue[head]);
-    for (auto k = static_cast<std::size_t>(start[v]); k < static_cast<std::size_t>(start[v + 1]); ++k) {
+    for (auto k = static_cast<std::size_t>(start[v]); k < static_cast<std::size_t>(start[v + 1]);
+         ++k) {
       const auto w = static_cast<std::size_t>(neighbour[k]);
       if (level[w] >= 0) continue;
       level[w] = level[v] + 1;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -209,8 +209,8 @@ void append_flow(std::string& text, long double flow, const scales& s) {
   text += scaled_text(flow, s.flow_places, s.flow_decimals());
 }
 
-std::string cost_text(const network_problem<long long>& problem,
-                      const std::vector<long long>& flow, const scales& s) {
+std::string cost_text(const network_problem<long long>& problem, const std::vector<long long>& flow,
+                      const scales& s) {
   int128 total = 0;
   for (std::size_t k = 0; k < flow.size(); ++k) total += int128{problem.cost[k]} * flow[k];
   return fixed_point(total, s.flow_places + s.cost_places, s.cost_decimals());

@@ -115,15 +115,25 @@ TEST(Hostile, EveryProgramNamesTheFileItCannotOpenAndWhy) {
   };
   const char* specified = "\nImpossibile aprire il file specificato.\n";
   const missing_file cases[] = {
-      {VELDA2_PATH, {}, "\nImpossibile aprire il file GRAFO.DAT.\n",
+      {VELDA2_PATH,
+       {},
+       "\nImpossibile aprire il file GRAFO.DAT.\n",
        "Impossibile aprire il file \"GRAFO.DAT\": No such file or directory.\n"},
-      {VELDA3_PATH, {"none.grf"}, specified,
+      {VELDA3_PATH,
+       {"none.grf"},
+       specified,
        "Impossibile aprire il file \"none.grf\": No such file or directory.\n"},
-      {MARBIN2_PATH, {"none.grf"}, specified,
+      {MARBIN2_PATH,
+       {"none.grf"},
+       specified,
        "Impossibile aprire il file \"none.grf\": No such file or directory.\n"},
-      {FLOW_PATH, {"none.grf", "-r"}, specified,
+      {FLOW_PATH,
+       {"none.grf", "-r"},
+       specified,
        "Impossibile aprire il file \"none.grf\": No such file or directory.\n"},
-      {FLOWDOT_PATH, {"none.grf"}, specified,
+      {FLOWDOT_PATH,
+       {"none.grf"},
+       specified,
        "Impossibile aprire il file \"none.grf\": No such file or directory.\n"},
   };
   for (const missing_file& c : cases) {
@@ -672,8 +682,8 @@ TEST(Hostile, Velda3AndFlowdotAgreeOnLoops) {
     const char* loop;
     int status;
   };
-  const row rows[] = {{"B B 1 0 2\n", 0}, {"B B 1 -1 0\n", 0}, {"B B 1 1 2\n", 6},
-                      {"C C 1 -2 -1\n", 6}};
+  const row rows[] = {
+      {"B B 1 0 2\n", 0}, {"B B 1 -1 0\n", 0}, {"B B 1 1 2\n", 6}, {"C C 1 -2 -1\n", 6}};
   for (const row& r : rows) {
     SCOPED_TRACE(r.loop);
     test_process::result listed = run_on_graph(VELDA3_PATH, graph + r.loop);

@@ -24,6 +24,20 @@ namespace {
 
 const std::string cases_folder = std::string(FLOW_TEST_DATA) + "/cases/";
 
+// The worked example: 3 nodes, optimum 9.
+const std::string worked = "3\n4 0 -4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";
+
+// flow on a file g.txt holding text, with the words after the file name (or,
+// with name, on that word instead of g.txt).
+test_process::result run_on(const std::string& text, std::vector<std::string> words = {},
+                            const char* name = "g.txt") {
+  run_options options;
+  options.files["g.txt"] = text;
+  options.args = {name};
+  options.args.insert(options.args.end(), words.begin(), words.end());
+  return test_process::run(FLOW_PROGRAM, options);
+}
+
 // A graph of flow's own layout, its numbers as read.
 struct graph_file {
   std::vector<double> supply;
@@ -176,10 +190,7 @@ TEST(FlowOutcome, DataBeyondADoubleEndWithStatus11) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
-    run_options options;
-    options.files["g.txt"] = r.text;
-    options.args = {"g.txt"};
-    const test_process::result run = test_process::run(FLOW_PROGRAM, options);
+    const test_process::result run = run_on(r.text);
     EXPECT_EQ(run.status, r.status);
     EXPECT_NE(run.out.find(r.expected), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("inf"), std::string::npos) << run.out;
@@ -208,11 +219,7 @@ TEST(FlowOutcome, TheToleranceMayStandApartFromE) {
     std::string trace;
     for (const std::string& w : r.words) trace += " " + w;
     SCOPED_TRACE(trace);
-    run_options options;
-    options.files["g.txt"] = "3\n4 0 -4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";
-    options.args = {"g.txt"};
-    options.args.insert(options.args.end(), r.words.begin(), r.words.end());
-    const test_process::result run = test_process::run(FLOW_PROGRAM, options);
+    const test_process::result run = run_on(worked, r.words);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find(r.header), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Costo: 9.000\n"), std::string::npos);
@@ -221,10 +228,7 @@ TEST(FlowOutcome, TheToleranceMayStandApartFromE) {
     EXPECT_EQ(run.out.find("Variabili in base:") != std::string::npos, dumps);
   }
   // The number may be followed by -r, which still asks for the network method.
-  run_options options;
-  options.files["g.txt"] = "3\n4 0 -4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";
-  options.args = {"g.txt", "-e", "0.001", "-r"};
-  const test_process::result run = test_process::run(FLOW_PROGRAM, options);
+  const test_process::result run = run_on(worked, {"-e", "0.001", "-r"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("Epsilon di macchina: 0.001\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("ad una rete di 3 nodi e 3 archi."), std::string::npos) << run.out;
@@ -251,10 +255,7 @@ TEST(FlowOutcome, StandardErrorNamesWhatTheOutputDoesNot) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
-    run_options options;
-    options.files["g.txt"] = r.text;
-    options.args = {"g.txt"};
-    const test_process::result run = test_process::run(FLOW_PROGRAM, options);
+    const test_process::result run = run_on(r.text);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find(r.out), std::string::npos) << run.out;
     EXPECT_EQ(run.err, r.err);
@@ -263,10 +264,7 @@ TEST(FlowOutcome, StandardErrorNamesWhatTheOutputDoesNot) {
   const std::pair<const char*, int> missing[] = {{"manca.txt", ENOENT}, {"g.txt/x", ENOTDIR}};
   for (const auto& [name, reason] : missing) {
     SCOPED_TRACE(name);
-    run_options options;
-    options.files["g.txt"] = "3\n4 0 -4\n" + arcs;
-    options.args = {name};
-    const test_process::result run = test_process::run(FLOW_PROGRAM, options);
+    const test_process::result run = run_on("3\n4 0 -4\n" + arcs, {}, name);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "\nImpossibile aprire il file specificato.\n");
     EXPECT_EQ(run.err, std::string("Impossibile aprire il file \"") + name +

@@ -29,8 +29,8 @@ flowdot::graph example() {
 
 // The listing does not belong to the graph: status 11 at the line named,
 // the reason holding reason_part.
-void expect_foreign(const flowdot::graph& g, const flowdot::listing& l, const char* name,
-                    int line, const char* reason_part) {
+void expect_foreign(const flowdot::graph& g, const flowdot::listing& l, const char* name, int line,
+                    const char* reason_part) {
   try {
     flowdot::with_listing(g, l);
     ADD_FAILURE() << name << ": matched";
@@ -298,7 +298,8 @@ TEST(PotentialsMatch, RefusesReducedCostsThatAreNotThePotentials) {
        "arco (2,3)"},
   };
   for (const bad_case& c : cases) {
-    expect_foreign(example(), with_potentials(c.potentials, c.reduced), c.name, c.line, c.reason_part);
+    expect_foreign(example(), with_potentials(c.potentials, c.reduced), c.name, c.line,
+                   c.reason_part);
   }
 }
 
