@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dimacs.h"
+#include "formats/dimacs.h"
 
 using platform::fail;
 using platform::fail_no_number;
 using platform::fail_read;
-using platform::quota;
+using platform::quoted;
 using platform::skip_blanks;
 using platform::text_file;
 
@@ -29,12 +29,12 @@ record_place last_record;
 std::int16_t in_16_bits(long long value, bool overflow, const std::string& text,
                         platform::line_number line) {
   if (overflow || value < INT16_MIN || value > INT16_MAX) {
-    fail(line, "numero " + quota(text) + " fuori dall'intervallo da -32768 a 32767");
+    fail(line, "numero " + quoted(text) + " fuori dall'intervallo da -32768 a 32767");
   }
   return static_cast<std::int16_t>(value);
 }
 
-std::int16_t in_16_bits(const platform::dimacs_number& number, platform::line_number line) {
+std::int16_t in_16_bits(const formats::dimacs_number& number, platform::line_number line) {
   return in_16_bits(number.value, number.overflow, number.text, line);
 }
 
@@ -57,7 +57,7 @@ load_result supply_checks(long total, long positive, platform::line_number posit
 // COST the cost. The tables hold one arc per ordered pair, so a second arc for
 // a pair is an error rather than a silent replacement.
 load_result load_dimacs(text_file& fp) {
-  platform::dimacs_reader reader(fp);
+  formats::dimacs_reader reader(fp);
   if (!reader.read_problem(MAX_NODI)) return {exit_too_many_nodes, {}};
   nnodi = static_cast<std::int16_t>(reader.nodes());
   long total = 0;
@@ -65,8 +65,8 @@ load_result load_dimacs(text_file& fp) {
   platform::line_number positive_line = 0;
   for (;;) {
     switch (reader.next()) {
-      case platform::dimacs_reader::item::node: {
-        const platform::dimacs_node& node = reader.node();
+      case formats::dimacs_reader::item::node: {
+        const formats::dimacs_node& node = reader.node();
         std::int16_t supply = in_16_bits(node.supply, node.line);
         f[node.index] = supply;
         total += supply;
@@ -74,8 +74,8 @@ load_result load_dimacs(text_file& fp) {
         if (positive > INT16_MAX && positive_line == 0) positive_line = node.line;
         break;
       }
-      case platform::dimacs_reader::item::arc: {
-        const platform::dimacs_arc& arc = reader.arc();
+      case formats::dimacs_reader::item::arc: {
+        const formats::dimacs_arc& arc = reader.arc();
         platform::line_number& line = record_line[arc.from][arc.to];
         if (line != 0) {
           fail(arc.line, "secondo arco da " + std::to_string(arc.from + 1) + " a " +
@@ -89,7 +89,7 @@ load_result load_dimacs(text_file& fp) {
         line = arc.line;
         break;
       }
-      case platform::dimacs_reader::item::end:
+      case formats::dimacs_reader::item::end:
         return supply_checks(total, positive, positive_line);
     }
   }
@@ -130,7 +130,7 @@ std::int16_t input_char(text_file& fp) {
   int index = ch - 'A';
   if (index < 0 || index >= MAX_NODI) {
     char last = static_cast<char>('A' + MAX_NODI - 1);
-    fail(fp, "nodo " + quota(std::string(1, static_cast<char>(ch))) +
+    fail(fp, "nodo " + quoted(std::string(1, static_cast<char>(ch))) +
                  " non valido, i nodi vanno da A a " + std::string(1, last));
   }
   skip_blanks(fp);
@@ -159,13 +159,13 @@ load_result load_graph(text_file& fp, graph_layout layout) {
   std::memset(f_out, 0, sizeof f_out);
   std::memset(record_line, 0, sizeof record_line);
   try {
-    if (layout == graph_layout::with_count && platform::dimacs_follows(fp)) return load_dimacs(fp);
+    if (layout == graph_layout::with_count && formats::dimacs_follows(fp)) return load_dimacs(fp);
     int nodes;
     if (layout == graph_layout::with_count) {
       platform::line_number line = fp.line();
       nnodi = input_num(fp);
       // The reason of a DIMACS file's count.
-      if (nnodi < 1) fail(line, "numero dei nodi " + quota(fp.token()) + " minore di 1");
+      if (nnodi < 1) fail(line, "numero dei nodi " + quoted(fp.token()) + " minore di 1");
       if (nnodi > MAX_NODI) return {exit_too_many_nodes, {}};
       nodes = nnodi;
     } else {

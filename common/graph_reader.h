@@ -8,7 +8,7 @@
 // together (AB) and a letter may touch the number after it (B3).
 //
 // A file whose first word is "c" or "p" is read in the DIMACS min-cost-flow
-// layout instead (platform/dimacs.h), in the layout with a node count only:
+// layout instead (formats/dimacs.h), in the layout with a node count only:
 // node k is the letter of node k - 1, LOW and CAP of an a line are the bounds
 // and COST the cost, a node without an n line supplies 0, a pair without an a
 // line is an arc fixed at 0, and a second a line for the same ordered pair is

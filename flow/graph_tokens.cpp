@@ -6,7 +6,7 @@
 using platform::fail;
 using platform::fail_no_number;
 using platform::fail_read;
-using platform::quota;
+using platform::quoted;
 using platform::text_file;
 
 graph_item read_item(text_file& fp, const std::function<std::string()>& what) {
@@ -24,7 +24,7 @@ graph_item read_item(text_file& fp, const std::function<std::string()>& what) {
       fail_no_number(fp);
   }
   graph_item result{value, fp.line(), fp.token()};
-  if (!std::isfinite(value)) fail(result.line, "numero " + quota(result.token) + " non finito");
+  if (!std::isfinite(value)) fail(result.line, "numero " + quoted(result.token) + " non finito");
   platform::skip_blanks(fp);
   return result;
 }
@@ -33,10 +33,10 @@ std::int32_t read_endpoint(text_file& fp, const std::function<std::string()>& wh
   const graph_item node = read_item(fp, what);
   const double number = std::trunc(node.value);
   if (number < 1) {
-    fail(node.line, "nodo " + quota(node.token) + " non valido, i nodi si contano da 1");
+    fail(node.line, "nodo " + quoted(node.token) + " non valido, i nodi si contano da 1");
   }
   if (number > INT32_MAX) {
-    fail(node.line, "nodo " + quota(node.token) + " oltre il massimo di 2147483647");
+    fail(node.line, "nodo " + quoted(node.token) + " oltre il massimo di 2147483647");
   }
   return static_cast<std::int32_t>(number) - 1;
 }

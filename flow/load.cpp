@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/dimacs.h"
+#include "formats/dimacs.h"
 
 block_sizes size_blocks(const graph_counts& counts) {
   const auto rows = static_cast<std::size_t>(counts.m());
@@ -72,7 +72,7 @@ load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_block
   // A file that cannot be rewound, and a DIMACS file, are kept while the
   // blocks of what has been counted can still be had; room is measured once,
   // before the reading.
-  const bool dimacs = platform::dimacs_follows(fp);
+  const bool dimacs = formats::dimacs_follows(fp);
   std::optional<kept_graph> kept;
   std::size_t room = SIZE_MAX;
   if (dimacs || !fp.rewindable()) {

@@ -7,10 +7,10 @@
 
 #include "flow/graph_tokens.h"
 #include "flow/tolerance.h"
-#include "platform/dimacs.h"
+#include "formats/dimacs.h"
 
 using platform::fail;
-using platform::quota;
+using platform::quoted;
 using platform::text_file;
 
 namespace {
@@ -41,9 +41,9 @@ bool read_own_layout(text_file& fp, network_file& file, void (*on_arcs)(std::siz
   double sum = 0;
   const graph_item count = read_item(fp, [] { return std::string("il numero dei nodi"); });
   const double n = std::trunc(count.value);
-  if (n < 1) fail(count.line, "numero dei nodi " + quota(count.token) + " minore di 1");
+  if (n < 1) fail(count.line, "numero dei nodi " + quoted(count.token) + " minore di 1");
   if (n > INT32_MAX) {
-    fail(count.line, "numero dei nodi " + quota(count.token) + " oltre il massimo di 2147483647");
+    fail(count.line, "numero dei nodi " + quoted(count.token) + " oltre il massimo di 2147483647");
   }
   file.nodes = static_cast<std::int32_t>(n);
   for (std::int32_t k = 0; k < file.nodes; ++k) {
@@ -64,9 +64,9 @@ bool read_own_layout(text_file& fp, network_file& file, void (*on_arcs)(std::siz
 }
 
 // A DIMACS number, which must fit 64 bits.
-decimal dimacs_decimal(const platform::dimacs_number& number, platform::line_number line) {
+decimal dimacs_decimal(const formats::dimacs_number& number, platform::line_number line) {
   if (number.overflow) {
-    fail(line, "numero " + quota(number.text) +
+    fail(line, "numero " + quoted(number.text) +
                    " fuori dall'intervallo da -9223372036854775808 a 9223372036854775807");
   }
   return integer_decimal(number.value);
@@ -74,7 +74,7 @@ decimal dimacs_decimal(const platform::dimacs_number& number, platform::line_num
 
 // Gives false when the supplies do not sum to zero.
 bool read_dimacs(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)) {
-  using platform::dimacs_reader;
+  using formats::dimacs_reader;
   dimacs_reader reader(fp);
   reader.read_problem(INT32_MAX);
   file.nodes = reader.nodes();
@@ -94,12 +94,12 @@ bool read_dimacs(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)
   bool lower_bounds = false;
   for (auto item = reader.next(); item != dimacs_reader::item::end; item = reader.next()) {
     if (item == dimacs_reader::item::node) {
-      const platform::dimacs_node& node = reader.node();
+      const formats::dimacs_node& node = reader.node();
       supplies[static_cast<std::size_t>(node.index)] = dimacs_decimal(node.supply, node.line);
       written[static_cast<std::size_t>(node.index)] = static_cast<double>(node.supply.value);
       continue;
     }
-    const platform::dimacs_arc& arc = reader.arc();
+    const formats::dimacs_arc& arc = reader.arc();
     check_arc_count(file, arc.line);
     file.from.push_back(arc.from);
     file.to.push_back(arc.to);
@@ -124,7 +124,7 @@ load_result read_network_file(text_file& fp, network_file& file, void (*on_arcs)
   load_result result;
   file = network_file{};
   try {
-    const bool balanced = platform::dimacs_follows(fp) ? read_dimacs(fp, file, on_arcs)
+    const bool balanced = formats::dimacs_follows(fp) ? read_dimacs(fp, file, on_arcs)
                                                        : read_own_layout(fp, file, on_arcs);
     if (!balanced) result.code = exit_supply_not_zero;
   } catch (platform::file_error& error) {

@@ -8,12 +8,12 @@
 #include "flow/graph_tokens.h"
 #include "flow/negative_cycle.h"
 #include "flow/tolerance.h"
-#include "platform/dimacs.h"
+#include "formats/dimacs.h"
 
 using platform::fail;
 using platform::fail_no_number;
 using platform::fail_read;
-using platform::quota;
+using platform::quoted;
 using platform::skip_blanks;
 using platform::text_file;
 
@@ -38,7 +38,7 @@ int read_node_count(text_file& fp, load_result& result) {
     result.code = exit_too_many_nodes;
     return 0;
   }
-  if (n < 1) fail(count.line, "numero dei nodi " + quota(count.token) + " minore di 1");
+  if (n < 1) fail(count.line, "numero dei nodi " + quoted(count.token) + " minore di 1");
   return static_cast<int>(n);
 }
 
@@ -145,9 +145,9 @@ void fill(Numbers& numbers, const graph_counts& counts, const flow_blocks& block
 // the lower bounds is exact.
 constexpr long long exact_limit = 1LL << 53;
 
-double exact_number(const platform::dimacs_number& number, platform::line_number line) {
+double exact_number(const formats::dimacs_number& number, platform::line_number line) {
   if (number.overflow || number.value < -exact_limit || number.value > exact_limit) {
-    fail(line, "numero " + quota(number.text) +
+    fail(line, "numero " + quoted(number.text) +
                    " fuori dall'intervallo da -9007199254740992 a 9007199254740992");
   }
   return static_cast<double>(number.value);
@@ -239,7 +239,7 @@ void fill_tableau(const kept_graph& kept, const graph_counts& counts, const flow
 }
 
 load_result count_dimacs(text_file& fp, graph_counts& counts, kept_graph& kept) {
-  using platform::dimacs_reader;
+  using formats::dimacs_reader;
   load_result result;
   counts = graph_counts{};
   try {
@@ -258,11 +258,11 @@ load_result count_dimacs(text_file& fp, graph_counts& counts, kept_graph& kept) 
     // least that the file can need.
     for (auto item = reader.next(); item != dimacs_reader::item::end; item = reader.next()) {
       if (item == dimacs_reader::item::node) {
-        const platform::dimacs_node& node = reader.node();
+        const formats::dimacs_node& node = reader.node();
         written[static_cast<std::size_t>(node.index)] = exact_number(node.supply, node.line);
         continue;
       }
-      const platform::dimacs_arc& arc = reader.arc();
+      const formats::dimacs_arc& arc = reader.arc();
       arc_record r;
       r.o = arc.from;
       r.d = arc.to;

@@ -19,7 +19,7 @@
 // text is met by the first pass.
 //
 // A file whose first word is "c" or "p" is in the DIMACS min-cost-flow layout
-// instead (platform/dimacs.h) and is read once, its numbers kept: node k is
+// instead (formats/dimacs.h) and is read once, its numbers kept: node k is
 // node k, COST the cost and CAP the capacity. An arc with a lower bound LOW
 // carries LOW plus a variable between 0 and CAP - LOW: the file is read as the
 // graph whose capacity is CAP - LOW and whose supplies have each LOW taken from

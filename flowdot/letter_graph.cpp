@@ -7,7 +7,7 @@
 #include "common/graph.h"
 #include "common/graph_reader.h"
 #include "flowdot/graph.h"
-#include "platform/dimacs.h"
+#include "formats/dimacs.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
 
@@ -22,7 +22,7 @@ graph load(const char* path, graph_layout layout, const char* bad_file_note) {
                                  exit_cannot_open);
   }
   // The reader tells a DIMACS file by the same test, which reads nothing.
-  const bool dimacs = layout == graph_layout::with_count && platform::dimacs_follows(*fp);
+  const bool dimacs = layout == graph_layout::with_count && formats::dimacs_follows(*fp);
   load_result loaded = load_graph(*fp, layout);
   if (loaded.code == exit_bad_file) {
     if (bad_file_note != nullptr) loaded.error.reason += bad_file_note;

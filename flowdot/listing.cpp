@@ -59,7 +59,7 @@ class lines {
   throw listing_error{line, std::move(reason)};
 }
 
-std::string quoted(std::string_view line) { return platform::quota(std::string(line)); }
+std::string quoted(std::string_view line) { return platform::quoted(std::string(line)); }
 
 // Takes prefix off the front of s when s starts with it.
 bool take(std::string_view& s, std::string_view prefix) {

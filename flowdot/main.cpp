@@ -34,7 +34,7 @@
 #include "flowdot/listing.h"
 #include "flowdot/render.h"
 #include "platform/console.h"
-#include "platform/dimacs.h"
+#include "formats/dimacs.h"
 #include "platform/program_info.h"
 #include "platform/text_file.h"
 
@@ -157,7 +157,7 @@ graph_format guess_format(const char* path) {
   auto fp = platform::text_file::open(path);
   if (!fp) return graph_format::letters;
   // DIMACS goes to flow's reader, which takes the most nodes.
-  if (platform::dimacs_follows(*fp)) return graph_format::numeric;
+  if (formats::dimacs_follows(*fp)) return graph_format::numeric;
   long long count;
   bool overflow;
   if (fp->scan_int(count, overflow) != platform::text_file::scan::ok || overflow || count < 1 ||

@@ -12,7 +12,7 @@
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
 #include "platform/console.h"
-#include "platform/dimacs.h"
+#include "formats/dimacs.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
 
@@ -39,7 +39,7 @@ graph load_numeric_graph(const char* path, const char* bad_file_note) {
   kept_graph kept([](const graph_counts&) { return true; });
   load_result loaded;
   try {
-    loaded = platform::dimacs_follows(*fp) ? count_dimacs(*fp, counts, kept)
+    loaded = formats::dimacs_follows(*fp) ? count_dimacs(*fp, counts, kept)
                                            : count_graph(*fp, counts, &kept);
   } catch (const std::bad_alloc&) {
     exit_no_room();

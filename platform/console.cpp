@@ -26,7 +26,7 @@
 #include <exception>
 #include <string>
 
-namespace console {
+namespace platform::console {
 
 namespace {
 // The output buffer, and the others of the ring for writing behind, which
@@ -1302,4 +1302,4 @@ void set_overlay(const overlay* calls) { overlay_calls.store(calls); }
 
 terminal_row last_row() { return {row_text, row_size, row_known}; }
 
-}  // namespace console
+}  // namespace platform::console

@@ -59,7 +59,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace console {
+namespace platform::console {
 
 // Key codes the programs look for.
 enum key_code : int {
@@ -269,4 +269,7 @@ struct terminal_row {
 terminal_row last_row();
 
 
-}  // namespace console
+}  // namespace platform::console
+
+// Until every library has a namespace of its own that names the console.
+namespace console = platform::console;

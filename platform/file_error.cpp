@@ -17,7 +17,7 @@ void fail_read(const text_file& fp) { fail(fp, "errore di lettura del file"); }
 void fail_no_number(text_file& fp) {
   const line_number line = fp.line();
   std::string taken = fp.token();
-  fail(line, "numero atteso al posto di " + quota(taken + fp.take_word()));
+  fail(line, "numero atteso al posto di " + quoted(taken + fp.take_word()));
 }
 
 void skip_blanks(text_file& fp) {

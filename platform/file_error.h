@@ -4,7 +4,7 @@
 // point where it found it (fail, fail_read, fail_no_number, skip_blanks); the
 // loading call that started the reading catches it once and hands it back as
 // a value, and the program prints it with exit_file_error. The reason is in Italian and
-// quotes the offending text through quota (text_file.h).
+// quotes the offending text through quoted (text_file.h).
 #pragma once
 
 #include <string>

@@ -253,7 +253,7 @@ std::string text_file::take_word(std::size_t max_size) {
   return word;
 }
 
-std::string quota(const std::string& text) {
+std::string quoted(const std::string& text) {
   constexpr std::size_t longest = 32;
   std::string quoted = "\"";
   for (char ch : text.substr(0, longest)) {

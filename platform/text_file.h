@@ -173,6 +173,6 @@ class text_file {
 // Text of a file quoted for a message: printable ASCII as it is, other bytes
 // (and the quote and backslash) as \xNN, between double quotes; beyond 32
 // characters it is cut, with "...".
-std::string quota(const std::string& text);
+std::string quoted(const std::string& text);
 
 }  // namespace platform

@@ -292,10 +292,10 @@ TEST(TextFile, TokenAndTakeWordDescribeTheText) {
 }
 
 TEST(TextFile, QuotedTextIsSafeToPrint) {
-  EXPECT_EQ(platform::quota("abc"), "\"abc\"");
-  EXPECT_EQ(platform::quota("\x1b[2J"), "\"\\x1B[2J\"");
-  EXPECT_EQ(platform::quota("a\"b\\"), "\"a\\x22b\\x5C\"");
-  EXPECT_EQ(platform::quota(std::string("\0\xff", 2)), "\"\\x00\\xFF\"");
-  EXPECT_EQ(platform::quota(std::string(1000000, '7')),
+  EXPECT_EQ(platform::quoted("abc"), "\"abc\"");
+  EXPECT_EQ(platform::quoted("\x1b[2J"), "\"\\x1B[2J\"");
+  EXPECT_EQ(platform::quoted("a\"b\\"), "\"a\\x22b\\x5C\"");
+  EXPECT_EQ(platform::quoted(std::string("\0\xff", 2)), "\"\\x00\\xFF\"");
+  EXPECT_EQ(platform::quoted(std::string(1000000, '7')),
             std::string("\"").append(32, '7').append("...\""));
 }

@@ -13,7 +13,7 @@
 // ids within 1..NODES, LOW not above CAP, the count of the a lines); the range
 // of the numbers and what they mean are the caller's. Every error is a
 // file_error with the line it stands on. A word is kept to 33 characters, so
-// that a long one costs no memory and quota still cuts it with "..."; a
+// that a long one costs no memory and quoted still cuts it with "..."; a
 // number of more than text_file::longest_number characters is an error, as in
 // the other layouts.
 #pragma once
@@ -24,12 +24,12 @@
 #include "platform/file_error.h"
 #include "platform/text_file.h"
 
-namespace platform {
+namespace formats {
 
 // Whether the text at fp's read position is in this layout: its first word is
 // "c" or "p". Skips the white space in front of that word and reads nothing
 // else, so a reader of another layout then starts on the same text.
-bool dimacs_follows(text_file& fp);
+bool dimacs_follows(platform::text_file& fp);
 
 // A number as written: its value (clamped to the range of long long, with
 // overflow set) and its text for a message.
@@ -40,13 +40,13 @@ struct dimacs_number {
 };
 
 struct dimacs_node {
-  line_number line = 0;
+  platform::line_number line = 0;
   int index = 0;  // ID - 1
   dimacs_number supply;
 };
 
 struct dimacs_arc {
-  line_number line = 0;
+  platform::line_number line = 0;
   int from = 0;  // FROM - 1
   int to = 0;    // TO - 1
   dimacs_number low, cap, cost;
@@ -56,14 +56,14 @@ class dimacs_reader {
  public:
   enum class item { node, arc, end };
 
-  explicit dimacs_reader(text_file& fp) : fp_(fp) {}
+  explicit dimacs_reader(platform::text_file& fp) : fp_(fp) {}
 
   // Reads up to and including the problem line. False when its node count is
   // above max_nodes: nothing more may then be read.
   bool read_problem(long long max_nodes);
   int nodes() const { return nodes_; }
   long long arcs() const { return arcs_; }
-  line_number problem_line() const { return problem_line_; }
+  platform::line_number problem_line() const { return problem_line_; }
 
   // The next n or a line, whose fields node() or arc() then give; end once
   // the file has ended with as many a lines as the problem line announced.
@@ -83,15 +83,15 @@ class dimacs_reader {
   int read_node_id(const char* what);
   void read_problem_line();
 
-  text_file& fp_;
-  line_number line_ = 0;  // line of the line being read
-  line_number problem_line_ = 0;
+  platform::text_file& fp_;
+  platform::line_number line_ = 0;  // line of the line being read
+  platform::line_number problem_line_ = 0;
   int nodes_ = 0;
   long long arcs_ = 0;
   long long arcs_read_ = 0;
-  std::vector<line_number> supply_line_;  // line of each node's n line, 0 for none
+  std::vector<platform::line_number> supply_line_;  // line of each node's n line, 0 for none
   dimacs_node node_;
   dimacs_arc arc_;
 };
 
-}  // namespace platform
+}  // namespace formats

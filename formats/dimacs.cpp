@@ -1,13 +1,19 @@
 // Reader of the DIMACS min-cost-flow layout.
-#include "platform/dimacs.h"
+#include "formats/dimacs.h"
 
 #include <climits>
 
-namespace platform {
+namespace formats {
+
+using platform::fail;
+using platform::fail_read;
+using platform::line_number;
+using platform::quoted;
+using platform::text_file;
 
 namespace {
 
-// The characters kept of a word: one more than quota shows, so that it still
+// The characters kept of a word: one more than quoted shows, so that it still
 // marks a longer word with "...".
 constexpr std::size_t kept = 33;
 
@@ -55,7 +61,7 @@ bool dimacs_reader::at_line_end() {
 void dimacs_reader::end_line() {
   skip_separators();
   if (!at_line_end()) {
-    fail(line_, "testo in eccesso alla fine della riga: " + quota(read_word()));
+    fail(line_, "testo in eccesso alla fine della riga: " + quoted(read_word()));
   }
   fp_.get();
 }
@@ -141,7 +147,7 @@ dimacs_number dimacs_reader::read_number(const char* what) {
       well_formed = false;
     }
   }
-  if (!well_formed || !digits) fail(line_, "numero atteso al posto di " + quota(number.text));
+  if (!well_formed || !digits) fail(line_, "numero atteso al posto di " + quoted(number.text));
   // As the readers of the other layouts: a number is at most
   // text_file::longest_number characters.
   if (length > text_file::longest_number) fail(line_, "numero troppo lungo");
@@ -154,7 +160,7 @@ int dimacs_reader::read_node_id(const char* what) {
   dimacs_number id = read_number(what);
   if (id.value < 1 || id.value > nodes_) {
     fail(line_,
-         "nodo " + quota(id.text) + " non valido, i nodi vanno da 1 a " + std::to_string(nodes_));
+         "nodo " + quoted(id.text) + " non valido, i nodi vanno da 1 a " + std::to_string(nodes_));
   }
   return static_cast<int>(id.value - 1);
 }
@@ -170,19 +176,19 @@ bool dimacs_reader::read_problem(long long max_nodes) {
     } else if (kind == "n" || kind == "a") {
       fail(line_, "la riga p deve precedere le righe n e a");
     } else {
-      fail(line_, "tipo di riga " + quota(kind) + " sconosciuto, si attende c, p, n o a");
+      fail(line_, "tipo di riga " + quoted(kind) + " sconosciuto, si attende c, p, n o a");
     }
   }
   problem_line_ = line_;
   skip_separators();
   if (at_line_end()) fail(line_, "la riga finisce dove si attende il tipo di problema");
   std::string type = read_word();
-  if (type != "min") fail(line_, "problema " + quota(type) + " non previsto, si attende \"min\"");
+  if (type != "min") fail(line_, "problema " + quoted(type) + " non previsto, si attende \"min\"");
   dimacs_number nodes = read_number("il numero dei nodi");
   dimacs_number arcs = read_number("il numero degli archi");
   end_line();
-  if (nodes.value < 1) fail(line_, "numero dei nodi " + quota(nodes.text) + " minore di 1");
-  if (arcs.value < 0) fail(line_, "numero degli archi " + quota(arcs.text) + " minore di 0");
+  if (nodes.value < 1) fail(line_, "numero dei nodi " + quoted(nodes.text) + " minore di 1");
+  if (arcs.value < 0) fail(line_, "numero degli archi " + quoted(arcs.text) + " minore di 0");
   if (nodes.value > max_nodes || nodes.value > INT_MAX) return false;
   nodes_ = static_cast<int>(nodes.value);
   arcs_ = arcs.value;
@@ -226,17 +232,17 @@ dimacs_reader::item dimacs_reader::next() {
       arc_.cost = read_number("il costo dell'arco");
       end_line();
       if (arc_.low.value > arc_.cap.value) {
-        fail(line_, "limite inferiore " + quota(arc_.low.text) + " sopra la portata " +
-                        quota(arc_.cap.text));
+        fail(line_, "limite inferiore " + quoted(arc_.low.text) + " sopra la portata " +
+                        quoted(arc_.cap.text));
       }
       ++arcs_read_;
       return item::arc;
     } else if (kind == "p") {
       fail(line_, "seconda riga p, la prima alla riga " + std::to_string(problem_line_));
     } else {
-      fail(line_, "tipo di riga " + quota(kind) + " sconosciuto, si attende c, p, n o a");
+      fail(line_, "tipo di riga " + quoted(kind) + " sconosciuto, si attende c, p, n o a");
     }
   }
 }
 
-}  // namespace platform
+}  // namespace formats
