@@ -1,12 +1,16 @@
 # What `cmake --install` puts under the prefix: the five programs in bin/, their
 # manual pages in share/man/man1/, and in share/doc/<package>/ the README, the
-# example graphs, the changelog and the copyright notice.
+# contributors' guide and the notes of doc/ that it links to (with their
+# pictures), the example graphs, the changelog and the copyright notice.
 set(installed_programs velda2 velda3 marbin2 flow flowdot)
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md
+              ${PROJECT_SOURCE_DIR}/cmake/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg")
 
 # The changelog in the Debian form, compressed as Debian wants it: one entry,
 # for the version being built, dated SOURCE_DATE_EPOCH when that is set.

@@ -30,12 +30,16 @@ skip_without() {
 
 # The files of the installed tree, relative to the prefix, sorted.
 expected_files() {
-  local program example
+  local program example note
   for program in "${programs[@]}"; do
     echo "bin/$program"
     echo "share/man/man1/$program.1.gz"
   done
   echo "share/doc/$package/README.md"
+  echo "share/doc/$package/CONTRIBUTING.md"
+  for note in "$source"/doc/*.md "$source"/doc/*.svg; do
+    echo "share/doc/$package/doc/$(basename "$note")"
+  done
   echo "share/doc/$package/changelog.gz"
   echo "share/doc/$package/copyright"
   for example in "$source"/examples/*; do
