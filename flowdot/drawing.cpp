@@ -11,6 +11,13 @@
 
 namespace flowdot {
 
+using formats::listed_arc;
+using formats::listed_reduced_cost;
+using formats::listing;
+using formats::solution_block;
+using formats::solver;
+using formats::solver_name;
+
 namespace {
 
 [[noreturn]] void foreign(int line, std::string reason) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "flowdot/graph.h"
-#include "flowdot/listing.h"
+#include "formats/listing.h"
 
 namespace flowdot {
 
@@ -43,7 +43,7 @@ struct match_error {
 };
 
 // Throws match_error when the listing's program reads another format.
-void check_format(graph_format format, const listing& l);
+void check_format(graph_format format, const formats::listing& l);
 
 // The drawing of g alone.
 drawing without_listing(const graph& g);
@@ -65,10 +65,10 @@ drawing without_listing(const graph& g);
 // digits), every arc it leaves out one whose reduced cost is zero; the lines
 // of a pair of parallel arcs go to the arcs of that pair in their order that
 // they fit.
-drawing with_listing(const graph& g, const listing& l);
+drawing with_listing(const graph& g, const formats::listing& l);
 
 // The format of the graph files a program reads.
-graph_format format_of(solver program);
+graph_format format_of(formats::solver program);
 
 // The name of node i: a letter from A in the letter formats, the number i + 1
 // in flow's and in a DIMACS file.

@@ -31,10 +31,10 @@
 #include "flowdot/drawing.h"
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
-#include "flowdot/listing.h"
 #include "flowdot/render.h"
 #include "platform/console.h"
 #include "formats/dimacs.h"
+#include "formats/listing.h"
 #include "platform/program_info.h"
 #include "platform/text_file.h"
 
@@ -119,7 +119,7 @@ options read_options(int argc, char** argv) {
 
 // The listing on standard input, when it is no terminal and holds more than
 // blanks; a malformed one ends the program.
-std::optional<listing> read_standard_input(long wanted) {
+std::optional<formats::listing> read_standard_input(long wanted) {
   if (isatty(STDIN_FILENO)) return std::nullopt;
   auto fp = platform::text_file::open("/dev/stdin");
   if (!fp) {
@@ -127,8 +127,8 @@ std::optional<listing> read_standard_input(long wanted) {
     console::exit_program(exit_bad_listing);
   }
   try {
-    return read_listing(*fp, wanted);
-  } catch (const listing_error& error) {
+    return formats::read_listing(*fp, wanted);
+  } catch (const formats::listing_error& error) {
     console::print("\nErrore nel listato, riga %d: %s.\n", error.line, error.reason.c_str());
     console::exit_program(exit_bad_listing);
   }
@@ -268,9 +268,9 @@ int main(int argc, char** argv) {
   platform::answer_info_request(argc, argv, "flowdot");
   const options o = read_options(argc, argv);
 
-  const std::optional<listing> listed = read_standard_input(o.block);
+  const std::optional<formats::listing> listed = read_standard_input(o.block);
   if (o.block != 0 && !listed) usage_error("l'opzione -n chiede un listato sullo standard input");
-  if (o.block != 0 && listed->program == solver::flow) {
+  if (o.block != 0 && listed->program == formats::solver::flow) {
     usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");
   }
   const graph_format format = o.format ? *o.format

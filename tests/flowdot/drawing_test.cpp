@@ -13,7 +13,7 @@
 namespace {
 
 using flowdot::arc_state;
-using flowdot::listed_arc;
+using formats::listed_arc;
 
 // Flow's example: 3 nodes, arcs 1->2 (capacity 3), 2->3 and 1->3 (10).
 flowdot::graph example() {
@@ -29,7 +29,7 @@ flowdot::graph example() {
 
 // The listing does not belong to the graph: status 11 at the line named,
 // the reason holding reason_part.
-void expect_foreign(const flowdot::graph& g, const flowdot::listing& l, const char* name, int line,
+void expect_foreign(const flowdot::graph& g, const formats::listing& l, const char* name, int line,
                     const char* reason_part) {
   try {
     flowdot::with_listing(g, l);
@@ -41,9 +41,9 @@ void expect_foreign(const flowdot::graph& g, const flowdot::listing& l, const ch
   }
 }
 
-flowdot::listing result(std::vector<listed_arc> arcs) {
-  flowdot::listing l;
-  l.program = flowdot::solver::flow;
+formats::listing result(std::vector<listed_arc> arcs) {
+  formats::listing l;
+  l.program = formats::solver::flow;
   l.equations = 3;
   l.unknowns = 7;
   l.has_result = true;
@@ -96,9 +96,9 @@ flowdot::graph parallel() {
   return g;
 }
 
-flowdot::listing network(std::vector<listed_arc> arcs) {
-  flowdot::listing l;
-  l.program = flowdot::solver::flow;
+formats::listing network(std::vector<listed_arc> arcs) {
+  formats::listing l;
+  l.program = formats::solver::flow;
   l.network = true;
   l.nodes = 3;
   l.arc_count = 4;
@@ -169,7 +169,7 @@ TEST(NetworkMatch, RefusesWhatNoRunOfFlowROnTheGraphLists) {
     expect_foreign(parallel(), network(c.arcs), c.name, c.line, c.reason_part);
   }
   // The size of another network; an arc with a lower bound left out.
-  flowdot::listing other = network({});
+  formats::listing other = network({});
   other.arc_count = 5;
   EXPECT_THROW(flowdot::with_listing(parallel(), other), flowdot::match_error);
   flowdot::graph bounded = parallel();
@@ -207,16 +207,16 @@ TEST(AboveN, TheArcStandsOnNodeNWithTheFilesNumber) {
       << dot;
   EXPECT_EQ(dot.find("\"7\""), std::string::npos) << dot;
   // flow -r refuses such a file: its listing cannot be this graph's.
-  flowdot::listing r = network({});
+  formats::listing r = network({});
   r.arc_count = 3;
   EXPECT_THROW(flowdot::with_listing(g, r), flowdot::match_error);
 }
 
 // flow -p on its example: the potentials 3, 1 and 0, the arc (1,2) at its
 // capacity with reduced cost -1.
-flowdot::listing with_potentials(std::vector<std::string> potentials,
-                                 std::vector<flowdot::listed_reduced_cost> reduced) {
-  flowdot::listing l =
+formats::listing with_potentials(std::vector<std::string> potentials,
+                                 std::vector<formats::listed_reduced_cost> reduced) {
+  formats::listing l =
       result({{1, 3, 1, "1.000", 20}, {2, 3, 3, "3.000", 21}, {1, 2, 3, "3.000", 22}});
   l.has_potentials = true;
   l.potentials_line = 28;
@@ -256,7 +256,7 @@ TEST(PotentialsMatch, ParallelArcsTakeTheLinesTheirReducedCostsFit) {
   g.arcs = {{0, 1, 1, 0, 3}, {0, 1, 4, 0, 10}};
   g.equations = 3;
   g.unknowns = 7;
-  flowdot::listing l =
+  formats::listing l =
       with_potentials({"4.000", "0.000"}, {{1, 2, -3, "-3.000", "alla capacit\x85", 30}});
   l.network = true;
   l.nodes = 2;
@@ -272,7 +272,7 @@ TEST(PotentialsMatch, RefusesReducedCostsThatAreNotThePotentials) {
   struct bad_case {
     const char* name;
     std::vector<std::string> potentials;
-    std::vector<flowdot::listed_reduced_cost> reduced;
+    std::vector<formats::listed_reduced_cost> reduced;
     int line;
     const char* reason_part;
   };
@@ -314,10 +314,10 @@ flowdot::graph letters() {
 }
 
 TEST(BlockCost, GoesToTheTitleWhenTheBlockCostsIt) {
-  flowdot::listing l;
-  l.program = flowdot::solver::velda3;
+  formats::listing l;
+  l.program = formats::solver::velda3;
   l.blocks = 4;
-  l.chosen = flowdot::solution_block{4, 12, {{0, 3, 1}, {0, 0, 3}, {0, 0, 0}}, true, 9};
+  l.chosen = formats::solution_block{4, 12, {{0, 3, 1}, {0, 0, 3}, {0, 0, 0}}, true, 9};
   EXPECT_EQ(flowdot::with_listing(letters(), l).title, "velda3: Soluzione N. 4, Costo 9");
   // Without a cost line, the title as before.
   l.chosen->has_cost = false;

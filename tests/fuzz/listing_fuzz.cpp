@@ -1,12 +1,13 @@
-// Fuzz target for flowdot's listing reader: a solver's listing in, the block
-// asked for (the first byte picks it: 0 the last, else block 1 to 255) or a
-// malformed-listing error out. Every kept block is square and of the size of
-// the listing's matrices; an error names a line of the text.
+// Fuzz target for the reader of the solvers' listings (flowdot's input): a
+// solver's listing in, the block asked for (the first byte picks it: 0 the
+// last, else block 1 to 255) or a malformed-listing error out. Every kept
+// block is square and of the size of the listing's matrices; an error names a
+// line of the text.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "flowdot/listing.h"
+#include "formats/listing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -15,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long lines = 1;
   for (char ch : text) lines += ch == '\n';
   try {
-    const auto found = flowdot::read_listing(text, wanted);
+    const auto found = formats::read_listing(text, wanted);
     if (!found) return 0;
-    const flowdot::listing& l = *found;
+    const formats::listing& l = *found;
     if (l.blocks < 0) std::abort();
     if (l.chosen) {
-      const flowdot::matrix& flows = l.chosen->flows;
+      const formats::matrix& flows = l.chosen->flows;
       if (flows.empty() || l.chosen->number < 1 || l.chosen->number > l.blocks) std::abort();
       if (wanted != 0 && l.chosen->number != wanted) std::abort();
       for (const auto& row : flows) {
@@ -28,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       if (!l.costs.empty() && l.costs.size() != flows.size()) std::abort();
     }
-    for (const flowdot::listed_arc& arc : l.arcs) {
+    for (const formats::listed_arc& arc : l.arcs) {
       if (arc.text.empty() || arc.line < 1 || arc.line > lines) std::abort();
     }
-  } catch (const flowdot::listing_error& error) {
+  } catch (const formats::listing_error& error) {
     if (error.line < 1 || error.line > lines || error.reason.empty()) std::abort();
   }
   return 0;

@@ -1,12 +1,12 @@
 // Reader of the solvers' stream output.
-#include "flowdot/listing.h"
+#include "formats/listing.h"
 
 #include <cstdlib>
 #include <limits>
 
 #include "platform/text_file.h"
 
-namespace flowdot {
+namespace formats {
 
 namespace {
 
@@ -445,4 +445,4 @@ std::optional<listing> read_listing(std::string_view text, long wanted) {
   return read_listing(fp, wanted);
 }
 
-}  // namespace flowdot
+}  // namespace formats

@@ -1,7 +1,7 @@
 // The reader of the solvers' listings: which block it keeps, both character
 // sets, blank input as no listing, and the listings it refuses, with the line
 // it blames.
-#include "flowdot/listing.h"
+#include "formats/listing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 namespace {
 
-using flowdot::listing;
-using flowdot::listing_error;
-using flowdot::read_listing;
-using flowdot::solver;
+using formats::listing;
+using formats::listing_error;
+using formats::read_listing;
+using formats::solver;
 
 const std::string velda3_run =
     "Passata 1 di 2. ESC per fermare.\n"
@@ -28,11 +28,11 @@ TEST(ListingReader, KeepsTheLastBlockOrTheOneAskedFor) {
   ASSERT_TRUE(last.chosen);
   EXPECT_EQ(last.chosen->number, 2);
   EXPECT_EQ(last.chosen->line, 8);
-  EXPECT_EQ(last.chosen->flows, (flowdot::matrix{{0, 1}, {-1, 0}}));
+  EXPECT_EQ(last.chosen->flows, (formats::matrix{{0, 1}, {-1, 0}}));
 
   listing first = read_listing(velda3_run, 1).value();
   ASSERT_TRUE(first.chosen);
-  EXPECT_EQ(first.chosen->flows, (flowdot::matrix{{0, 2}, {0, 0}}));
+  EXPECT_EQ(first.chosen->flows, (formats::matrix{{0, 2}, {0, 0}}));
 
   EXPECT_FALSE(read_listing(velda3_run, 3)->chosen);
   // Blank lines only: no listing at all.
@@ -46,7 +46,7 @@ TEST(ListingReader, TakesVelda2InBothCharacterSetsAndCarriageReturns) {
   for (const std::string& a_grave : {std::string("\x85"), std::string("\xc3\xa0")}) {
     listing l = read_listing("Matrice dei dei costi per unit" + a_grave + body, 0).value();
     EXPECT_EQ(l.program, solver::velda2);
-    EXPECT_EQ(l.costs, (flowdot::matrix{{0, 3}, {0, 0}}));
+    EXPECT_EQ(l.costs, (formats::matrix{{0, 3}, {0, 0}}));
     EXPECT_EQ(l.blocks, 1);
   }
   std::string crlf;

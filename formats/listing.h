@@ -44,7 +44,7 @@
 
 #include "platform/text_file.h"
 
-namespace flowdot {
+namespace formats {
 
 enum class solver { velda2, velda3, marbin2, flow };
 
@@ -119,4 +119,4 @@ std::optional<listing> read_listing(platform::text_file& fp, long wanted);
 // The same over text in memory.
 std::optional<listing> read_listing(std::string_view text, long wanted);
 
-}  // namespace flowdot
+}  // namespace formats
