@@ -27,6 +27,13 @@ enum class graph_format {
   numeric,     // flow's: nodes numbered from 1, "i j cost capacity", or DIMACS
 };
 
+// The node limits of the readers behind the loading calls, each its
+// program's MAX_NODI: flowdot tells a file's format with them before any
+// reader checks it.
+constexpr int letter_node_limit = 15;    // the integer solvers' (velda3, marbin2)
+constexpr int five_node_count = 5;       // velda2's: GRAFO.DAT has always five nodes
+constexpr int numeric_node_limit = 104;  // flow's
+
 struct arc {
   int from = 0;  // node index, from 0
   int to = 0;

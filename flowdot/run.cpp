@@ -150,7 +150,7 @@ graph_format guess_format(const char* path) {
   long long count;
   bool overflow;
   if (fp->scan_int(count, overflow) != platform::text_file::scan::ok || overflow || count < 1 ||
-      count > 104) {
+      count > numeric_node_limit) {
     return graph_format::letters;
   }
   for (long long i = 0; i < count; ++i) {
@@ -176,10 +176,11 @@ const char* five_node_note(const char* path) {
   long long count;
   bool overflow;
   const bool letters = fp->scan_int(count, overflow) == platform::text_file::scan::ok &&
-                       !overflow && count >= 1 && count <= 15 && letter_after(*fp, count);
+                       !overflow && count >= 1 && count <= letter_node_limit &&
+                       letter_after(*fp, count);
   if (letters) return nullptr;
   fp = platform::text_file::open(path);
-  return fp && letter_after(*fp, 5) ? note : nullptr;
+  return fp && letter_after(*fp, five_node_count) ? note : nullptr;
 }
 
 graph load(const char* path, graph_format format, bool listed) {

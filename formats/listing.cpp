@@ -1,6 +1,7 @@
 // Reader of the solvers' stream output.
 #include "formats/listing.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -106,12 +107,18 @@ bool flow_number(std::string_view s) {
   return true;
 }
 
+// The integer solvers' tables are 16-bit: what their matrices print.
+constexpr long long entry_min = std::numeric_limits<std::int16_t>::min();
+constexpr long long entry_max = std::numeric_limits<std::int16_t>::max();
+
 // A matrix row: one or more numbers, each followed by a tab.
 bool matrix_row(std::string_view line, std::vector<long>& row) {
   row.clear();
   while (!line.empty()) {
     long long value;
-    if (!take_integer(line, value, 32768) || value > 32767 || !take(line, "\t")) return false;
+    if (!take_integer(line, value, -entry_min) || value > entry_max || !take(line, "\t")) {
+      return false;
+    }
     row.push_back(static_cast<long>(value));
   }
   return !row.empty();

@@ -213,6 +213,17 @@ TEST(ListingReader, TakesTheClosingLinesOfACostListing) {
                    ->chosen);
 }
 
+// The solvers' tables are 16-bit: both ends of the range are entries.
+TEST(ListingReader, TakesEntriesOverTheWholeSixteenBitRange) {
+  const listing l = read_listing(
+                        "Passata 1 di 1. ESC per fermare.\n"
+                        "Soluzione N. 1\n\n0\t32767\t\n-32768\t0\t\n\n",
+                        0)
+                        .value();
+  ASSERT_TRUE(l.chosen);
+  EXPECT_EQ(l.chosen->flows, (formats::matrix{{0, 32767}, {-32768, 0}}));
+}
+
 struct malformed_case {
   const char* name;
   std::string text;
@@ -238,6 +249,7 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
        marbin2 + "Spanning tree N. 1\n\n0\t\n\nSpanning tree N. 2\n\n0\t1\t\n0\t0\t\n\n", 6,
        "i blocchi prima"},
       {"entry beyond 16 bits", marbin2 + "Spanning tree N. 1\n\n32768\t\n\n", 4, "tabulazione"},
+      {"entry below 16 bits", marbin2 + "Spanning tree N. 1\n\n-32769\t\n\n", 4, "tabulazione"},
       {"stray line", marbin2 + "Spanning tree N. 1\n\n0\t\n\nciao\n", 6, "non \x8a di un blocco"},
       {"pass line in marbin2", marbin2 + "Passata 1 di 2. ESC per fermare.\n", 2, "marbin2"},
       {"text after the stop", marbin2 + "Interrotto dall'utente.\nSpanning tree N. 1\n", 3,
