@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+namespace flow {
+
 namespace {
 
 // 2^-40: the share of the data's magnitude that the check allows.
@@ -181,3 +183,5 @@ void add_lower_bounds(basic_solution& solution, const flow_blocks& blocks, int p
     solution.cost += lower * blocks.costi[f];
   }
 }
+
+}  // namespace flow

@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "flow/blocks.h"
-#include "flow/reader.h"
+#include "flow/types.h"
+
+namespace flow {
 
 // The numbers of the file that a basis is solved from.
 struct network_data {
@@ -73,3 +75,5 @@ basic_solution solve_basis(const network_data& network, const std::int32_t* base
 // them (blocks.lower, p arcs): each arc's lower bound added to its flow, and
 // their cost to the cost.
 void add_lower_bounds(basic_solution& solution, const flow_blocks& blocks, int p);
+
+}  // namespace flow

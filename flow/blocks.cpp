@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace flow {
+
 namespace {
 
 // What malloc adds to each block (header and rounding up to 16 bytes).
@@ -161,3 +163,5 @@ std::size_t memory_available() {
   limit_room(RLIMIT_DATA, "VmData", room);
   return room;
 }
+
+}  // namespace flow

@@ -27,6 +27,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace flow {
+
 struct flow_blocks {
   double** tableau = nullptr;
   double* costi = nullptr;
@@ -63,3 +65,5 @@ std::size_t size_sum(std::size_t a, std::size_t b);
 // physical memory and the room left under RLIMIT_AS and RLIMIT_DATA. SIZE_MAX
 // when none of them is known.
 std::size_t memory_available();
+
+}  // namespace flow

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace flow {
+
 namespace {
 
 // Significant digits a mantissa takes: below 10^18, so that it fits 64 bits
@@ -106,3 +108,5 @@ void decimal_column::push_back(const decimal& number) {
 }
 
 void decimal_column::clear() { *this = decimal_column{}; }
+
+}  // namespace flow

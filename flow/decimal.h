@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace flow {
+
 // mantissa x 10^exponent, the mantissa without trailing zeros (a zero has
 // exponent 0). inexact is set when the text had more significant digits than
 // the mantissa holds (the rest are dropped, as a long double would round them)
@@ -58,3 +60,5 @@ class decimal_column {
   int places_ = 0;
   int largest_ = INT32_MIN;
 };
+
+}  // namespace flow

@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "flow/exit_codes.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
 
+namespace flow {
+
+namespace console = platform::console;
+
 void errore(int code) {
   switch (code) {
-    case 1:
+    case exit_usage:
       console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r] [-p]\n\n");
       console::print(" - Il file <nomefile> deve contenere la descrizione del grafo.\n");
       console::print(" - Lo switch -d per visualizzare i risultati parziali.\n");
@@ -21,10 +26,10 @@ void errore(int code) {
           " l'epsilon di macchina (default = %lg).\n",
           eps);
       break;
-    case 2:
+    case exit_cannot_open:
       console::print("\nImpossibile aprire il file specificato.\n");
       break;
-    case 3:
+    case exit_too_many_nodes:
       console::print("\nIl grafo deve avere al massimo %d nodi.\n", MAX_NODI);
       // The way to a larger graph, on standard error: standard output stays
       // as it always was.
@@ -32,22 +37,22 @@ void errore(int code) {
       std::fputs("flow: con -r un grafo di ogni dimensione si risolve con il simplesso su rete.\n",
                  stderr);
       break;
-    case 4:
+    case exit_supply_not_zero:
       console::print("\nIl flusso totale sul grafo deve essere zero.\n");
       break;
-    case 5:
+    case exit_unbounded:
       console::print("FAILED\n\nTrovata regione illimitata nel simplesso.\n");
       break;
-    case 6:
+    case exit_no_memory:
       console::print("FAILED\n\nMemoria insufficiente per completare l'operazione.\n");
       break;
-    case 7:
+    case exit_no_basic_solution:
       console::print("FAILED\n\nImpossibile trovare una soluzione base in FASE I.\n");
       break;
-    case 10:
+    case exit_cycling:
       console::print("FAILED\n\nIl simplesso torna a una base gi\x85 visitata e non termina.\n");
       break;
-    case 11:
+    case exit_out_of_range:
       console::print("\nI numeri del grafo o il risultato non stanno in doppia precisione.\n");
       break;
     default:
@@ -69,3 +74,5 @@ void warn_endpoints_beyond_n(const graph_counts& counts) {
 void exit_bad_graph(const platform::file_error& error) {
   platform::exit_file_error(error, exit_bad_file);
 }
+
+}  // namespace flow

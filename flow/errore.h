@@ -1,7 +1,9 @@
 // The error exits of flow: codes 1 to 7, 10 and 11, and 8 for a malformed graph file.
 #pragma once
 
-#include "flow/reader.h"
+#include "flow/types.h"
+
+namespace flow {
 
 // Prints the message of code (1 to 7, 10, 11) and ends the program with the code as
 // exit status; any other code prints nothing.
@@ -13,3 +15,5 @@ void warn_endpoints_beyond_n(const graph_counts& counts);
 
 // Prints "\nErrore nel file del grafo, riga %d: %s.\n" and ends with code 8.
 [[noreturn]] void exit_bad_graph(const platform::file_error& error);
+
+}  // namespace flow

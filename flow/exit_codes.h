@@ -3,6 +3,8 @@
 // 9 is the platform's: standard output cannot be written.
 #pragma once
 
+namespace flow {
+
 enum exit_code : int {
   exit_usage = 1,              // no graph file named
   exit_cannot_open = 2,        // the graph file cannot be opened
@@ -15,3 +17,5 @@ enum exit_code : int {
   exit_cycling = 10,           // the simplex method comes back to a basis under both tie rules
   exit_out_of_range = 11,      // the data's sums and products, or the result, exceed a double
 };
+
+}  // namespace flow

@@ -11,6 +11,10 @@
 #include "flow/tolerance.h"
 #include "platform/console.h"
 
+namespace flow {
+
+namespace console = platform::console;
+
 std::size_t format_3(double value, char* out, std::size_t size) {
   if (value == 0) value = 0.0;  // a negative zero prints without its sign
   // Whole numbers, the bulk of a tableau, are written directly; anything
@@ -138,3 +142,5 @@ void print_potentials(const network_data& network, const std::int32_t* base, int
     console::print("Arco (%d,%d)\tcosto ridotto %s, %s\n", arc[0] + 1, arc[1] + 1, value, bound);
   }
 }
+
+}  // namespace flow

@@ -27,6 +27,8 @@
 
 #include "flow/basic_solution.h"
 
+namespace flow {
+
 // Writes value as "%.3lf" into out (at least 32 bytes, for values up to
 // 1e15 in magnitude; longer ones need up to 320); gives the length.
 std::size_t format_3(double value, char* out, std::size_t size);
@@ -55,3 +57,5 @@ void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m,
 // the model counts them as (an endpoint above n is node n).
 void print_potentials(const network_data& network, const std::int32_t* base, int m,
                       const basic_solution& solution, const double* lower = nullptr);
+
+}  // namespace flow

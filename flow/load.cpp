@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "flow/exit_codes.h"
 #include "formats/dimacs.h"
+
+namespace flow {
 
 block_sizes size_blocks(const graph_counts& counts) {
   const auto rows = static_cast<std::size_t>(counts.m());
@@ -67,8 +70,8 @@ int allocate_blocks(const graph_counts& counts, flow_blocks& blocks, std::size_t
   return allocated ? 0 : exit_no_memory;
 }
 
-load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_blocks& blocks,
-                       load_steps& steps) {
+read_outcome load_problem(platform::text_file& fp, graph_counts& counts, flow_blocks& blocks,
+                          load_steps& steps) {
   // A file that cannot be rewound, and a DIMACS file, are kept while the
   // blocks of what has been counted can still be had; room is measured once,
   // before the reading.
@@ -82,7 +85,7 @@ load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_block
       return sizes.indexable && sizes.need.back() <= room;
     });
   }
-  load_result result =
+  read_outcome result =
       dimacs ? count_dimacs(fp, counts, *kept) : count_graph(fp, counts, kept ? &*kept : nullptr);
   if (result.code != 0) return result;
   steps.counted(counts);
@@ -100,3 +103,5 @@ load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_block
   }
   return result;
 }
+
+}  // namespace flow

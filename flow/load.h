@@ -15,6 +15,8 @@
 #include "flow/reader.h"
 #include "platform/text_file.h"
 
+namespace flow {
+
 // The blocks in the order of their allocation.
 enum class flow_block { tableau, costi, base, aux };
 constexpr std::size_t block_count = 4;
@@ -56,5 +58,7 @@ int allocate_blocks(const graph_counts& counts, flow_blocks& blocks, std::size_t
 // pass. Gives 0, or the code of the first failure: exit_too_many_nodes,
 // exit_supply_not_zero or exit_bad_file (with the error) from the reading,
 // exit_no_memory from the allocation.
-load_result load_graph(platform::text_file& fp, graph_counts& counts, flow_blocks& blocks,
-                       load_steps& steps);
+read_outcome load_problem(platform::text_file& fp, graph_counts& counts, flow_blocks& blocks,
+                          load_steps& steps);
+
+}  // namespace flow

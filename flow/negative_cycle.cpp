@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace flow {
+
 void reset_pair_costs(pair_costs& table, int n) {
   table.n = n;
   table.cheapest.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n),
@@ -57,3 +59,5 @@ bool has_negative_cycle(const pair_costs& table) {
   }
   return true;
 }
+
+}  // namespace flow

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace flow {
+
 struct pair_costs {
   int n = 0;
   std::vector<double> cheapest;  // n x n, row the origin; +infinity where no arc
@@ -32,3 +34,5 @@ void add_arc(pair_costs& table, std::int32_t o, std::int32_t d, double cost);
 // its decimal costs (0.1 + 0.2 - 0.3) is not negative; on that grid the
 // search (Bellman-Ford, at most n rounds over the table) is exact.
 bool has_negative_cycle(const pair_costs& table);
+
+}  // namespace flow

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <limits>
 
+namespace flow {
+
 namespace {
 
 using graph = lemon::SmartDigraph;
@@ -204,3 +206,5 @@ network_outcome solve_network(network_problem<long double>& problem, std::vector
                               std::vector<long double>* potential) {
   return run<long double>(problem, flow, potential);
 }
+
+}  // namespace flow

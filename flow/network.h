@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace flow {
+
 template <typename Number>
 struct network_problem {
   // One a node: what the node sends out minus what it takes in; they sum to
@@ -53,3 +55,5 @@ network_outcome solve_network(network_problem<long long>& problem, std::vector<l
 template <>
 network_outcome solve_network(network_problem<long double>& problem, std::vector<long double>& flow,
                               std::vector<long double>* potential);
+
+}  // namespace flow

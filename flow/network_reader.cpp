@@ -5,9 +5,19 @@
 #include <cmath>
 #include <string>
 
-#include "flow/graph_tokens.h"
+#include "flow/exit_codes.h"
 #include "flow/tolerance.h"
 #include "formats/dimacs.h"
+#include "formats/numeric.h"
+
+namespace flow {
+
+using formats::arc_item;
+using formats::graph_item;
+using formats::read_endpoint;
+using formats::read_item;
+using formats::record_follows;
+using formats::supply_item;
 
 using platform::fail;
 using platform::quoted;
@@ -120,12 +130,12 @@ bool read_dimacs(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)
 
 }  // namespace
 
-load_result read_network_file(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)) {
-  load_result result;
+read_outcome read_network_file(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)) {
+  read_outcome result;
   file = network_file{};
   try {
     const bool balanced = formats::dimacs_follows(fp) ? read_dimacs(fp, file, on_arcs)
-                                                       : read_own_layout(fp, file, on_arcs);
+                                                      : read_own_layout(fp, file, on_arcs);
     if (!balanced) result.code = exit_supply_not_zero;
   } catch (platform::file_error& error) {
     result.code = exit_bad_file;
@@ -133,3 +143,5 @@ load_result read_network_file(text_file& fp, network_file& file, void (*on_arcs)
   }
   return result;
 }
+
+}  // namespace flow

@@ -5,7 +5,7 @@
 // not limited here and whose arc endpoints must be nodes of the graph (1 to
 // n; the dense method's rule that counts a larger number as node n is not
 // needed here), and the DIMACS layout, whose lower bounds stay bounds. Text
-// the model cannot hold is a load_result with exit_bad_file and the line, as
+// the model cannot hold is a read_outcome with exit_bad_file and the line, as
 // in the dense method; exit_supply_not_zero when the supplies do not sum to
 // zero within eps (summed as doubles, the dense method's test).
 #pragma once
@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "flow/decimal.h"
-#include "flow/reader.h"
+#include "flow/types.h"
 #include "platform/text_file.h"
+
+namespace flow {
 
 struct network_file {
   std::int32_t nodes = 0;
@@ -33,5 +35,7 @@ struct network_file {
 
 // Reads fp, of either layout, into file. on_arcs is told the count of arcs
 // read so far every 65,536 arcs (the status line of a long reading).
-load_result read_network_file(platform::text_file& fp, network_file& file,
-                              void (*on_arcs)(std::size_t arcs) = nullptr);
+read_outcome read_network_file(platform::text_file& fp, network_file& file,
+                               void (*on_arcs)(std::size_t arcs) = nullptr);
+
+}  // namespace flow

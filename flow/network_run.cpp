@@ -12,11 +12,16 @@
 #include <vector>
 
 #include "flow/errore.h"
+#include "flow/exit_codes.h"
 #include "flow/network.h"
 #include "flow/network_reader.h"
 #include "flow/status_line.h"
 #include "flow/tolerance.h"
 #include "platform/console.h"
+
+namespace flow {
+
+namespace console = platform::console;
 
 namespace {
 
@@ -348,7 +353,7 @@ void run_network(platform::text_file& fp, const char* file_name, bool potentials
   // the run, which exit_program takes it away at.
   static status_line line(describe_run);
   network_file file;
-  const load_result loaded = read_network_file(fp, file, count_arcs);
+  const read_outcome loaded = read_network_file(fp, file, count_arcs);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
   if (loaded.code != 0) errore(loaded.code);
 
@@ -373,3 +378,5 @@ void run_network(platform::text_file& fp, const char* file_name, bool potentials
   file = network_file{};
   solve_and_list(numbers, s, potentials);
 }
+
+}  // namespace flow

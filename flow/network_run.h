@@ -14,7 +14,11 @@
 
 #include "platform/text_file.h"
 
+namespace flow {
+
 // Reads fp (the file file_name), solves it and prints the header and the
 // listing (with potentials, its potentials and reduced costs), or the error;
 // ends the program with its exit status.
 [[noreturn]] void run_network(platform::text_file& fp, const char* file_name, bool potentials);
+
+}  // namespace flow

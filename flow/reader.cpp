@@ -5,10 +5,20 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "flow/graph_tokens.h"
+#include "flow/exit_codes.h"
 #include "flow/negative_cycle.h"
 #include "flow/tolerance.h"
 #include "formats/dimacs.h"
+#include "formats/numeric.h"
+
+namespace flow {
+
+using formats::arc_item;
+using formats::graph_item;
+using formats::read_endpoint;
+using formats::read_item;
+using formats::record_follows;
+using formats::supply_item;
 
 using platform::fail;
 using platform::fail_no_number;
@@ -31,7 +41,7 @@ arc_record read_record(text_file& fp, long long arc) {
 
 // The node count, truncated; exit_too_many_nodes above MAX_NODI, a file
 // error below 1.
-int read_node_count(text_file& fp, load_result& result) {
+int read_node_count(text_file& fp, read_outcome& result) {
   graph_item count = read_item(fp, [] { return std::string("il numero dei nodi"); });
   double n = std::trunc(count.value);
   if (n > MAX_NODI) {
@@ -168,8 +178,8 @@ void kept_graph::keep_record(const arc_record& record, const graph_counts& so_fa
   chunks_.back().push_back(record);
 }
 
-load_result count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
-  load_result result;
+read_outcome count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
+  read_outcome result;
   counts = graph_counts{};
   try {
     counts.n = read_node_count(fp, result);
@@ -221,8 +231,8 @@ load_result count_graph(text_file& fp, graph_counts& counts, kept_graph* kept) {
   return result;
 }
 
-load_result fill_tableau(text_file& fp, const graph_counts& counts, const flow_blocks& blocks) {
-  load_result result;
+read_outcome fill_tableau(text_file& fp, const graph_counts& counts, const flow_blocks& blocks) {
+  read_outcome result;
   try {
     file_numbers numbers(fp, counts);
     fill(numbers, counts, blocks);
@@ -238,9 +248,9 @@ void fill_tableau(const kept_graph& kept, const graph_counts& counts, const flow
   fill(numbers, counts, blocks);
 }
 
-load_result count_dimacs(text_file& fp, graph_counts& counts, kept_graph& kept) {
+read_outcome count_dimacs(text_file& fp, graph_counts& counts, kept_graph& kept) {
   using formats::dimacs_reader;
-  load_result result;
+  read_outcome result;
   counts = graph_counts{};
   try {
     dimacs_reader reader(fp);
@@ -301,3 +311,5 @@ load_result count_dimacs(text_file& fp, graph_counts& counts, kept_graph& kept) 
   }
   return result;
 }
+
+}  // namespace flow

@@ -33,47 +33,10 @@
 #include <vector>
 
 #include "flow/blocks.h"
-#include "flow/exit_codes.h"
-#include "platform/file_error.h"
+#include "flow/types.h"
 #include "platform/text_file.h"
 
-// The largest node count accepted.
-constexpr int MAX_NODI = 104;
-
-// Outcome of a pass: 0, or the exit code (exit_too_many_nodes,
-// exit_supply_not_zero, exit_out_of_range, exit_bad_file with the error).
-struct load_result {
-  int code = 0;
-  platform::file_error error{};
-};
-
-// What the counting pass finds. Counts are kept in 64 bits so that a file with
-// more records than the tableau could ever index still sizes correctly (and
-// then fails the memory check).
-struct graph_counts {
-  int n = 0;                    // node count
-  double s_plus = 0;            // sum of the supplies above zero
-  long long p = 0;              // arc records
-  long long q = 0;              // arcs with a capacity row
-  bool negative_cycle = false;  // some cycle of the arcs costs less than zero
-  bool lower_bounds = false;    // some arc has a lower bound (a DIMACS file)
-  // Arc records with an endpoint above n, which counts as node n, and the
-  // first of them: its index, line and endpoints as read (from 1).
-  long long beyond_n = 0;
-  long long first_beyond = -1;
-  platform::line_number first_beyond_line = 0;
-  long long first_beyond_o = 0, first_beyond_d = 0;
-
-  long long m() const { return n - 1 + q; }    // equations
-  long long N() const { return p + q + m(); }  // variables of phase I
-};
-
-// Whether an arc of this capacity gets a capacity row: every arc when the
-// graph has a cycle of negative cost, otherwise one whose capacity is strictly
-// below S+ (a larger bound never binds an optimal flow).
-inline bool has_capacity_row(const graph_counts& counts, double capacity) {
-  return counts.negative_cycle || capacity < counts.s_plus;
-}
+namespace flow {
 
 // One arc record as read: node indexes (the number minus 1), cost, capacity,
 // and the lower bound, which the capacity no longer includes.
@@ -126,20 +89,22 @@ class kept_graph {
 // long double, and exit_out_of_range when that one is zero), the count of the arc records (and of
 // those with an endpoint above n) and the search for a negative cycle. Uses the current eps. With
 // kept, the numbers are kept there as they are read.
-load_result count_graph(platform::text_file& fp, graph_counts& counts, kept_graph* kept = nullptr);
+read_outcome count_graph(platform::text_file& fp, graph_counts& counts, kept_graph* kept = nullptr);
 
 // The one pass over a DIMACS file, which keeps its numbers in kept: node
 // count (exit_too_many_nodes above MAX_NODI), the records, then the supplies
 // (exit_supply_not_zero unless their sum, passed through round_z, is zero)
 // and the counts. When the records were dropped, q is counted as p: the
 // blocks do not fit either way.
-load_result count_dimacs(platform::text_file& fp, graph_counts& counts, kept_graph& kept);
+read_outcome count_dimacs(platform::text_file& fp, graph_counts& counts, kept_graph& kept);
 
 // Second pass, from the start of the file: fills the phase-I tableau, costi,
 // base, aux, capacities and supplies, which must be zero-filled and sized from
 // counts. exit_bad_file when the file no longer matches the counts of the
 // first pass.
-load_result fill_tableau(platform::text_file& fp, const graph_counts& counts,
-                         const flow_blocks& blocks);
+read_outcome fill_tableau(platform::text_file& fp, const graph_counts& counts,
+                          const flow_blocks& blocks);
 // The same from the numbers that the first pass kept, which must be complete.
 void fill_tableau(const kept_graph& kept, const graph_counts& counts, const flow_blocks& blocks);
+
+}  // namespace flow

@@ -9,6 +9,8 @@
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 
+namespace flow {
+
 namespace {
 
 // Below this a cell of the eliminated column counts as zero: the cells of a
@@ -188,3 +190,5 @@ int refine_phase2(const network_data& network, double** tableau, std::int32_t* b
   solution = kept;
   return 0;
 }
+
+}  // namespace flow

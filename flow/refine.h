@@ -16,6 +16,8 @@
 
 #include "flow/basic_solution.h"
 
+namespace flow {
+
 // Rebuilds rows 0 to m and columns 0 to N (the right-hand side in N) for the
 // basis in base, which it updates; the cost row is that of phase I over the
 // artificial variables it puts in. Gives their number.
@@ -43,3 +45,5 @@ int refine_phase1(const network_data& network, double** tableau, std::int32_t* b
 // flows the tableau's when that basis is singular.
 int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
                   basic_solution& solution);
+
+}  // namespace flow

@@ -17,6 +17,8 @@
 
 #include "flow/tolerance.h"
 
+namespace flow {
+
 namespace {
 
 // The entering column of the views, until the caller knows it.
@@ -659,3 +661,5 @@ void pivot_rows(double** tableau, int r, int c, int rows, int cols) {
   job.entering.store(-1, std::memory_order_relaxed);
   run_pass(job, rows, static_cast<std::size_t>(rows), no_views, nullptr);
 }
+
+}  // namespace flow

@@ -18,7 +18,8 @@
 #include <cstdint>
 
 #include "flow/row_update.h"
-#include "flow/simplex.h"
+
+namespace flow {
 
 // The steps of one simplex call on rows 0 to rows - 1 (the cost row apart)
 // and columns 0 to rhs (the last one the right-hand side).
@@ -73,3 +74,5 @@ void set_parallelism(long min_cells, int threads, bool own_shares = false);
 // Threads of a shared pass at most, from the program's option and
 // environment; 0: no limit but the processors and 16.
 void limit_threads(int most);
+
+}  // namespace flow

@@ -14,6 +14,8 @@
 #define FLOW_VECTOR_PATH 0
 #endif
 
+namespace flow {
+
 namespace {
 
 // The fast path needs every product, quotient and error term to be a normal
@@ -368,7 +370,6 @@ bool detect_vector_path() {
 const bool vector_path = detect_vector_path();
 
 #else
-
 constexpr bool vector_path = false;
 
 #endif
@@ -519,3 +520,5 @@ void update_by_pivot(double* row, double factor, const pivot_data& pivot) {
 #endif
   update_by_pivot_wide(row, factor, pivot);
 }
+
+}  // namespace flow

@@ -20,7 +20,9 @@
 
 #include <cstddef>
 
-#include "flow/simplex.h"
+#include "flow/types.h"
+
+namespace flow {
 
 // The pivot row as the rows below it need it.
 struct pivot_data {
@@ -65,3 +67,5 @@ void update_by_pivot_wide(double* row, double factor, const pivot_data& pivot);
 
 // Whether update_by_pivot takes the vector path on this processor.
 bool vector_update_available();
+
+}  // namespace flow

@@ -5,6 +5,8 @@
 
 #include "flow/simplex.h"
 
+namespace flow {
+
 namespace {
 
 // The command with -r, with the name as it was typed but for the bytes that a
@@ -35,3 +37,5 @@ void run_status::describe(std::string& text, double seconds) const {
   text += hint_;
   text += ')';
 }
+
+}  // namespace flow

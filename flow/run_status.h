@@ -9,6 +9,8 @@
 
 #include "flow/status_line.h"
 
+namespace flow {
+
 // The parts of the run the line names.
 enum class run_phase : int {
   phase1,  // "FASE I"
@@ -31,3 +33,5 @@ class run_status {
   std::atomic<run_phase> phase_{run_phase::phase1};
   status_line line_;  // last: its thread reads the members above
 };
+
+}  // namespace flow

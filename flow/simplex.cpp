@@ -15,6 +15,8 @@
 #include "flow/row_update.h"
 #include "flow/tolerance.h"
 
+namespace flow {
+
 std::int32_t pivot_count = 0;
 std::int32_t tie_rule_switches = 0;
 pivot_figures latest_pivot;
@@ -340,3 +342,5 @@ void set_up_phase2(double** tableau, const double* costi, int m, int p, int a, i
   for (int j = 0; j <= a; ++j) cost[j] = j < p ? costi[j] : 0.0;
   for (int i = 0; i < m; ++i) tableau[i][a] = tableau[i][N];
 }
+
+}  // namespace flow

@@ -17,16 +17,11 @@
 #pragma once
 
 #include <atomic>
-#include <cfloat>
 #include <cstdint>
 
-// The format in which cell arithmetic is evaluated: x87 extended where long
-// double has a 64-bit mantissa, double elsewhere.
-#if LDBL_MANT_DIG == 64
-using wide = long double;
-#else
-using wide = double;
-#endif
+#include "flow/types.h"
+
+namespace flow {
 
 // Pivot operations of both phases and of the test between them, counted
 // modulo 2^32.
@@ -100,3 +95,5 @@ check_outcome check(double** tableau, std::int32_t* base, int m, int N);
 // slacks and the right-hand side, and the right-hand side moved from column
 // N to column a = p + q.
 void set_up_phase2(double** tableau, const double* costi, int m, int p, int a, int N);
+
+}  // namespace flow

@@ -17,6 +17,10 @@
 
 #include "platform/console.h"
 
+namespace flow {
+
+namespace console = platform::console;
+
 namespace {
 
 // --- the line on the terminal
@@ -237,3 +241,5 @@ void status_line::draw() {
   }
   drawing.store(false);
 }
+
+}  // namespace flow

@@ -35,6 +35,8 @@
 #include <string>
 #include <thread>
 
+namespace flow {
+
 class status_line {
  public:
   // Appends the line's text to text (empty on entry), seconds after the
@@ -70,3 +72,5 @@ class status_line {
   std::thread thread_;
   std::string text_;  // describe's text, then the bytes of one draw
 };
+
+}  // namespace flow

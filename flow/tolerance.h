@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace flow {
+
 // Zero tolerance, 1e-07 unless the -e option replaces it.
 extern double eps;
 
@@ -15,3 +17,5 @@ inline double round_z(double* value) {
   if (std::fabs(*value) < eps) *value = 0.0;
   return *value;
 }
+
+}  // namespace flow

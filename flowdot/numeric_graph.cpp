@@ -1,8 +1,8 @@
 // Flow's graph file (its numeric format or a DIMACS file), read by flow's
 // counting pass, which keeps the supplies and the arc records as it reads
-// them (kept_graph): the picture needs nothing else, so none of the blocks of
-// the simplex method is allocated. The counts give the size of the system
-// that flow's listing states.
+// them (flow::kept_graph): the picture needs nothing else, so none of the
+// blocks of the simplex method is allocated. The counts give the size of the
+// system that flow's listing states.
 #include <cerrno>
 #include <new>
 
@@ -11,8 +11,8 @@
 #include "flow/reader.h"
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
-#include "platform/console.h"
 #include "formats/dimacs.h"
+#include "platform/console.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
 
@@ -31,24 +31,24 @@ graph load_numeric_graph(const char* path, const char* bad_file_note) {
   auto fp = platform::text_file::open(path);
   if (!fp) {
     platform::exit_unopened_file(path, errno, "\nImpossibile aprire il file specificato.\n",
-                                 ::exit_cannot_open);
+                                 flow::exit_cannot_open);
   }
-  graph_counts counts;
+  flow::graph_counts counts;
   // Every record is kept: what a record takes is a small part of what the
   // tableau of the same file would.
-  kept_graph kept([](const graph_counts&) { return true; });
-  load_result loaded;
+  flow::kept_graph kept([](const flow::graph_counts&) { return true; });
+  flow::read_outcome loaded;
   try {
-    loaded = formats::dimacs_follows(*fp) ? count_dimacs(*fp, counts, kept)
-                                           : count_graph(*fp, counts, &kept);
+    loaded = formats::dimacs_follows(*fp) ? flow::count_dimacs(*fp, counts, kept)
+                                          : flow::count_graph(*fp, counts, &kept);
   } catch (const std::bad_alloc&) {
     exit_no_room();
   }
-  if (loaded.code == ::exit_bad_file) {
+  if (loaded.code == flow::exit_bad_file) {
     if (bad_file_note != nullptr) loaded.error.reason += bad_file_note;
-    exit_bad_graph(loaded.error);
+    flow::exit_bad_graph(loaded.error);
   }
-  if (loaded.code != 0) errore(loaded.code);
+  if (loaded.code != 0) flow::errore(loaded.code);
   if (!kept.complete()) exit_no_room();
 
   graph g;
@@ -60,7 +60,7 @@ graph load_numeric_graph(const char* path, const char* bad_file_note) {
     g.supply = kept.supplies();
     g.arcs.reserve(static_cast<std::size_t>(counts.p));
     const int last = counts.n - 1;
-    kept.each_record([&](const arc_record& r) {
+    kept.each_record([&](const flow::arc_record& r) {
       arc e{r.o, r.d, r.cost, 0.0, r.capacity};
       // An endpoint above n is node n to flow, which has no equation of its
       // own; the arc keeps the number the file gives it.

@@ -12,6 +12,8 @@
 #include "flow/tolerance.h"
 #include "test_model.h"
 
+namespace flow {
+
 namespace {
 
 const char* const example = "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";
@@ -138,3 +140,5 @@ TEST(FlowBasicSolution, AnOptimalBasisTakesNoFurtherPivot) {
                                 model.blocks.tableau[model.m] + model.a + 1),
             last_row);  // the tableau is left as the method holds it
 }
+
+}  // namespace flow

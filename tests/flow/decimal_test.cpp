@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace flow {
+
 namespace {
 
 struct decimal_case {
@@ -78,3 +80,5 @@ TEST(Decimal, ColumnPlacesAreThoseOfItsFinestNumber) {
 }
 
 }  // namespace
+
+}  // namespace flow

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+namespace flow {
+
 namespace {
 
 std::string format(double value) {
@@ -63,3 +65,5 @@ TEST(FlowListing, LongDoublesKeepTheirOwnRounding) {
   EXPECT_EQ(format_wide(-0.0004L), "-0.000");
   EXPECT_EQ(format_wide(static_cast<long double>(1e300)), c_format(1e300));  // a double as it is
 }
+
+}  // namespace flow

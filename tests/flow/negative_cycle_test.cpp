@@ -8,6 +8,8 @@
 
 #include "test_model.h"
 
+namespace flow {
+
 namespace {
 
 struct arc {
@@ -85,3 +87,5 @@ TEST(FlowNegativeCycle, EveryArcGetsItsRowWhenACycleCostsLessThanZero) {
     EXPECT_EQ(model.blocks.tableau[last][model.p + r.q - 1], 0.1);
   }
 }
+
+}  // namespace flow

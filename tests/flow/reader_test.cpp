@@ -2,6 +2,7 @@
 // model cannot hold, the numbers kept of a file read once, and the sizing of
 // the blocks.
 #include "flow/reader.h"
+#include "flow/exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "flow/load.h"
 #include "flow/tolerance.h"
 #include "test_model.h"
+
+namespace flow {
 
 namespace {
 
@@ -165,7 +168,7 @@ TEST(FlowReader, FilesTheModelCannotHold) {
     SCOPED_TRACE(r.text);
     platform::text_file fp(r.text);
     graph_counts counts;
-    load_result result = count_graph(fp, counts);
+    read_outcome result = count_graph(fp, counts);
     EXPECT_EQ(result.code, exit_bad_file);
     EXPECT_EQ(result.error.line, r.line);
     EXPECT_EQ(result.error.reason, r.reason);
@@ -187,7 +190,7 @@ TEST(FlowReader, SecondPassRefusesAFileThatChanged) {
   ASSERT_EQ(allocate_blocks(counts, blocks, SIZE_MAX, quiet), 0);
   // One record more than the blocks were sized for.
   platform::text_file second("2\n1\n-1\n1 2 1 5\n2 1 1 5\n");
-  load_result result = fill_tableau(second, counts, blocks);
+  read_outcome result = fill_tableau(second, counts, blocks);
   EXPECT_EQ(result.code, exit_bad_file);
   EXPECT_EQ(result.error.reason, "il file del grafo ha cambiato contenuto tra le due letture");
   release_blocks(blocks, 1, 1);
@@ -400,3 +403,5 @@ TEST(FlowReader, EachBlockIsCheckedAgainstTheRoomWithTheBlocksBeforeIt) {
     release_blocks(blocks, 3, 3);
   }
 }
+
+}  // namespace flow

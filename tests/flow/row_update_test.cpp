@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace flow {
+
 namespace {
 
 std::uint64_t bits(double value) {
@@ -320,3 +322,5 @@ TEST(FlowRowUpdate, ListingKeepsEveryNonzeroCellInOrder) {
     EXPECT_EQ(cols[0], 99);
   }
 }
+
+}  // namespace flow

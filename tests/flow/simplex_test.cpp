@@ -15,6 +15,8 @@
 #include "flow/tolerance.h"
 #include "test_model.h"
 
+namespace flow {
+
 namespace {
 
 // A tableau as a vector of rows, with the row pointers the engine takes.
@@ -481,3 +483,5 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
   }
   EXPECT_EQ(tie_rule_switches, switches);
 }
+
+}  // namespace flow

@@ -9,8 +9,10 @@
 #include "flow/load.h"
 #include "platform/text_file.h"
 
+namespace flow {
+
 struct loaded_model {
-  load_result result;  // of the loading
+  read_outcome result;  // of the loading
   graph_counts counts;
   flow_blocks blocks;
   int m = 0, N = 0, p = 0, a = 0;
@@ -42,10 +44,12 @@ inline loaded_model load_model(const std::string& text) {
   loaded_model model;
   platform::text_file fp(text);
   load_steps quiet;
-  model.result = load_graph(fp, model.counts, model.blocks, quiet);
+  model.result = load_problem(fp, model.counts, model.blocks, quiet);
   model.m = static_cast<int>(model.counts.m());
   model.N = static_cast<int>(model.counts.N());
   model.p = static_cast<int>(model.counts.p);
   model.a = static_cast<int>(model.counts.p + model.counts.q);
   return model;
 }
+
+}  // namespace flow

@@ -1,7 +1,9 @@
 // Tokens of flow's own graph layout.
-#include "flow/graph_tokens.h"
+#include "formats/numeric.h"
 
 #include <cmath>
+
+namespace formats {
 
 using platform::fail;
 using platform::fail_no_number;
@@ -58,3 +60,5 @@ std::string supply_item(long long node) { return "il flusso del nodo " + std::to
 std::string arc_item(const char* what, long long arc) {
   return std::string(what) + " dell'arco " + std::to_string(arc + 1);
 }
+
+}  // namespace formats

@@ -1,7 +1,7 @@
-// The tokens of flow's own graph layout, shared by the dense method's two
-// passes and by the network method's one: numbers read as "%lf" reads them,
-// each followed by the skip of spaces, tabs and line feeds, and node numbers
-// truncated toward zero. Text the model cannot hold throws a
+// The tokens of flow's own graph layout (the numeric layout), shared by the
+// dense method's two passes and by the network method's one: numbers read as
+// "%lf" reads them, each followed by the skip of spaces, tabs and line feeds,
+// and node numbers truncated toward zero. Text the model cannot hold throws a
 // platform::file_error with its line; what names the missing item for the
 // message and is only called then.
 #pragma once
@@ -12,6 +12,8 @@
 
 #include "platform/file_error.h"
 #include "platform/text_file.h"
+
+namespace formats {
 
 // One number as read, with where it stood, for the range tests of the caller.
 struct graph_item {
@@ -35,3 +37,5 @@ bool record_follows(platform::text_file& fp);
 // "l'origine dell'arco 7", ...
 std::string supply_item(long long node);
 std::string arc_item(const char* what, long long arc);
+
+}  // namespace formats

@@ -1,0 +1,219 @@
+// flow's run: minimum-cost flow on a directed graph of up to 104 nodes, solved
+// as a linear program by a dense two-phase simplex method.
+//
+//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r] [-p]
+//
+// Loads the graph file into its blocks (counting, sizing, filling), runs
+// phase I, the test of phase I and phase II, and lists the flows of the arcs
+// in the optimal basis, the cost and the pivot count; with -p, the node
+// potentials and the reduced costs of the arcs off the basis's tree. With
+// -d the tableau is printed at four points of the run; -t (or the
+// environment variable FLOW_THREADS) caps the threads that share a pivot.
+// With -r the graph, of any size, is solved by the network method instead
+// (network_run.h), which has no tableau to show: -d and -t are then ignored.
+#include "flow/run.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "flow/basic_solution.h"
+#include "flow/blocks.h"
+#include "flow/errore.h"
+#include "flow/exit_codes.h"
+#include "flow/listing.h"
+#include "flow/load.h"
+#include "flow/network_run.h"
+#include "flow/refine.h"
+#include "flow/row_pass.h"
+#include "flow/run_status.h"
+#include "flow/simplex.h"
+#include "flow/tolerance.h"
+#include "platform/console.h"
+#include "platform/file_error.h"
+#include "platform/program_info.h"
+#include "platform/text_file.h"
+
+namespace flow {
+
+namespace console = platform::console;
+
+namespace {
+
+// Kept program-wide, so that the blocks stay reachable until the end.
+flow_blocks blocks;
+
+// A thread count as the -t option and FLOW_THREADS give it: the whole number
+// at the start of the text; 0 (no cap) when there is none or it is below 1.
+int thread_count(const char* text) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || value < 1) return 0;
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+struct options {
+  bool dump = false;        // -d
+  bool network = false;     // -r
+  bool potentials = false;  // -p
+};
+
+// Whether the whole of text is one number, as strtod reads it.
+bool is_number(const char* text) {
+  char* end = nullptr;
+  std::strtod(text, &end);
+  return end != text && *end == '\0';
+}
+
+// The options, from the second argument on, by their second character only:
+// 'd' turns the dumps on, 'e' sets eps to the number that follows (0 when
+// none does; with nothing attached, the next word when it is a number, which
+// is then no option of its own), 't' caps the threads at the number that
+// follows (none when it is no number of at least 1), 'r' asks for the
+// network method, 'p' for the potentials; later ones override earlier ones,
+// anything else is ignored. A cap from -t takes the place of FLOW_THREADS's.
+options read_options(int argc, char** argv) {
+  options chosen;
+  const char* from_environment = std::getenv("FLOW_THREADS");
+  int threads = from_environment != nullptr ? thread_count(from_environment) : 0;
+  for (int k = 2; k < argc; ++k) {
+    const char* arg = argv[k];
+    if (arg[0] == '\0' || arg[1] == '\0') continue;
+    if (arg[1] == 'd') {
+      chosen.dump = true;
+    } else if (arg[1] == 'r') {
+      chosen.network = true;
+    } else if (arg[1] == 'p') {
+      chosen.potentials = true;
+    } else if (arg[1] == 'e') {
+      const bool detached = arg[2] == '\0' && k + 1 < argc && is_number(argv[k + 1]);
+      eps = std::atof(detached ? argv[++k] : arg + 2);
+    } else if (arg[1] == 't') {
+      if (const int cap = thread_count(arg + 2); cap > 0) threads = cap;
+    }
+  }
+  limit_threads(threads);
+  return chosen;
+}
+
+// The header and the progress lines of the loading.
+class progress_lines : public load_steps {
+ public:
+  explicit progress_lines(const char* file_name) : file_name_(file_name) {}
+
+  void counted(const graph_counts& counts) override {
+    console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
+    console::print(
+        "Elaborazione del file dati %s, il problema \x8a"
+        " riconducibile\n",
+        file_name_);
+    console::print("ad un sitema di %lld equazioni in %lld incognite.\n\n", counts.m(), counts.N());
+    console::print("Epsilon di macchina: %lg\n\n", eps);
+    warn_endpoints_beyond_n(counts);
+  }
+  void allocating(flow_block block) override {
+    static constexpr const char* labels[block_count] = {
+        "Dimensionamento del tableau per simplesso ............. ",
+        "Dimensionamento del vettore dei costi ................. ",
+        "Dimensionamento del vettore degli indici di base ...... ",
+        "Dimensionamento matrice ausiliaria .................... ",
+    };
+    console::print("%s", labels[static_cast<std::size_t>(block)]);
+    console::flush();
+  }
+  void allocated(flow_block /*block*/) override { console::print("OK\n"); }
+  void filling() override { console::print("\n"); }
+
+ private:
+  const char* file_name_;
+};
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  console::init();
+  console::set_out_of_memory([] { errore(exit_no_memory); });
+  platform::answer_info_request(argc, argv, "flow");
+  if (argc < 2) errore(exit_usage);
+  auto fp = platform::text_file::open(argv[1]);
+  if (!fp) {
+    platform::exit_unopened_file(argv[1], errno, "\nImpossibile aprire il file specificato.\n",
+                                 exit_cannot_open);
+  }
+  // Looking at the options before the file is read changes nothing that can
+  // be seen: they only need to be known before the supplies are summed.
+  const options chosen = read_options(argc, argv);
+  if (chosen.network) run_network(*fp, argv[1], chosen.potentials);
+  const bool dump = chosen.dump;
+
+  // A run starts from no blocks, also when run is called more than once in
+  // one process (the whole-program fuzz target): a block of an earlier run, such
+  // as the lower bounds that only some files need, must not stay behind.
+  blocks = flow_blocks{};
+  graph_counts counts;
+  progress_lines progress(argv[1]);
+  const read_outcome loaded = load_problem(*fp, counts, blocks, progress);
+  if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
+  if (loaded.code != 0) errore(loaded.code);
+  fp.reset();
+  const network_data network = make_network(counts, blocks);
+  if (!within_double(network)) errore(exit_out_of_range);
+
+  const int m = static_cast<int>(counts.m());
+  const int N = static_cast<int>(counts.N());
+  const int p = static_cast<int>(counts.p);
+  const int a = static_cast<int>(counts.p + counts.q);  // arc and slack columns
+  double** tableau = blocks.tableau;
+
+  if (dump) show_data(tableau, blocks.base, m, N);
+  run_status status(argv[1]);  // a line on a terminal's standard error after 1 s
+  console::print("FASE I ................................................ ");
+  console::flush();
+  // A phase I that ends without an optimum, which only rounding can do, is
+  // taken further from the file's numbers before it ends the run.
+  if (exit_code_of(simplex(tableau, blocks.base, m, N)) != 0) {
+    if (const int code = refine_phase1(network, tableau, blocks.base, m, N); code != 0) {
+      errore(code);
+    }
+  }
+  console::print("OK\n");
+  if (dump) show_data(tableau, blocks.base, m, N);
+
+  status.enter(run_phase::check);
+  console::print("Controllo validit\x85 soluzione FASE I ................... ");
+  console::flush();
+  // A basis that fails the test is taken further from the file's numbers:
+  // the drift of thousands of pivots can leave phase I short of its end.
+  if (check(tableau, blocks.base, m, N) == check_outcome::no_basic_solution) {
+    if (const int code = refine_phase1(network, tableau, blocks.base, m, N); code != 0) {
+      errore(code);
+    }
+  }
+  console::print("OK\n");
+
+  set_up_phase2(tableau, blocks.costi, m, p, a, N);
+  if (dump) show_data(tableau, blocks.base, m, a);
+  status.enter(run_phase::phase2);
+  console::print("FASE II ............................................... ");
+  console::flush();
+  // The listing shows the exact solution of the final basis; a basis that
+  // fails its check in exact terms is taken further, and so is the basis of a
+  // phase II that ends without an optimum.
+  simplex(tableau, blocks.base, m, a);
+  basic_solution solution;
+  const int code = refine_phase2(network, tableau, blocks.base, m, N, solution);
+  if (code != 0) errore(code);
+  if (blocks.lower != nullptr) add_lower_bounds(solution, blocks, p);
+  if (!within_double(solution)) {
+    console::print("FAILED\n");
+    errore(exit_out_of_range);
+  }
+  console::print("OK\n");
+  if (dump) show_data(tableau, blocks.base, m, a);
+
+  stampa_risultato(blocks.base, blocks.aux, m, p, solution, blocks.lower);
+  if (chosen.potentials) print_potentials(network, blocks.base, m, solution, blocks.lower);
+  console::exit_program(0);
+}
+
+}  // namespace flow

@@ -1,0 +1,59 @@
+// The types that flow's readers, blocks, engine and listing share: the
+// format of the engine's cell arithmetic, the node limit of the dense method,
+// the outcome of a pass over a graph file and the counts of its first pass.
+#pragma once
+
+#include <cfloat>
+
+#include "platform/file_error.h"
+#include "platform/text_file.h"
+
+namespace flow {
+
+// The format in which cell arithmetic is evaluated: x87 extended where long
+// double has a 64-bit mantissa, double elsewhere.
+#if LDBL_MANT_DIG == 64
+using wide = long double;
+#else
+using wide = double;
+#endif
+
+// The largest node count accepted.
+inline constexpr int MAX_NODI = 104;
+
+// Outcome of a pass: 0, or the exit code (exit_too_many_nodes,
+// exit_supply_not_zero, exit_out_of_range, exit_bad_file with the error).
+struct read_outcome {
+  int code = 0;
+  platform::file_error error{};
+};
+
+// What the counting pass finds. Counts are kept in 64 bits so that a file with
+// more records than the tableau could ever index still sizes correctly (and
+// then fails the memory check).
+struct graph_counts {
+  int n = 0;                    // node count
+  double s_plus = 0;            // sum of the supplies above zero
+  long long p = 0;              // arc records
+  long long q = 0;              // arcs with a capacity row
+  bool negative_cycle = false;  // some cycle of the arcs costs less than zero
+  bool lower_bounds = false;    // some arc has a lower bound (a DIMACS file)
+  // Arc records with an endpoint above n, which counts as node n, and the
+  // first of them: its index, line and endpoints as read (from 1).
+  long long beyond_n = 0;
+  long long first_beyond = -1;
+  platform::line_number first_beyond_line = 0;
+  long long first_beyond_o = 0, first_beyond_d = 0;
+
+  long long m() const { return n - 1 + q; }    // equations
+  long long N() const { return p + q + m(); }  // variables of phase I
+};
+
+// Whether an arc of this capacity gets a capacity row: every arc when the
+// graph has a cycle of negative cost, otherwise one whose capacity is strictly
+// below S+ (a larger bound never binds an optimal flow).
+inline bool has_capacity_row(const graph_counts& counts, double capacity) {
+  return counts.negative_cycle || capacity < counts.s_plus;
+}
+
+}  // namespace flow
