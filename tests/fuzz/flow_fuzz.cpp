@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "flow/exit_codes.h"
 #include "flow/load.h"
 #include "flow/tolerance.h"
 
@@ -15,10 +16,11 @@ constexpr std::size_t room = 64u << 20;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace flow;
   std::string text(reinterpret_cast<const char*>(data), size);
   int lines = 1;
   for (char ch : text) lines += ch == '\n';
-  auto check_error = [&](const load_result& result) {
+  auto check_error = [&](const read_outcome& result) {
     if (result.code != exit_bad_file) return;
     if (result.error.line < 1 || result.error.line > lines || result.error.reason.empty())
       std::abort();
@@ -31,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::text_file fp(text);
   eps = 1e-07;
   graph_counts counts;
-  load_result result = count_graph(fp, counts);
+  read_outcome result = count_graph(fp, counts);
   check_error(result);
   if (result.code != 0) {
     if (result.code != exit_too_many_nodes && result.code != exit_supply_not_zero &&

@@ -2,7 +2,8 @@
 // FUZZ_VELDA3, FUZZ_MARBIN2 or FUZZ_FLOW) on the fuzzer's input: its main,
 // built as program_main, reads the input as its graph file, searches and
 // prints into /dev/null; every way the program ends comes back here through
-// console's exit hook, where its status is checked.
+// console's exit hook, where its status is checked. flow runs as flow::run,
+// its library's program.
 //
 // Input: the graph file, optionally after a first line "@ WORD ..." whose words
 // follow the file name on the command line (velda3's first pass, flow's -d and
@@ -24,6 +25,7 @@
 
 #if defined(FUZZ_FLOW)
 #include "flow/reader.h"
+#include "flow/run.h"
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 #else
@@ -59,9 +61,9 @@ bool in_run = false;
 bool small_enough(const std::string& text) {
   platform::text_file fp(text);
 #if defined(FUZZ_FLOW)
-  graph_counts counts;
-  eps = 1e-07;
-  load_result loaded = count_graph(fp, counts);
+  flow::graph_counts counts;
+  flow::eps = 1e-07;
+  flow::read_outcome loaded = flow::count_graph(fp, counts);
   return loaded.code != 0 || (counts.n <= 12 && counts.p <= 40);
 #else
   load_result loaded = load_graph(fp, graph_layout::with_count);
@@ -87,8 +89,8 @@ bool small_enough(const std::string& text) {
 // The program-wide state a run starts from.
 void reset_program() {
 #if defined(FUZZ_FLOW)
-  eps = 1e-07;
-  pivot_count = 0;
+  flow::eps = 1e-07;
+  flow::pivot_count = 0;
 #else
   count = 0;
 #endif
@@ -173,7 +175,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in_run = true;
 #endif
   try {
+#if defined(FUZZ_FLOW)
+    status = flow::run(static_cast<int>(args.size()), argv.data());
+#else
     status = program_main(static_cast<int>(args.size()), argv.data());
+#endif
   } catch (const program_end& end) {
     status = end.status;
   }
