@@ -7,6 +7,7 @@
 
 #include "flow/exit_codes.h"
 #include "flow/negative_cycle.h"
+#include "flow/phase1_layout.h"
 #include "flow/tolerance.h"
 #include "formats/dimacs.h"
 #include "formats/numeric.h"
@@ -109,39 +110,25 @@ void fill(Numbers& numbers, const graph_counts& counts, const flow_blocks& block
   const auto q = static_cast<std::size_t>(counts.q);
   const auto m = static_cast<std::size_t>(counts.m());
   const auto N = static_cast<std::size_t>(counts.N());
-  // The supply of node k + 1 is the right-hand side of row k; node n has no
-  // row, its supply is read and dropped.
-  for (std::size_t k = 0; k < n; ++k) {
-    double supply = numbers.supply(static_cast<int>(k));
-    if (k + 1 < n) t[k][N] = supply;
+  auto supply_of = [&](std::size_t k) {
+    const double supply = numbers.supply(static_cast<int>(k));
     blocks.supplies[k] = supply;
-  }
-  std::size_t f = 0;  // arc, in file order
-  std::size_t g = 0;  // capacity row, counted from row n - 1
-  numbers.each_record([&](const arc_record& r) {
-    // Leaving a node is +1 in its row, entering it -1; node n has no row,
-    // and a loop neither leaves nor enters its node.
-    const auto o = static_cast<std::size_t>(r.o);
-    const auto d = static_cast<std::size_t>(r.d);
-    if (o != d) {
-      if (o < n - 1) t[o][f] = 1.0;
-      if (d < n - 1) t[d][f] = -1.0;
-    }
-    blocks.costi[f] = r.cost;
-    blocks.capacities[f] = r.capacity;
-    if (has_capacity_row(counts, r.capacity)) {
-      // flow + 0.1 x slack = capacity
-      std::size_t row = n - 1 + g;
-      t[row][f] = 1.0;
-      t[row][p + g] = 0.1;
-      t[row][N] = r.capacity;
-      ++g;
-    }
-    blocks.aux[f][0] = r.o;
-    blocks.aux[f][1] = r.d;
-    if (blocks.lower != nullptr) blocks.lower[f] = r.lower;
-    ++f;
-  });
+    return supply;
+  };
+  auto each_arc = [&](auto visit) {
+    std::size_t f = 0;  // arc, in file order
+    long long g = 0;    // capacity row, counted from row n - 1
+    numbers.each_record([&](const arc_record& r) {
+      blocks.costi[f] = r.cost;
+      blocks.capacities[f] = r.capacity;
+      blocks.aux[f][0] = r.o;
+      blocks.aux[f][1] = r.d;
+      if (blocks.lower != nullptr) blocks.lower[f] = r.lower;
+      visit(f, r.o, r.d, r.capacity, has_capacity_row(counts, r.capacity) ? g++ : -1);
+      ++f;
+    });
+  };
+  lay_out_phase1(t, n, p, N, supply_of, each_arc);
   // Every row starts with its artificial variable in the basis, priced at 1
   // in the cost row of phase I.
   for (std::size_t i = 0; i < m; ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow/exit_codes.h"
+#include "flow/phase1_layout.h"
 #include "flow/simplex.h"
 #include "flow/tolerance.h"
 
@@ -43,22 +44,16 @@ class tolerance_scope {
 
 // The phase-I tableau of the file, artificial columns left empty.
 void file_tableau(const network_data& network, double** tableau, int m, int N) {
-  const int n = network.n, p = network.p;
   for (int i = 0; i <= m; ++i) std::fill(tableau[i], tableau[i] + N + 1, 0.0);
-  for (int f = 0; f < p; ++f) {
-    const std::int32_t o = network.aux[f][0], d = network.aux[f][1];
-    if (o == d) continue;
-    if (o < n - 1) tableau[o][f] = 1.0;
-    if (d < n - 1) tableau[d][f] = -1.0;
-  }
-  for (int g = 0; g < network.q; ++g) {
-    const int f = network.arc_of_row[g];
-    double* row = tableau[n - 1 + g];
-    row[f] = 1.0;
-    row[p + g] = 0.1;
-    row[N] = network.capacities[f];
-  }
-  for (int k = 0; k + 1 < n; ++k) tableau[k][N] = network.supplies[k];
+  auto supply_of = [&](std::size_t k) { return network.supplies[k]; };
+  auto each_arc = [&](auto visit) {
+    for (std::size_t f = 0; f < static_cast<std::size_t>(network.p); ++f) {
+      visit(f, network.aux[f][0], network.aux[f][1], network.capacities[f],
+            static_cast<long long>(network.row_of_arc[f]));
+    }
+  };
+  lay_out_phase1(tableau, static_cast<std::size_t>(network.n), static_cast<std::size_t>(network.p),
+                 static_cast<std::size_t>(N), supply_of, each_arc);
 }
 
 // The columns of a basis in increasing order, to tell whether a phase
