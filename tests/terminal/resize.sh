@@ -43,18 +43,13 @@ blocks_flowing() {
 
 # wait_until TEST WHAT ARG...: waits (60 s at most) until TEST ARG... holds.
 wait_until() {
-  local test=$1 what=$2 limit=600
+  local test=$1 what=$2
   shift 2
-  until "$test" "$@"; do
-    sleep 0.1
-    limit=$((limit - 1))
-    if [ $limit -le 0 ]; then
-      fail "$what"
-      echo "--- screen:"
-      screen
-      return 1
-    fi
-  done
+  poll 60 "$test" "$@" && return 0
+  fail "$what within 60 s"
+  echo "--- screen:"
+  screen
+  return 1
 }
 
 start_program "$(dirname "$graph")" "$program" "$graph"
@@ -67,7 +62,7 @@ if wait_until layout_shown "80x25: no layout of 8-column cells" 8; then
   wait_until layout_shown "80x25 again: no layout of 8-column cells" 8
 fi
 send_keys Escape
-status=$(wait_program 20)
+status=$(wait_program)
 [ "$status" = 5 ] || fail "ESC: exit status $status, expected 5"
 shown=$(screen | sed -n 12p)
 [ "$shown" = "Interrotto dall'utente." ] || fail "ESC: row 12 shows '$shown'"

@@ -64,47 +64,74 @@ launch() {
     echo 'echo $? > "$W/status.part"'
     echo 'stty -g > "$W/mode.after"'
     echo 'mv "$W/status.part" "$W/status"'
-    echo 'exec sleep 600'
+    # The pane stays, its screen readable, until cleanup_screen ends the
+    # session: a read of a fifo that nobody writes.
+    echo 'exec 9<> "$W/hold"; read -r -u 9'
   } > "$screen_work/run.sh"
+  mkfifo "$screen_work/hold"
   local quoted
   quoted=$(printf ' %q' "$@")
   tm new-session -d -x "$screen_cols" -y "$screen_rows" \
     "env LC_ALL=C.UTF-8 W=$screen_work bash $screen_work/run.sh $(printf %q "$dir")$quoted"
 }
 
-wait_stopped() {
-  local limit=100
-  while [ ! -f "$screen_work/stopped" ] && [ $limit -gt 0 ]; do
-    sleep 0.1
-    limit=$((limit - 1))
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds (0) or
+# SECONDS have gone by (1). The deadlines are generous, since a busy machine
+# slows everything down: a wait that runs out is a failure, not a measure.
+poll() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
+    sleep 0.05
   done
-  [ -f "$screen_work/stopped" ]
+  return 0
 }
+
+# wait_stopped [SECONDS]: waits for the program of start_stoppable to stop.
+wait_stopped() { poll "${1:-60}" test -f "$screen_work/stopped"; }
 
 resume_program() { echo go > "$screen_work/go"; }
 
 # The terminal's mode as it is now.
 current_mode() { stty -g -F "$(tm display -p -t 0 '#{pane_tty}')"; }
 
-# wait_program [SECONDS]: waits for the program to end and prints its status.
+# True once the program has ended.
+program_ended() { [ -f "$screen_work/status" ]; }
+
+# wait_program [SECONDS]: waits for the program to end (60 s at most) and
+# prints its status.
 wait_program() {
-  local limit=$(( ${1:-30} * 10 ))
-  while [ ! -f "$screen_work/status" ] && [ $limit -gt 0 ]; do
-    sleep 0.1
-    limit=$((limit - 1))
-  done
-  [ -f "$screen_work/status" ] || { echo "timeout"; return 1; }
+  poll "${1:-60}" program_ended || { echo "none: no end within ${1:-60} s"; return 1; }
   cat "$screen_work/status"
 }
 
-# wait_for_text TEXT [SECONDS]: waits until the screen shows TEXT.
-wait_for_text() {
-  local limit=$(( ${2:-30} * 10 ))
-  while ! screen | grep -qF -- "$1"; do
-    sleep 0.1
-    limit=$((limit - 1))
-    [ $limit -gt 0 ] || return 1
-  done
+# shows TEXT: true when the screen shows TEXT.
+shows() { screen | grep -qF -- "$1"; }
+
+# wait_for_text TEXT [SECONDS]: waits until the screen shows TEXT (60 s at
+# most).
+wait_for_text() { poll "${2:-60}" shows "$1"; }
+
+# The process id of the program that start_program or start_stoppable runs:
+# the child of the pane's shell.
+program_pid() {
+  local shell
+  shell=$(tm display -p -t 0 '#{pane_pid}') && [ -n "$shell" ] && pgrep -P "$shell" | head -1
+}
+
+# cpu_ticks PID: the processor time PID has used so far, in hundredths of a
+# second; nothing once it has ended.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2> /dev/null; }
+
+# ran_on PID TICKS: true once PID has used TICKS of processor time, or has
+# ended. The programs look at the keys and the terminal every 10 ms while
+# they run, so a few tenths of a second of their own time, which a busy
+# machine does not shorten, leave them many chances to act.
+ran_on() {
+  local now
+  now=$(cpu_ticks "$1")
+  [ -z "$now" ] || [ "$now" -ge "$2" ]
 }
 
 # The rows of the screen, one line each, trailing blanks dropped.

@@ -61,17 +61,14 @@ line_pattern='^(FASE I|Controllo FASE I|FASE II)  [0-9]+ pivot  obiettivo -?[0-9
 hint='(flow g.txt -r risolve la rete direttamente)'
 
 # wait_for_line SECONDS: waits until a row of the screen shows the line, and
-# prints that row.
+# prints that row; gives 1 when the run ends first.
+line_row=""
+line_or_end() {
+  line_row=$(screen | grep -E -m1 -- "$line_pattern")
+  [ -n "$line_row" ] || program_ended
+}
 wait_for_line() {
-  local limit=$(($1 * 10)) row
-  while [ $limit -gt 0 ]; do
-    row=$(screen | grep -E -m1 -- "$line_pattern")
-    [ -n "$row" ] && { echo "$row"; return 0; }
-    [ -f "$screen_work/status" ] && return 1
-    sleep 0.1
-    limit=$((limit - 1))
-  done
-  return 1
+  poll "$1" line_or_end && [ -n "$line_row" ] && echo "$line_row"
 }
 
 # no_trace WHAT: no row of the pane, scrolled-off ones included, shows any of
@@ -165,13 +162,14 @@ cleanup_screen
 # 5. Standard error in a file: nothing written there, the line never on the
 # screen, the listing intact.
 start_program "$graphs" bash -c 'exec "$@" 2> err' flow "${flow[@]}"
+# Something that must not happen, watched over the whole run, to its end: a
+# row that shows the line.
 seen=no
-limit=3000
-while [ ! -f "$screen_work/status" ] && [ $limit -gt 0 ]; do
+watch_run() {
   screen | grep -qE 'obiettivo|risolve la rete' && seen=yes
-  sleep 0.1
-  limit=$((limit - 1))
-done
+  program_ended
+}
+poll 300 watch_run || fail "error file: no end within 300 s"
 [ $seen = no ] || fail "error file: a line came on the screen"
 status=$(wait_program 1)
 [ "$status" = 0 ] || fail "error file: exit status $status, expected 0"

@@ -18,23 +18,30 @@ nodes=$3
 start_pattern=$4
 short_graph=$5
 
+row1_started() { screen | sed -n 1p | grep -qE -- "$start_pattern"; }
+
 wait_for_row1() {
-  local limit=200
-  until screen | sed -n 1p | grep -qE -- "$start_pattern"; do
-    sleep 0.1
-    limit=$((limit - 1))
-    [ $limit -gt 0 ] || { fail "no start line"; return 1; }
-  done
+  poll 60 row1_started || { fail "no start line within 60 s: row 1 shows '$(screen | sed -n 1p)'"; return 1; }
 }
+
+# True when the search's mode is on the terminal (it differs from the mode
+# before the run).
+search_mode_on() { [ "$(current_mode)" != "$(cat "$screen_work/mode.before")" ]; }
 
 # ESC, after another key that must change nothing.
 start_program "$(dirname "$long_graph")" "$program" "$long_graph"
 wait_for_row1
+# Something that must not happen: the search must go on after the key. It
+# has had its chances to end once it has used 30 hundredths of a second of
+# processor time after the key, however long a busy machine makes that.
+pid=$(program_pid)
+ticks=$(cpu_ticks "$pid")
+[ -n "$ticks" ] || fail "no search process found"
 send_keys x
-sleep 0.5
-[ -f "$screen_work/status" ] && fail "a key other than ESC ended the search"
+poll 60 ran_on "$pid" $((${ticks:-0} + 30)) || fail "the search did not run on after the key within 60 s"
+[ -n "$(cpu_ticks "$pid")" ] || fail "a key other than ESC ended the search"
 send_keys Escape
-status=$(wait_program 20)
+status=$(wait_program)
 [ "$status" = 5 ] || fail "ESC: exit status $status, expected 5"
 row=$((nodes + 6))
 shown=$(screen | sed -n "${row}p")
@@ -50,10 +57,9 @@ send_keys C-z
 if wait_stopped; then
   cmp -s "$screen_work/mode.before" "$screen_work/mode.stopped" || fail "Ctrl-Z: mode not given back"
   resume_program
-  sleep 0.5
-  [ "$(current_mode)" != "$(cat "$screen_work/mode.before")" ] || fail "fg: the search's mode is not back"
+  poll 60 search_mode_on || fail "fg: the search's mode is not back within 60 s"
   send_keys Escape
-  status=$(wait_program 20)
+  status=$(wait_program)
   [ "$status" = 5 ] || fail "ESC after fg: exit status $status, expected 5"
   mode_restored || fail "ESC after fg: terminal mode not restored"
 else
@@ -65,14 +71,14 @@ cleanup_screen
 start_program "$(dirname "$long_graph")" "$program" "$long_graph"
 wait_for_row1
 send_keys C-c
-status=$(wait_program 20)
+status=$(wait_program)
 [ "$status" = 130 ] || fail "Ctrl-C: exit status $status, expected 130"
 mode_restored || fail "Ctrl-C: terminal mode not restored"
 cleanup_screen
 
 # A normal end.
 start_program "$(dirname "$short_graph")" "$program" "$short_graph"
-status=$(wait_program 20)
+status=$(wait_program)
 [ "$status" = 0 ] || fail "normal end: exit status $status, expected 0"
 mode_restored || fail "normal end: terminal mode not restored"
 finish

@@ -64,7 +64,7 @@ printf '0\n0\n0\n0\n0\nA B 1 0 2000\nA C 1 0 2000\nD E 1 0 5\nE D 1 0 5\n' > "$n
 start_program "$narrow" bash -c 'ulimit -t 2; exec "$0"' "$program"
 status=$(wait_program 60)
 [ "$status" = 152 ] || fail "under ulimit -t: exit status $status, expected 152"
-wait_for_text "Soluzione N. 6" 5 || fail "under ulimit -t: the last block is not on the screen"
+wait_for_text "Soluzione N. 6" || fail "under ulimit -t: the last block is not on the screen"
 mode_restored || fail "under ulimit -t: terminal mode changed"
 rm -rf "$expected" "$narrow"
 finish
