@@ -43,14 +43,55 @@ record() {
   # A broken mode must not spoil the scenarios after it.
   stty "$mode0"
 }
-# Waits until the search has taken its mode (the mode differs from before).
-wait_search_mode() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(stty -g)" != "$mode0" ] && return 0
-    sleep 0.05
+# A wait that ran out: the test fails with the message.
+missed() { echo "missed $*" >> "$W/results"; }
+# Pauses without a job of their own: a foreground sleep here while a
+# background job stops ends this shell once jobs are controlled (set -m).
+mkfifo "$W/never"
+exec 9<> "$W/never"
+pause() { read -r -t "$1" -u 9; }
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds, for
+# SECONDS at most.
+poll() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
+    pause 0.05
   done
-  return 1
+  return 0
+}
+# True when the search has taken its mode (the mode differs from before).
+search_mode() { [ "$(stty -g)" != "$mode0" ]; }
+# Waits (60 s at most) until the search has taken its mode.
+wait_search_mode() { poll 60 search_mode || missed "$1: the search took no mode within 60 s"; }
+# The fields of /proc/PID/stat in stat (state in 2, processor time in 13 and
+# 14, in hundredths of a second); false once PID has ended.
+read_stat() { read -ra stat < "/proc/$1/stat" 2> /dev/null && [ ${#stat[@]} -gt 14 ]; }
+# True once PID has stopped or ended.
+stopped() { ! read_stat "$1" || [ "${stat[2]}" = T ]; }
+# True once PID has ended.
+gone() { ! read_stat "$1"; }
+# True once PID has set up its search, its stop handlers caught (SIGTSTP in
+# SigCgt), or has stopped or ended before.
+set_up() {
+  local mask
+  stopped "$1" && return 0
+  mask=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/$1/status" 2> /dev/null)
+  [ -n "$mask" ] && (((16#$mask >> 19) & 1))
+}
+# ran_on PID TICKS: true once PID has used TICKS hundredths of a second of
+# processor time, or has stopped or ended.
+ran_on() { stopped "$1" || [ $((stat[13] + stat[14])) -ge "$2" ]; }
+# run_a_while PID WHAT: waits until PID has set up its search and then used
+# 30 hundredths of a second more of processor time, or has stopped or ended.
+# A run that must not do something (stop, take the mode) has had its chances
+# by then: it looks at the terminal as it sets up and every 10 ms as it runs,
+# and its own processor time is not shortened by a busy machine.
+run_a_while() {
+  poll 60 set_up "$1" || { missed "$2: no search set up within 60 s"; return; }
+  stopped "$1" && return
+  poll 60 ran_on "$1" $((stat[13] + stat[14] + 30)) || missed "$2: the search did not run on within 60 s"
 }
 if [ -n "$PIPE" ]; then
   "${P[@]}" "$G" | head -c 100 > /dev/null
@@ -66,7 +107,7 @@ record cpu-limit $?
 for sig in USR1 USR2 ALRM XCPU XFSZ VTALRM PROF HUP; do
   "${P[@]}" "$G" < /dev/tty > /dev/null &
   pid=$!
-  wait_search_mode
+  wait_search_mode $sig
   kill -$sig $pid
   wait $pid
   record $sig $?
@@ -74,7 +115,7 @@ done
 for ((r = 0; r < N; r++)); do
   "${P[@]}" "$G" < /dev/tty > /dev/null &
   pid=$!
-  wait_search_mode
+  wait_search_mode term-cont
   # Half of the runs after a stop, which this shell's process group does not
   # carry out (no job control): the search leaves its mode and takes it again.
   ((r % 2)) && kill -TSTP $pid
@@ -86,59 +127,52 @@ done
 timeout 2 "${P[@]}" "$G" > /dev/null
 record timeout $?
 set -m
-# Pauses without a job of their own: a foreground sleep here while a
-# background job stops ends this shell.
-mkfifo "$W/never"
-exec 9<> "$W/never"
-pause() { read -r -t "$1" -u 9; }
 "${P[@]}" "$G" > /dev/null &
-pause 0.5
-state=$(ps -o stat= -p $!)
+pid=$!
+# It must not stop for the terminal.
+run_a_while $pid background
+state=$(ps -o stat= -p $pid)
 kill %1
 wait %1
 record "background-${state:0:1}" $?
 for sig in TSTP TTIN; do
   "${P[@]}" "$G" > /dev/null &
   pid=$!
-  pause 0.3
+  poll 60 set_up $pid || missed "stopped-$sig: no search set up within 60 s"
   kill -$sig $pid
-  pause 0.3
+  poll 60 stopped $pid || missed "stopped-$sig: no stop within 60 s"
   state=$(ps -o stat= -p $pid)
   # As kill %1 does for a stopped job.
   env kill -TERM $pid
   env kill -CONT $pid
-  for ((i = 0; i < 100; i++)); do
-    kill -0 $pid 2> /dev/null || break
-    pause 0.05
-  done
+  poll 60 gone $pid || missed "stopped-$sig: no end within 60 s"
   wait $pid
   record "stopped-$sig-${state:0:1}" $?
 done
 # Started in the background, then brought to the foreground: there it takes
 # its mode and reads keys (ESC, sent from a job in the background).
 "${P[@]}" "$G" > /dev/null &
-pause 0.5
+# In the background it must not take the mode.
+run_a_while $! background-mode
 [ "$(stty -g)" = "$mode0" ] && echo "background-mode same" >> "$W/results"
 (
-  pause 1
-  [ "$(stty -g)" != "$mode0" ] && echo "foreground-mode ours" >> "$W/results"
+  poll 60 search_mode && echo "foreground-mode ours" >> "$W/results"
   tmux -L "$SOCKET" send-keys -t 0 Escape
 ) &
 fg %1 > /dev/null
 record fg-escape $?
 set +m
 echo done >> "$W/results"
-exec sleep 600
+# The pane stays until the session ends.
+read -r -u 9
 EOF
 tm new-session -d -x 80 -y 25 \
   "env LC_ALL=C.UTF-8 W=$screen_work SOCKET=$tmux_socket bash $screen_work/run.sh $(printf %q "$program") $(printf %q "$graph") '$with_pipe' $repeats"
 
-limit=600
-while ! grep -q '^done$' "$screen_work/results" 2> /dev/null && [ $limit -gt 0 ]; do
-  sleep 0.1
-  limit=$((limit - 1))
-done
-grep -q '^done$' "$screen_work/results" 2> /dev/null || fail "the scenarios did not all end: $(tail -1 "$screen_work/results" 2> /dev/null)"
+scenarios_done() { grep -q '^done$' "$screen_work/results" 2> /dev/null; }
+poll 240 scenarios_done ||
+  fail "the scenarios did not all end within 240 s: $(tail -1 "$screen_work/results" 2> /dev/null)"
+while read -r _ message; do fail "$message"; done < <(grep '^missed ' "$screen_work/results")
 
 # expect NAME STATUS [COUNT]: COUNT results (default 1) of the scenario, each
 # with the status and the mode as before.
