@@ -99,10 +99,11 @@ if [ -n "$PIPE" ]; then
   (ulimit -f 8; "${P[@]}" "$G" > "$W/listing")
   record file-size-limit $?
 fi
-# Soft and hard limit the same: the kernel's SIGKILL at the limit is caught up
-# with a SIGXCPU of the program's own at half the limit, a margin that holds on
-# a busy machine.
-(ulimit -t 1; "${P[@]}" "$G" > /dev/null)
+# A CPU-time limit: the kernel's SIGXCPU at the soft limit, one second of
+# processor time, ends the run. The hard limit, where SIGKILL would end it
+# with the terminal left in the search's mode, is far beyond: the margin is
+# processor time of the program's own, which a busy machine does not eat.
+(ulimit -t 30; ulimit -S -t 1; "${P[@]}" "$G" > /dev/null)
 record cpu-limit $?
 for sig in USR1 USR2 ALRM XCPU XFSZ VTALRM PROF HUP; do
   "${P[@]}" "$G" < /dev/tty > /dev/null &
