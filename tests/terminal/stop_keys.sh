@@ -21,7 +21,9 @@ short_graph=$5
 row1_started() { screen | sed -n 1p | grep -qE -- "$start_pattern"; }
 
 wait_for_row1() {
-  poll 60 row1_started || { fail "no start line within 60 s: row 1 shows '$(screen | sed -n 1p)'"; return 1; }
+  poll 60 row1_started && return 0
+  fail "no start line within 60 s: row 1 shows '$(screen | sed -n 1p)'"
+  return 1
 }
 
 # True when the search's mode is on the terminal (it differs from the mode
@@ -38,7 +40,8 @@ pid=$(program_pid)
 ticks=$(cpu_ticks "$pid")
 [ -n "$ticks" ] || fail "no search process found"
 send_keys x
-poll 60 ran_on "$pid" $((${ticks:-0} + 30)) || fail "the search did not run on after the key within 60 s"
+poll 60 ran_on "$pid" $((${ticks:-0} + 30)) ||
+  fail "the search did not run on after the key within 60 s"
 [ -n "$(cpu_ticks "$pid")" ] || fail "a key other than ESC ended the search"
 send_keys Escape
 status=$(wait_program)
