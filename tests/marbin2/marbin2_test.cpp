@@ -19,7 +19,17 @@
 #include "marbin2/search.h"
 #include "marbin2/tree.h"
 #include "platform/console.h"
-#include "tests/capture.h"
+#include "tests/support/capture.h"
+
+using namespace integer;
+using namespace marbin2;
+
+// The walk under test: the program's, or with MARBIN2_PLAIN_WALK the plain one.
+#if defined(MARBIN2_PLAIN_WALK)
+namespace walk = marbin2::plain;
+#else
+namespace walk = marbin2;
+#endif
 
 namespace {
 
@@ -55,7 +65,7 @@ void load(const graph& g) {
   platform::text_file fp(graph_text(loaded));
   ASSERT_EQ(load_graph(fp, graph_layout::with_count).code, 0);
   if (g.nodes < 1) nnodi = static_cast<std::int16_t>(g.nodes);
-  prepara_candidati();
+  walk::prepare_walk();
   count = 0;
   sets_tested = 0;
   console::force_mode(console::mode::stream, false);
@@ -111,7 +121,7 @@ struct search_result {
 
 search_result run_search(const graph& g) {
   load(g);
-  std::string text = captured_stdout([] { calcola(0); });
+  std::string text = captured_stdout([] { walk::calcola(0); });
   // The walk leaves x empty again.
   for (int i = 0; i < MAX_NODI; ++i) {
     for (int j = 0; j < MAX_NODI; ++j) EXPECT_EQ(x[i][j], 0) << i << "," << j;
@@ -307,9 +317,9 @@ TEST(Marbin2Search, CostsAndLowerBoundsChangeNothing) {
 // clears the set again; gives whether a block was listed, and sol.
 std::pair<bool, matrix> test_set(const graph& g, const std::vector<std::pair<int, int>>& set) {
   load(g);
-  for (auto [i, j] : set) imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 1);
-  std::string text = captured_stdout([] { verifica(); });
-  for (auto [i, j] : set) imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 0);
+  for (auto [i, j] : set) walk::imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 1);
+  std::string text = captured_stdout([] { walk::verifica(); });
+  for (auto [i, j] : set) walk::imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 0);
   matrix flows(g.nodes, std::vector<int>(g.nodes));
   for (int i = 0; i < g.nodes; ++i) {
     for (int j = 0; j < g.nodes; ++j) flows[i][j] = sol[i][j];

@@ -17,9 +17,12 @@
 #include "common/graph_reader.h"
 #include "common/solution.h"
 #include "platform/console.h"
-#include "tests/capture.h"
+#include "tests/support/capture.h"
 #include "velda3/passes.h"
 #include "velda3/search.h"
+
+using namespace integer;
+using namespace velda3;
 
 namespace {
 

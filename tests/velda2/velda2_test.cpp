@@ -12,11 +12,13 @@
 
 #include "common/graph.h"
 #include "common/graph_reader.h"
-#include "common/limits.h"
 #include "common/solution.h"
 #include "platform/console.h"
-#include "tests/capture.h"
+#include "tests/support/capture.h"
 #include "velda2/search.h"
+
+using namespace integer;
+using namespace velda2;
 
 namespace {
 
@@ -36,7 +38,7 @@ std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::ve
   }
   platform::text_file fp(text.str());
   EXPECT_EQ(load_graph(fp, graph_layout::five_nodes).code, 0);
-  EXPECT_EQ(set_bound_sums(limite_superiore).code, 0);
+  EXPECT_EQ(set_bound_sums(upper_bound_limit).code, 0);
   count = 0;
 
   console::force_mode(console::mode::stream, false);
