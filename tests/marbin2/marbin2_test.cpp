@@ -20,6 +20,7 @@
 #include "marbin2/tree.h"
 #include "platform/console.h"
 #include "tests/support/capture.h"
+#include "tests/support/integer_listing.h"
 
 using namespace integer;
 using namespace marbin2;
@@ -73,44 +74,16 @@ void load(const graph& g) {
 
 using test_capture::captured_stdout;
 
-// Steps over the line feed that must stand at offset at.
-bool line_feed_at(const std::string& text, std::size_t& at) {
-  if (at >= text.size() || text[at] != '\n') {
-    ADD_FAILURE() << "no line feed at offset " << at;
-    return false;
-  }
-  ++at;
-  return true;
-}
-
 // The blocks of a listing: numbered from 1, each nodes by nodes, every entry
-// followed by a tab, every matrix line by a line feed, an empty line after.
+// followed by a tab, every matrix line by a line feed, an empty line after,
+// and nothing else.
 std::vector<matrix> parse_listing(const std::string& text, int nodes) {
+  test_listing::listing read = test_listing::read_listing(text, nodes);
+  EXPECT_EQ(read.fault, "");
+  EXPECT_EQ(read.other_lines, 0) << "unexpected text in the listing";
+  EXPECT_TRUE(read.blocks.empty() || read.header == "Spanning tree N. ");
   std::vector<matrix> trees;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::string header = "Spanning tree N. " + std::to_string(trees.size() + 1) + "\n\n";
-    if (text.compare(at, header.size(), header) != 0) {
-      ADD_FAILURE() << "no header " << trees.size() + 1 << " at offset " << at;
-      break;
-    }
-    at += header.size();
-    matrix m(nodes, std::vector<int>(nodes));
-    for (auto& row : m) {
-      for (int& v : row) {
-        std::size_t tab = text.find('\t', at);
-        if (tab == std::string::npos) {
-          ADD_FAILURE() << "listing cut short";
-          return trees;
-        }
-        v = std::stoi(text.substr(at, tab - at));
-        at = tab + 1;
-      }
-      if (!line_feed_at(text, at)) return trees;
-    }
-    if (!line_feed_at(text, at)) return trees;
-    trees.push_back(m);
-  }
+  for (test_listing::block& b : read.blocks) trees.push_back(std::move(b.flow));
   return trees;
 }
 
@@ -317,9 +290,11 @@ TEST(Marbin2Search, CostsAndLowerBoundsChangeNothing) {
 // clears the set again; gives whether a block was listed, and sol.
 std::pair<bool, matrix> test_set(const graph& g, const std::vector<std::pair<int, int>>& set) {
   load(g);
-  for (auto [i, j] : set) walk::imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 1);
+  for (auto [i, j] : set)
+    walk::imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 1);
   std::string text = captured_stdout([] { walk::verifica(); });
-  for (auto [i, j] : set) walk::imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 0);
+  for (auto [i, j] : set)
+    walk::imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 0);
   matrix flows(g.nodes, std::vector<int>(g.nodes));
   for (int i = 0; i < g.nodes; ++i) {
     for (int j = 0; j < g.nodes; ++j) flows[i][j] = sol[i][j];

@@ -15,6 +15,7 @@
 #include "common/solution.h"
 #include "platform/console.h"
 #include "tests/support/capture.h"
+#include "tests/support/integer_listing.h"
 #include "velda2/search.h"
 
 using namespace integer;
@@ -44,19 +45,17 @@ std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::ve
   console::force_mode(console::mode::stream, false);
   std::string listing = test_capture::captured_stdout([] { calcola(0); });
 
+  test_listing::listing read = test_listing::read_listing(listing, 5);
+  EXPECT_EQ(read.fault, "");
+  EXPECT_EQ(read.other_lines, 0) << "unexpected text in the listing";
   std::vector<matrix> flows;
-  std::FILE* in = fmemopen(listing.data(), listing.size(), "r");
-  long number;
-  while (std::fscanf(in, " Soluzione N. %ld", &number) == 1) {
-    EXPECT_EQ(number, static_cast<long>(flows.size()) + 1);
+  for (const test_listing::block& b : read.blocks) {
     matrix m;
-    for (auto& row : m) {
-      for (int& v : row) EXPECT_EQ(std::fscanf(in, "%d", &v), 1);
+    for (int i = 0; i < 5; ++i) {
+      for (int j = 0; j < 5; ++j) m[i][j] = b.flow[i][j];
     }
     flows.push_back(m);
   }
-  EXPECT_TRUE(std::feof(in)) << "unexpected text in the listing";
-  std::fclose(in);
   return flows;
 }
 
