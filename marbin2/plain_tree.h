@@ -7,7 +7,8 @@
 
 namespace marbin2::plain {
 
-extern std::int16_t tmp[integer::MAX_NODI][integer::MAX_NODI];  // pairs of the set not yet solved
+// The pairs of the set not yet solved.
+extern std::int16_t tmp[integer::MAX_NODI][integer::MAX_NODI];
 
 // Gives 1 when some node has exactly one pair left in tmp, with *testa the
 // lowest-numbered such node and *vicino the other end of its pair; else 0.

@@ -10,14 +10,17 @@
 //
 // The walk comes in two libraries that hand the same sets to verifica in the
 // same order, each with its own tree test. The plain walk (marbin2_plain:
-// plain_search.cpp, plain_tree.cpp, namespace marbin2::plain) cuts only a branch that holds nnodi
-// pairs and a finished row whose node no pair touches; it is the reference of the tests and the
-// baseline of the benchmark. The program's walk (marbin2_search: search.cpp, tree.cpp) also cuts,
-// right after each store, every branch that can no longer reach such a set: too few candidate pairs
-// left, a node whose last candidate pair has been left out untouched, more untouched nodes than the
-// pairs still to choose can cover. It passes over the pairs that are no candidates, which stay 0,
-// and a branch whose set is already complete goes to verifica at once instead of storing its
-// trailing zeros. Both poll the stop key on every store they make.
+// plain_search.cpp, plain_tree.cpp, in namespace marbin2::plain) cuts only a
+// branch that holds nnodi pairs and a finished row whose node no pair
+// touches; it is the reference of the tests and the baseline of the
+// benchmark. The program's walk (marbin2_search: search.cpp, tree.cpp) also
+// cuts, right after each store, every branch that can no longer reach such a
+// set: too few candidate pairs left, a node whose last candidate pair has
+// been left out untouched, more untouched nodes than the pairs still to
+// choose can cover. It passes over the pairs that are no candidates, which
+// stay 0, and a branch whose set is already complete goes to verifica at once
+// instead of storing its trailing zeros. Both poll the stop key on every
+// store they make.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +29,11 @@
 
 namespace marbin2 {
 
-extern std::int16_t a[integer::MAX_NODI][integer::MAX_NODI];  // candidate matrix, symmetric, 0 or 1
-extern std::int16_t base_arc;                                 // number of pairs chosen in x
+// Candidate matrix, symmetric, 0 or 1.
+extern std::int16_t a[integer::MAX_NODI][integer::MAX_NODI];
+extern std::int16_t base_arc;  // number of pairs chosen in x
 
-// --- the program's walk (search.cpp); the plain walk's, in namespace plain below
+// --- the program's walk (search.cpp); the plain walk's below, in plain
 
 // Builds a from the upper bounds of the first nnodi nodes (and the tables of
 // the cuts), and sets the walk's bookkeeping for an all-zero x.

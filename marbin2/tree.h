@@ -9,9 +9,10 @@
 // part). A set with a cycle comes to a point where pairs remain but no node
 // has exactly one, and is rejected there.
 //
-// The plain walk's test (plain_tree.cpp, plain::verifica) solves over tmp, a copy of x, with
-// trova_nodo_testa (plain_tree.h). The program's (tree.cpp) takes the same
-// leaves in the same order over bit sets copied from neighbours (neighbours.h).
+// The plain walk's test (plain_tree.cpp, plain::verifica) solves over tmp, a
+// copy of x, with trova_nodo_testa (plain_tree.h). The program's (tree.cpp)
+// takes the same leaves in the same order over bit sets copied from
+// neighbours (neighbours.h).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@
 
 namespace marbin2 {
 
-extern std::int16_t sol[integer::MAX_NODI][integer::MAX_NODI];  // flows of the set under test
+// Flows of the set under test.
+extern std::int16_t sol[integer::MAX_NODI][integer::MAX_NODI];
 
 // Number of sets handed to verifica since the program started.
 extern std::uint64_t sets_tested;
