@@ -9,6 +9,10 @@
 
 #include "platform/console.h"
 
+namespace integer::inline MINFLOW_NODES {
+
+namespace console = platform::console;
+
 bool costs_listed = false;
 
 namespace {
@@ -100,3 +104,5 @@ void print_cost_summary(bool stopped) {
     console::print("Flussi distinti elencati: %zu.\n", distinct_flows.size());
   }
 }
+
+}  // namespace integer::inline MINFLOW_NODES

@@ -13,6 +13,8 @@
 
 #include "common/graph.h"
 
+namespace integer::inline MINFLOW_NODES {
+
 // The option was given: blocks carry their cost.
 extern bool costs_listed;
 
@@ -43,3 +45,5 @@ char* write_cost_line(char* p, std::int64_t cost, std::int32_t number,
 // stopped, and the distinct flows when they are counted. Nothing without the
 // option.
 void print_cost_summary(bool stopped);
+
+}  // namespace integer::inline MINFLOW_NODES

@@ -1,5 +1,4 @@
-// Error exits and the stop key of the integer solvers, and the loading call of
-// velda3 and marbin2, which ends the program on any error.
+// Error exits and the stop key of the integer solvers.
 #pragma once
 
 #include <string_view>
@@ -7,6 +6,10 @@
 #include "common/exit_codes.h"
 #include "platform/console.h"
 #include "platform/file_error.h"
+
+namespace integer::inline MINFLOW_NODES {
+
+namespace console = platform::console;
 
 // Prints the message of code err (2 to 5) and ends the program with status
 // err; any other code prints nothing (code 1 is exit_with_usage's).
@@ -27,8 +30,4 @@ inline void stop_key_test() {
   }
 }
 
-// Loads the graph file named by the first command-line word (with a node
-// count) and closes it, or ends the program: code 1 with the program's usage
-// text when no file is named, 2 when the file cannot be opened, 3 or 4 from
-// the loading checks, 6 for a file the model cannot hold.
-void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage);
+}  // namespace integer::inline MINFLOW_NODES

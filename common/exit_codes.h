@@ -2,6 +2,10 @@
 // uses only exit_cannot_open and exit_bad_file.
 #pragma once
 
+#include "common/node_limit.h"
+
+namespace integer::inline MINFLOW_NODES {
+
 enum exit_code : int {
   exit_usage = 1,            // no graph file named, or a first pass below 1 (velda3)
   exit_cannot_open = 2,      // the graph file cannot be opened
@@ -10,3 +14,5 @@ enum exit_code : int {
   exit_stopped = 5,          // ESC pressed during the search
   exit_bad_file = 6,         // text the model cannot hold (a platform::file_error)
 };
+
+}  // namespace integer::inline MINFLOW_NODES

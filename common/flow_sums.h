@@ -6,6 +6,8 @@
 
 #include "common/graph.h"
 
+namespace integer::inline MINFLOW_NODES {
+
 // Outflow of node row: x[row][0] + ... + x[row][nnodi - 1].
 inline std::int16_t somma_row(std::int16_t row) {
   std::int16_t sum = 0;
@@ -33,3 +35,5 @@ inline std::int16_t inizio_col(std::int16_t col, std::int16_t h) {
   for (int i = 0; i <= h; ++i) sum = static_cast<std::int16_t>(sum + x[i][col]);
   return sum;
 }
+
+}  // namespace integer::inline MINFLOW_NODES

@@ -1,10 +1,22 @@
-// Reader of the graph description file and the loading steps.
+// Reader of the graph description file, the loading steps, the checks after
+// loading and the programs' loading call.
 #include "common/graph_reader.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "common/errore.h"
 #include "formats/dimacs.h"
+#include "platform/console.h"
+
+namespace integer::inline MINFLOW_NODES {
+
+namespace console = platform::console;
 
 using platform::fail;
 using platform::fail_no_number;
@@ -202,3 +214,83 @@ load_result load_graph(text_file& fp, graph_layout layout) {
     return {exit_bad_file, std::move(error)};
   }
 }
+
+load_result set_bound_sums(long max_upper_sum) {
+  for (int i = 0; i < nnodi; ++i) {
+    long lower = 0;
+    long upper = 0;
+    platform::line_number line = 0;
+    for (int j = 0; j < nnodi; ++j) {
+      lower += k[i][j][0];
+      upper += k[i][j][1];
+      if (record_line_of(i, j) > line) line = record_line_of(i, j);
+    }
+    std::string node(1, static_cast<char>('A' + i));
+    if (upper > max_upper_sum) {
+      return {exit_bad_file,
+              {line, "la somma dei limiti superiori degli archi uscenti da " + node + " (" +
+                         std::to_string(upper) + ") supera " + std::to_string(max_upper_sum)}};
+    }
+    if (lower < INT16_MIN) {
+      return {exit_bad_file,
+              {line, "la somma dei limiti inferiori degli archi uscenti da " + node + " (" +
+                         std::to_string(lower) + ") scende sotto -32768"}};
+    }
+    f_out[i][0] = static_cast<std::int16_t>(lower);
+    f_out[i][1] = static_cast<std::int16_t>(upper);
+  }
+  return {};
+}
+
+load_result upper_bound_error(int i, int j, const std::string& what) {
+  std::string arc{static_cast<char>('A' + i), static_cast<char>('A' + j)};
+  return {exit_bad_file,
+          {record_line_of(i, j), "il limite superiore dell'arco " + arc + " (" +
+                                     std::to_string(k[i][j][1]) + ") " + what}};
+}
+
+namespace {
+
+// The warning about the records beyond the node count, kept for the way out
+// when the screen is about to be cleared under it.
+char beyond_warning[256];
+
+void write_beyond_warning() {
+  console::flush();
+  std::fputs(beyond_warning, stderr);
+}
+
+// One line on standard error about the arc records that name a letter at or
+// beyond the node count: the first of them, and how many there are. When
+// standard output and standard error are both terminals, the screen that the
+// search clears would take it away: it comes at the end of the run instead.
+void warn_beyond_count(const arcs_beyond_count& beyond) {
+  if (beyond.records == 0) return;
+  std::snprintf(beyond_warning, sizeof beyond_warning,
+                "attenzione: riga %lld: l'arco %c%c tocca un nodo oltre i %d del grafo (da A a "
+                "%c) e resta fuori dalla ricerca; archi di questo tipo nel file: %d.\n",
+                beyond.first_line, 'A' + beyond.first_from, 'A' + beyond.first_to, nnodi,
+                'A' + nnodi - 1, beyond.records);
+  if (console::on_terminal() && isatty(STDERR_FILENO)) {
+    std::atexit(write_beyond_warning);
+  } else {
+    std::fputs(beyond_warning, stderr);
+  }
+}
+
+}  // namespace
+
+void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage) {
+  if (argc < 2) exit_with_usage(usage);
+  auto fp = platform::text_file::open(argv[1]);
+  if (!fp) {
+    platform::exit_unopened_file(argv[1], errno, "\nImpossibile aprire il file specificato.\n",
+                                 exit_cannot_open);
+  }
+  load_result loaded = load_graph(*fp, graph_layout::with_count);
+  if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
+  if (loaded.code != 0) errore(loaded.code);
+  warn_beyond_count(loaded.beyond);
+}
+
+}  // namespace integer::inline MINFLOW_NODES

@@ -1,4 +1,5 @@
-// Reader of the graph description file of the integer solvers.
+// Reader of the graph description file of the integer solvers, the checks run
+// on a loaded graph before a search, and the programs' loading call.
 //
 // Layout: the node count (absent in velda2's file, whose graph has five
 // nodes), one supply per node, then arc records up to the end of the file,
@@ -22,11 +23,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "common/exit_codes.h"
 #include "common/graph.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
+
+namespace integer::inline MINFLOW_NODES {
 
 // Reads one number and the blanks after it.
 std::int16_t input_num(platform::text_file& fp);
@@ -68,3 +73,30 @@ struct load_result {
 // DIMACS file, once the whole file has been read), code 6 when the positive
 // supplies sum above 32767; code 6 in either layout for malformed text.
 load_result load_graph(platform::text_file& fp, graph_layout layout);
+
+// --- the checks after loading
+//
+// The searches step 16-bit values up to and including an upper end, so the
+// value after the last one tried must still fit. Each check gives
+// exit_bad_file with the line of the record to blame; its limits are the
+// program's (velda3, velda2).
+
+// Sets f_out from k over the first nnodi nodes, summed exactly; gives
+// exit_bad_file with the error when a sum of upper bounds is above
+// max_upper_sum or a sum of lower bounds below -32768.
+load_result set_bound_sums(long max_upper_sum);
+
+// The error of arc i->j whose upper bound breaks a limit: "il limite superiore
+// dell'arco XY (upper)" followed by what, at the line of the arc's record.
+load_result upper_bound_error(int i, int j, const std::string& what);
+
+// --- the loading call of velda3 and marbin2
+
+// Loads the graph file named by the first command-line word (with a node
+// count) and closes it, or ends the program: code 1 with the program's usage
+// text when no file is named, 2 when the file cannot be opened, 3 or 4 from
+// the loading checks, 6 for a file the model cannot hold. Warns on standard
+// error of arc records beyond the node count.
+void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage);
+
+}  // namespace integer::inline MINFLOW_NODES

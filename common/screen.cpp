@@ -7,6 +7,10 @@
 #include "common/graph.h"
 #include "platform/console.h"
 
+namespace integer::inline MINFLOW_NODES {
+
+namespace console = platform::console;
+
 namespace {
 
 constexpr int full_cell = 8;
@@ -86,3 +90,5 @@ void arrange_screen(int block_row, int widest, int header_width, int lines_under
   drawn = wanted;
   drawn_changes = window.changes;
 }
+
+}  // namespace integer::inline MINFLOW_NODES

@@ -17,6 +17,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/node_limit.h"
+
+namespace integer::inline MINFLOW_NODES {
+
 // How blocks are laid out on a window.
 struct block_layout {
   bool flowing;  // one block after another, as in a file
@@ -55,3 +59,5 @@ void print_heading(std::string_view text);
 // lines_under is the number of the block's rows under its matrix, before
 // its closing empty row.
 void arrange_screen(int block_row, int widest, int header_width, int lines_under = 0);
+
+}  // namespace integer::inline MINFLOW_NODES

@@ -17,6 +17,10 @@
 #include "common/screen.h"
 #include "platform/console.h"
 
+namespace integer::inline MINFLOW_NODES {
+
+namespace console = platform::console;
+
 std::int32_t count;
 
 namespace {
@@ -384,3 +388,5 @@ void stampa_risultato(const solution_block& block) {
   }
   print_block<false>(block, m, 0);
 }
+
+}  // namespace integer::inline MINFLOW_NODES

@@ -15,31 +15,33 @@ namespace flowdot {
 
 namespace {
 
-graph load(const char* path, graph_layout layout, const char* bad_file_note) {
+graph load(const char* path, integer::graph_layout layout, const char* bad_file_note) {
   auto fp = platform::text_file::open(path);
   if (!fp) {
     platform::exit_unopened_file(path, errno, "\nImpossibile aprire il file specificato.\n",
-                                 exit_cannot_open);
+                                 integer::exit_cannot_open);
   }
   // The reader tells a DIMACS file by the same test, which reads nothing.
-  const bool dimacs = layout == graph_layout::with_count && formats::dimacs_follows(*fp);
-  load_result loaded = load_graph(*fp, layout);
-  if (loaded.code == exit_bad_file) {
+  const bool dimacs = layout == integer::graph_layout::with_count && formats::dimacs_follows(*fp);
+  integer::load_result loaded = integer::load_graph(*fp, layout);
+  if (loaded.code == integer::exit_bad_file) {
     if (bad_file_note != nullptr) loaded.error.reason += bad_file_note;
-    exit_bad_graph(loaded.error);
+    integer::exit_bad_graph(loaded.error);
   }
-  if (loaded.code != 0) errore(loaded.code);
+  if (loaded.code != 0) integer::errore(loaded.code);
 
   graph g;
-  g.format = layout == graph_layout::with_count ? graph_format::letters : graph_format::five_nodes;
-  g.nodes = nnodi;
+  g.format = layout == integer::graph_layout::with_count ? graph_format::letters
+                                                         : graph_format::five_nodes;
+  g.nodes = integer::nnodi;
   g.numbered_nodes = dimacs;
-  for (int i = 0; i < nnodi; ++i) g.supply.push_back(f[i]);
-  for (int i = 0; i < nnodi; ++i) {
-    for (int j = 0; j < nnodi; ++j) {
-      if (record_line_of(i, j) == 0) continue;
-      g.arcs.push_back({i, j, static_cast<double>(c[i][j]), static_cast<double>(k[i][j][0]),
-                        static_cast<double>(k[i][j][1])});
+  for (int i = 0; i < integer::nnodi; ++i) g.supply.push_back(integer::f[i]);
+  for (int i = 0; i < integer::nnodi; ++i) {
+    for (int j = 0; j < integer::nnodi; ++j) {
+      if (integer::record_line_of(i, j) == 0) continue;
+      g.arcs.push_back({i, j, static_cast<double>(integer::c[i][j]),
+                        static_cast<double>(integer::k[i][j][0]),
+                        static_cast<double>(integer::k[i][j][1])});
     }
   }
   return g;
@@ -49,11 +51,11 @@ graph load(const char* path, graph_layout layout, const char* bad_file_note) {
 
 #ifdef FLOWDOT_FIVE_NODES
 graph load_five_node_graph(const char* path) {
-  return load(path, graph_layout::five_nodes, nullptr);
+  return load(path, integer::graph_layout::five_nodes, nullptr);
 }
 #else
 graph load_letter_graph(const char* path, const char* bad_file_note) {
-  return load(path, graph_layout::with_count, bad_file_note);
+  return load(path, integer::graph_layout::with_count, bad_file_note);
 }
 #endif
 

@@ -8,4 +8,8 @@
 
 #include "common/graph.h"
 
-extern std::uint16_t neighbours[MAX_NODI];
+namespace marbin2 {
+
+extern std::uint16_t neighbours[integer::MAX_NODI];
+
+}  // namespace marbin2

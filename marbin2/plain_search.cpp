@@ -4,10 +4,15 @@
 // row whose node no pair touches. Every store goes through imposta, which
 // polls the stop key.
 #include "common/errore.h"
+#include "marbin2/run.h"
 #include "marbin2/search.h"
 #include "marbin2/tree.h"
 
-void prepara_candidati() { build_candidates(); }
+namespace marbin2::plain {
+
+using namespace integer;
+
+void prepare_walk() { build_candidates(); }
 
 void calcola(std::int16_t n) {
   if (n == nnodi - 1) {
@@ -38,3 +43,7 @@ void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
   x[i][j] = val;
   stop_key_test();
 }
+
+int run(int argc, char** argv) { return run_walk(argc, argv, prepare_walk, calcola); }
+
+}  // namespace marbin2::plain

@@ -4,6 +4,10 @@
 
 #include "marbin2/tree.h"
 
+namespace marbin2::plain {
+
+using namespace integer;
+
 std::int16_t tmp[MAX_NODI][MAX_NODI];
 
 int trova_nodo_testa(std::int16_t* testa, std::int16_t* vicino) {
@@ -63,3 +67,5 @@ void verifica() {
   }
   if (failed == 0) print_tree();
 }
+
+}  // namespace marbin2::plain

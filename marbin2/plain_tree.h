@@ -5,8 +5,13 @@
 
 #include "common/graph.h"
 
-extern std::int16_t tmp[MAX_NODI][MAX_NODI];  // pairs of the set not yet solved
+namespace marbin2::plain {
+
+// The pairs of the set not yet solved.
+extern std::int16_t tmp[integer::MAX_NODI][integer::MAX_NODI];
 
 // Gives 1 when some node has exactly one pair left in tmp, with *testa the
 // lowest-numbered such node and *vicino the other end of its pair; else 0.
 int trova_nodo_testa(std::int16_t* testa, std::int16_t* vicino);
+
+}  // namespace marbin2::plain

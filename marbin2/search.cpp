@@ -8,8 +8,13 @@
 
 #include "common/errore.h"
 #include "marbin2/neighbours.h"
+#include "marbin2/run.h"
 #include "marbin2/tree.h"
 #include "platform/console.h"
+
+namespace marbin2 {
+
+using namespace integer;
 
 namespace {
 
@@ -28,7 +33,7 @@ std::int16_t untouched;  // nodes below nnodi that no chosen pair touches
 
 std::uint16_t neighbours[MAX_NODI];
 
-void prepara_candidati() {
+void prepare_walk() {
   build_candidates();
   std::memset(candidates_after, 0, sizeof candidates_after);
   std::memset(last_of_i, 0, sizeof last_of_i);
@@ -119,3 +124,7 @@ void imposta(std::int16_t i, std::int16_t j, std::int16_t val) {
   x[i][j] = val;
   stop_key_test();
 }
+
+int run(int argc, char** argv) { return run_walk(argc, argv, prepare_walk, calcola); }
+
+}  // namespace marbin2

@@ -6,6 +6,10 @@
 
 #include "marbin2/neighbours.h"
 
+namespace marbin2 {
+
+using namespace integer;
+
 namespace {
 
 // True when the bit set holds exactly one node.
@@ -54,3 +58,5 @@ void verifica() {
   for (int n = 0; n < usati; ++n) sol[flows[n].from][flows[n].to] = flows[n].value;
   print_tree();
 }
+
+}  // namespace marbin2

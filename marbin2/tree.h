@@ -9,16 +9,20 @@
 // part). A set with a cycle comes to a point where pairs remain but no node
 // has exactly one, and is rejected there.
 //
-// The plain walk's test (plain_tree.cpp) solves over tmp, a copy of x, with
-// trova_nodo_testa (plain_tree.h). The program's (tree.cpp) takes the same
-// leaves in the same order over bit sets copied from neighbours (neighbours.h).
+// The plain walk's test (plain_tree.cpp, plain::verifica) solves over tmp, a
+// copy of x, with trova_nodo_testa (plain_tree.h). The program's (tree.cpp)
+// takes the same leaves in the same order over bit sets copied from
+// neighbours (neighbours.h).
 #pragma once
 
 #include <cstdint>
 
 #include "common/graph.h"
 
-extern std::int16_t sol[MAX_NODI][MAX_NODI];  // flows of the set under test
+namespace marbin2 {
+
+// Flows of the set under test.
+extern std::int16_t sol[integer::MAX_NODI][integer::MAX_NODI];
 
 // Number of sets handed to verifica since the program started.
 extern std::uint64_t sets_tested;
@@ -27,6 +31,9 @@ extern std::uint64_t sets_tested;
 // again and again, and lists sol when every flow is accepted. Leaves x and
 // base_arc as they are.
 void verifica();
+namespace plain {
+void verifica();
+}  // namespace plain
 
 // Lists sol as the next numbered block.
 void print_tree();
@@ -40,6 +47,7 @@ struct edge_flow {
 // The flow that carries residual r of leaf to its neighbour other, in *out;
 // false when it is 0 or reaches the upper bound of the arc in its direction.
 inline bool leaf_flow(int leaf, int other, std::int16_t r, edge_flow* out) {
+  using integer::k;
   if (r > 0 && k[leaf][other][1] > r) {
     *out = {static_cast<std::int16_t>(leaf), static_cast<std::int16_t>(other), r};
     return true;
@@ -51,3 +59,5 @@ inline bool leaf_flow(int leaf, int other, std::int16_t r, edge_flow* out) {
   }
   return false;
 }
+
+}  // namespace marbin2

@@ -6,6 +6,10 @@
 #include "marbin2/search.h"
 #include "marbin2/tree.h"
 
+namespace marbin2 {
+
+using namespace integer;
+
 std::int16_t a[MAX_NODI][MAX_NODI];
 std::int16_t base_arc;
 
@@ -33,3 +37,5 @@ void build_candidates() {
 }
 
 void print_tree() { stampa_risultato(block); }
+
+}  // namespace marbin2

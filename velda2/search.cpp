@@ -26,6 +26,11 @@
 #include "common/solution.h"
 #include "platform/console.h"
 
+namespace velda2 {
+
+using namespace integer;
+namespace console = platform::console;
+
 namespace {
 
 // "Soluzione N. %ld\n\n" from row 10.
@@ -325,3 +330,5 @@ void distrib_col(std::int16_t fl, std::int16_t col, std::int16_t h) {
   allocate_lists();
   spread_col<false>(fl, col, h);
 }
+
+}  // namespace velda2

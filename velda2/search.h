@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace velda2 {
+
 // Allocates the search's tables, about 21 MiB, once; std::bad_alloc when
 // memory has run out. The search allocates them itself when they are not.
 void allocate_lists();
@@ -24,4 +26,6 @@ void distrib_col(std::int16_t fl, std::int16_t col, std::int16_t h);
 
 // The limits of the model: every upper bound and every sum of upper bounds at
 // most 32766, since the loops step a 16-bit value up to and including them.
-constexpr long limite_superiore = 32766;
+constexpr long upper_bound_limit = 32766;
+
+}  // namespace velda2

@@ -8,54 +8,6 @@
 // it the run starts at pass 1, or at the last pass when that is pass 0. -c,
 // before or after it, lists each solution's cost and ends with the cheapest
 // one and the count of distinct flows.
-#include <cstdint>
-#include <cstdio>
-#include <string_view>
+#include "velda3/run.h"
 
-#include "common/costs.h"
-#include "common/errore.h"
-#include "common/screen.h"
-#include "platform/console.h"
-#include "platform/program_info.h"
-#include "velda3/passes.h"
-#include "velda3/search.h"
-
-namespace {
-
-constexpr std::string_view usage =
-    "\nSintassi: VELDA3 <nomefile> [#passata] [-c]\n"
-    "Il file <nomefile> deve contenere la descrizione del grafo.\n";
-
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  console::init();
-  platform::answer_info_request(argc, argv, "velda3");
-  take_costs_option(argc, argv, 2);
-  count_distinct_flows();
-  load_graph_named_on_command_line(argc, argv, usage);
-  load_result checked = check_limits();
-  if (checked.code != 0) exit_bad_graph(checked.error);
-  f_tot_max = positive_supply();
-  d_k_max = widest_range();
-  std::int16_t start = first_pass(argc, argv);
-  if (start <= 0) exit_with_usage(usage);
-
-  console::clear_screen();
-  console::begin_keys();
-  // The count runs in int: d_k_max may be 32767, the last 16-bit value.
-  for (int p = start; p <= d_k_max; ++p) {
-    pass = static_cast<std::int16_t>(p);
-    char line[64];
-    int size = std::snprintf(line, sizeof line, "Passata %d di %d. ESC per fermare.\n", pass - 1,
-                             d_k_max - 1);
-    print_heading({line, static_cast<std::size_t>(size)});
-    calcola(0);
-  }
-  print_cost_summary(false);
-#ifdef VELDA3_COUNT_STORES
-  console::flush();
-  std::fprintf(stderr, "%llu\n", stores);
-#endif
-  console::exit_program(0);
-}
+int main(int argc, char** argv) { return velda3::run(argc, argv); }

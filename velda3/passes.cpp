@@ -5,7 +5,11 @@
 #include <string>
 
 #include "common/graph.h"
-#include "common/limits.h"
+#include "common/graph_reader.h"
+
+namespace velda3 {
+
+using namespace integer;
 
 std::int16_t d_k_max;
 
@@ -29,7 +33,7 @@ load_result check_limits() {
       long range = static_cast<long>(k[i][j][1]) - k[i][j][0];
       long step = range > 0 ? range : 1;
       if (k[i][j][1] + step > INT16_MAX) {
-        return limite_superiore_oltre(
+        return upper_bound_error(
             i, j,
             "sommato al passo della prima passata (" + std::to_string(step) + ") supera 32767");
       }
@@ -57,9 +61,11 @@ std::int16_t widest_range() {
   return static_cast<std::int16_t>(widest);
 }
 
-std::int16_t first_pass(int argc, char* argv[]) {
+std::int16_t first_pass(int argc, char** argv) {
   // A widest range of 1 makes the last pass the one shown as 0.
   if (argc < 3) return d_k_max == 1 ? 1 : 2;
   long value = std::strtol(argv[2], nullptr, 10);
   return static_cast<std::int16_t>(static_cast<std::int16_t>(value) + 1);
 }
+
+}  // namespace velda3

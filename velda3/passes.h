@@ -7,6 +7,8 @@
 
 #include "common/graph_reader.h"
 
+namespace velda3 {
+
 // The widest bound range, and the number of the last pass.
 extern std::int16_t d_k_max;
 
@@ -16,7 +18,7 @@ extern std::int16_t d_k_max;
 // fit: every upper bound plus the step of its pair at pass 1 (the widest),
 // and every sum of upper bounds plus 1. Sets f_out when they do; gives
 // exit_bad_file with the error otherwise.
-load_result check_limits();
+integer::load_result check_limits();
 
 // Sum of the positive supplies; the loader has made sure it fits.
 std::int16_t positive_supply();
@@ -31,4 +33,6 @@ std::int16_t widest_range();
 // as a decimal integer (strtol: text without leading digits gives 0), its low
 // 16 bits, plus 1, wrapping in 16 bits. The step divides by it, so the driver
 // refuses a start at 0 or below.
-std::int16_t first_pass(int argc, char* argv[]);
+std::int16_t first_pass(int argc, char** argv);
+
+}  // namespace velda3

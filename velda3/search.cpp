@@ -8,6 +8,11 @@
 #include "common/solution.h"
 #include "platform/console.h"
 
+namespace velda3 {
+
+using namespace integer;
+namespace console = platform::console;
+
 std::int16_t pass;
 std::int16_t f_tot_max;
 std::int8_t in_base[MAX_NODI][MAX_NODI];
@@ -162,3 +167,5 @@ std::int16_t var_step(std::int16_t min, std::int16_t max) {
   std::int16_t r = w16(static_cast<int>(exact));
   return r == 0 ? std::int16_t{1} : r;
 }
+
+}  // namespace velda3

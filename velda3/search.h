@@ -16,11 +16,13 @@
 
 #include "common/graph.h"
 
+namespace velda3 {
+
 extern std::int16_t pass;       // number of the pass under way, from 1
 extern std::int16_t f_tot_max;  // sum of the positive supplies
 // 1 when the value imposta last stored in x[i][j] is not extreme, else 0;
 // 0 for an entry never stored.
-extern std::int8_t in_base[MAX_NODI][MAX_NODI];
+extern std::int8_t in_base[integer::MAX_NODI][integer::MAX_NODI];
 // Moves by +1 when an entry goes from an extreme value to one that is not,
 // by -1 the other way; starts at 0 with x all zero.
 extern std::int16_t base_arc;
@@ -50,3 +52,5 @@ std::int16_t var_step(std::int16_t min, std::int16_t max);
 // Calls of imposta so far (benchmark builds only).
 extern unsigned long long stores;
 #endif
+
+}  // namespace velda3

@@ -7,7 +7,8 @@
 
 #include "common/graph.h"
 #include "common/graph_reader.h"
-#include "common/limits.h"
+
+using namespace integer;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,9 +1,9 @@
 // Fuzz target that runs a whole program (velda3, marbin2 or flow, chosen by
-// FUZZ_VELDA3, FUZZ_MARBIN2 or FUZZ_FLOW) on the fuzzer's input: its main,
-// built as program_main, reads the input as its graph file, searches and
-// prints into /dev/null; every way the program ends comes back here through
-// console's exit hook, where its status is checked. flow runs as flow::run,
-// its library's program.
+// FUZZ_VELDA3, FUZZ_MARBIN2 or FUZZ_FLOW) on the fuzzer's input: its run
+// (velda3::run, marbin2::run, flow::run) reads the
+// input as its graph file, searches and prints into /dev/null; every way the
+// program ends comes back here through console's exit hook, where its status
+// is checked.
 //
 // Input: the graph file, optionally after a first line "@ WORD ..." whose words
 // follow the file name on the command line (velda3's first pass, flow's -d and
@@ -34,13 +34,22 @@
 #include "common/solution.h"
 #endif
 #if defined(FUZZ_VELDA3)
+#include "velda3/run.h"
 #include "velda3/search.h"
 #elif defined(FUZZ_MARBIN2)
+#include "marbin2/run.h"
 #include "marbin2/search.h"
 #include "marbin2/tree.h"
 #endif
 
-int program_main(int argc, char** argv);
+#if !defined(FUZZ_FLOW)
+using namespace integer;
+#endif
+#if defined(FUZZ_VELDA3)
+using namespace velda3;
+#elif defined(FUZZ_MARBIN2)
+using namespace marbin2;
+#endif
 
 namespace {
 
@@ -106,6 +115,17 @@ void reset_program() {
 #endif
 }
 
+// The program's run on the command line argv.
+int run_program(int argc, char** argv) {
+#if defined(FUZZ_FLOW)
+  return flow::run(argc, argv);
+#elif defined(FUZZ_VELDA3)
+  return velda3::run(argc, argv);
+#else
+  return marbin2::run(argc, argv);
+#endif
+}
+
 // The statuses the program may end with: its error codes and a normal end.
 bool expected_status(int status) {
 #if defined(FUZZ_FLOW)
@@ -139,7 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   graph_fd = memfd_create("graph", 0);
   if (graph_fd < 0) std::abort();
   graph_path = "/proc/self/fd/" + std::to_string(graph_fd);
-  console::detail::exit_hook = [](int status) { throw program_end{status}; };
+  platform::console::detail::exit_hook = [](int status) { throw program_end{status}; };
   return 0;
 }
 
@@ -175,11 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in_run = true;
 #endif
   try {
-#if defined(FUZZ_FLOW)
-    status = flow::run(static_cast<int>(args.size()), argv.data());
-#else
-    status = program_main(static_cast<int>(args.size()), argv.data());
-#endif
+    status = run_program(static_cast<int>(args.size()), argv.data());
   } catch (const program_end& end) {
     status = end.status;
   }

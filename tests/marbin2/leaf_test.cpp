@@ -10,6 +10,9 @@
 #include "common/graph.h"
 #include "marbin2/plain_tree.h"
 
+using namespace integer;
+using namespace marbin2::plain;
+
 namespace {
 
 TEST(Marbin2Tree, LeafFinderTakesTheLowestNodeWithOnePair) {

@@ -19,7 +19,18 @@
 #include "marbin2/search.h"
 #include "marbin2/tree.h"
 #include "platform/console.h"
-#include "tests/capture.h"
+#include "tests/support/capture.h"
+#include "tests/support/integer_listing.h"
+
+using namespace integer;
+using namespace marbin2;
+
+// The walk under test: the program's, or with MARBIN2_PLAIN_WALK the plain one.
+#if defined(MARBIN2_PLAIN_WALK)
+namespace walk = marbin2::plain;
+#else
+namespace walk = marbin2;
+#endif
 
 namespace {
 
@@ -55,7 +66,7 @@ void load(const graph& g) {
   platform::text_file fp(graph_text(loaded));
   ASSERT_EQ(load_graph(fp, graph_layout::with_count).code, 0);
   if (g.nodes < 1) nnodi = static_cast<std::int16_t>(g.nodes);
-  prepara_candidati();
+  walk::prepare_walk();
   count = 0;
   sets_tested = 0;
   console::force_mode(console::mode::stream, false);
@@ -63,44 +74,16 @@ void load(const graph& g) {
 
 using test_capture::captured_stdout;
 
-// Steps over the line feed that must stand at offset at.
-bool line_feed_at(const std::string& text, std::size_t& at) {
-  if (at >= text.size() || text[at] != '\n') {
-    ADD_FAILURE() << "no line feed at offset " << at;
-    return false;
-  }
-  ++at;
-  return true;
-}
-
 // The blocks of a listing: numbered from 1, each nodes by nodes, every entry
-// followed by a tab, every matrix line by a line feed, an empty line after.
+// followed by a tab, every matrix line by a line feed, an empty line after,
+// and nothing else.
 std::vector<matrix> parse_listing(const std::string& text, int nodes) {
+  test_listing::listing read = test_listing::read_listing(text, nodes);
+  EXPECT_EQ(read.fault, "");
+  EXPECT_EQ(read.other_lines, 0) << "unexpected text in the listing";
+  EXPECT_TRUE(read.blocks.empty() || read.header == "Spanning tree N. ");
   std::vector<matrix> trees;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::string header = "Spanning tree N. " + std::to_string(trees.size() + 1) + "\n\n";
-    if (text.compare(at, header.size(), header) != 0) {
-      ADD_FAILURE() << "no header " << trees.size() + 1 << " at offset " << at;
-      break;
-    }
-    at += header.size();
-    matrix m(nodes, std::vector<int>(nodes));
-    for (auto& row : m) {
-      for (int& v : row) {
-        std::size_t tab = text.find('\t', at);
-        if (tab == std::string::npos) {
-          ADD_FAILURE() << "listing cut short";
-          return trees;
-        }
-        v = std::stoi(text.substr(at, tab - at));
-        at = tab + 1;
-      }
-      if (!line_feed_at(text, at)) return trees;
-    }
-    if (!line_feed_at(text, at)) return trees;
-    trees.push_back(m);
-  }
+  for (test_listing::block& b : read.blocks) trees.push_back(std::move(b.flow));
   return trees;
 }
 
@@ -111,7 +94,7 @@ struct search_result {
 
 search_result run_search(const graph& g) {
   load(g);
-  std::string text = captured_stdout([] { calcola(0); });
+  std::string text = captured_stdout([] { walk::calcola(0); });
   // The walk leaves x empty again.
   for (int i = 0; i < MAX_NODI; ++i) {
     for (int j = 0; j < MAX_NODI; ++j) EXPECT_EQ(x[i][j], 0) << i << "," << j;
@@ -307,9 +290,11 @@ TEST(Marbin2Search, CostsAndLowerBoundsChangeNothing) {
 // clears the set again; gives whether a block was listed, and sol.
 std::pair<bool, matrix> test_set(const graph& g, const std::vector<std::pair<int, int>>& set) {
   load(g);
-  for (auto [i, j] : set) imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 1);
-  std::string text = captured_stdout([] { verifica(); });
-  for (auto [i, j] : set) imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 0);
+  for (auto [i, j] : set)
+    walk::imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 1);
+  std::string text = captured_stdout([] { walk::verifica(); });
+  for (auto [i, j] : set)
+    walk::imposta(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j), 0);
   matrix flows(g.nodes, std::vector<int>(g.nodes));
   for (int i = 0; i < g.nodes; ++i) {
     for (int j = 0; j < g.nodes; ++j) flows[i][j] = sol[i][j];

@@ -17,9 +17,13 @@
 #include "common/graph_reader.h"
 #include "common/solution.h"
 #include "platform/console.h"
-#include "tests/capture.h"
+#include "tests/support/capture.h"
+#include "tests/support/integer_listing.h"
 #include "velda3/passes.h"
 #include "velda3/search.h"
+
+using namespace integer;
+using namespace velda3;
 
 namespace {
 
@@ -96,24 +100,12 @@ std::vector<listing> run_passes(const graph& g, int first, int last = -1) {
     }
   });
 
+  test_listing::listing read = test_listing::read_listing(text, g.nodes);
+  EXPECT_EQ(read.fault, "");
+  EXPECT_EQ(read.other_lines, 0) << "unexpected text in the listing";
+  EXPECT_TRUE(read.blocks.empty() || read.header == "Soluzione N. ");
   std::vector<listing> found;
-  std::FILE* in = fmemopen(text.data(), text.size(), "r");
-  int current = 0;
-  char word[16];
-  while (std::fscanf(in, " %15s", word) == 1) {
-    if (std::strcmp(word, "Passata") == 0) {
-      EXPECT_EQ(std::fscanf(in, "%d", &current), 1);
-      continue;
-    }
-    EXPECT_STREQ(word, "Soluzione");
-    listing l{current, 0, matrix(g.nodes, std::vector<int>(g.nodes))};
-    EXPECT_EQ(std::fscanf(in, " N. %ld", &l.number), 1);
-    for (auto& row : l.flow) {
-      for (int& v : row) EXPECT_EQ(std::fscanf(in, "%d", &v), 1);
-    }
-    found.push_back(l);
-  }
-  std::fclose(in);
+  for (test_listing::block& b : read.blocks) found.push_back({b.pass, b.number, std::move(b.flow)});
   return found;
 }
 

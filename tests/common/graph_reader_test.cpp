@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/graph.h"
-#include "common/limits.h"
 
+using namespace integer;
 using platform::text_file;
 
 namespace {

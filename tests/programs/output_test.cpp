@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "tests/support/integer_listing.h"
+#include "tests/support/process.h"
 
 using test_process::input;
 using test_process::run_options;
@@ -24,8 +25,8 @@ std::string complete_graph(int nodes, const std::vector<int>& supply, int upper,
   for (int i = 0; i < nodes; ++i) {
     for (int j = 0; j < nodes; ++j) {
       if (i != j) {
-        text += std::string{static_cast<char>('A' + i), ' ', static_cast<char>('A' + j)} +
-                " 1 0 " + std::to_string(upper) + "\n";
+        text += std::string{static_cast<char>('A' + i), ' ', static_cast<char>('A' + j)} + " 1 0 " +
+                std::to_string(upper) + "\n";
       }
     }
   }
@@ -51,13 +52,12 @@ struct program_run {
 // a long spread of the wide outflows of A, which can never come back to it.
 std::vector<program_run> long_runs() {
   return {
-      {"velda3", VELDA3_PATH, complete_graph(5, {10, 0, 0, 0, -10}, 60), false, "Soluzione N. ",
-       5, "Passata 1 di 59. ESC per fermare.\n"},
+      {"velda3", VELDA3_PATH, complete_graph(5, {10, 0, 0, 0, -10}, 60), false, "Soluzione N. ", 5,
+       "Passata 1 di 59. ESC per fermare.\n"},
       {"marbin2", MARBIN2_PATH, complete_graph(10, {2, 2, 0, 0, 0, 0, 0, 0, -2, -2}, 5), false,
        "Spanning tree N. ", 10, "Inizio ricerca. ESC per fermare.\n"},
-      {"velda2", VELDA2_PATH,
-       "0\n0\n0\n0\n0\nA B 1 0 2000\nA C 1 0 2000\nD E 1 0 5\nE D 1 0 5\n", true,
-       "Soluzione N. ", 5, "Matrice dei dei costi per unit\x85 di flusso\n"},
+      {"velda2", VELDA2_PATH, "0\n0\n0\n0\n0\nA B 1 0 2000\nA C 1 0 2000\nD E 1 0 5\nE D 1 0 5\n",
+       true, "Soluzione N. ", 5, "Matrice dei dei costi per unit\x85 di flusso\n"},
   };
 }
 
@@ -76,34 +76,10 @@ run_options options_for(const program_run& p) {
 // its blocks numbered from 1 with none missing, and the last one whole, with
 // only whole lines of text after it.
 std::string cut_listing_fault(const std::string& out, const std::string& header, int nodes) {
-  std::size_t at = 0;
-  std::size_t last = std::string::npos;
-  long blocks = 0;
-  while ((at = out.find(header, at)) != std::string::npos) {
-    ++blocks;
-    std::string number = std::to_string(blocks) + "\n\n";
-    if (out.compare(at + header.size(), number.size(), number) != 0) {
-      return "block " + std::to_string(blocks) + " is not numbered " + std::to_string(blocks);
-    }
-    last = at;
-    at += header.size();
-  }
-  if (blocks == 0) return "no block";
-  at = last + header.size() + std::to_string(blocks).size() + 2;
-  for (int row = 0; row < nodes; ++row) {
-    for (int col = 0; col < nodes; ++col) {
-      std::size_t tab = out.find('\t', at);
-      if (tab == std::string::npos || tab == at ||
-          out.find_first_not_of("-0123456789", at) != tab) {
-        return "the last block is cut in row " + std::to_string(row + 1);
-      }
-      at = tab + 1;
-    }
-    if (at >= out.size() || out[at] != '\n') return "the last block is cut after a row";
-    ++at;
-  }
-  if (at >= out.size() || out[at] != '\n') return "the last block has no empty line";
-  if (out.back() != '\n') return "the output ends inside a line";
+  test_listing::listing l = test_listing::read_listing(out, nodes);
+  if (!l.fault.empty()) return l.fault;
+  if (l.blocks.empty()) return "no block";
+  if (l.header != header) return "blocks headed \"" + l.header + "\"";
   return "";
 }
 

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "process.h"
+#include "tests/support/integer_listing.h"
+#include "tests/support/process.h"
 
 using test_process::input;
 using test_process::run_options;
@@ -194,20 +196,14 @@ TEST(Hostile, Velda2LongListingToAPipeAFileAndAFullDevice) {
   // place.
   std::size_t at = piped.out.find("Soluzione N. 1\n");
   ASSERT_NE(at, std::string::npos);
-  long blocks = 0;
-  while (at < piped.out.size()) {
-    std::string header = "Soluzione N. " + std::to_string(++blocks) + "\n\n";
-    ASSERT_EQ(piped.out.compare(at, header.size(), header), 0) << "block " << blocks;
-    at += header.size();
-    for (int row = 0; row < 5; ++row, at += 11) {
-      for (int col = 0; col < 5; ++col) {
-        ASSERT_TRUE(piped.out[at + 2 * col] >= '0' && piped.out[at + 2 * col] <= '2' &&
-                    piped.out[at + 2 * col + 1] == '\t')
-            << "block " << blocks;
-      }
-      ASSERT_EQ(piped.out[at + 10], '\n') << "block " << blocks;
+  test_listing::listing l = test_listing::read_listing(std::string_view(piped.out).substr(at), 5);
+  ASSERT_EQ(l.fault, "");
+  EXPECT_EQ(l.other_lines, 0);
+  EXPECT_FALSE(l.blocks.empty());
+  for (const test_listing::block& b : l.blocks) {
+    for (const std::vector<int>& row : b.flow) {
+      for (int v : row) ASSERT_TRUE(v >= 0 && v <= 2) << "block " << b.number;
     }
-    ASSERT_EQ(piped.out[at++], '\n') << "block " << blocks;
   }
   EXPECT_GT(piped.out.size(), std::size_t{8} << 20);
 

@@ -12,11 +12,14 @@
 
 #include "common/graph.h"
 #include "common/graph_reader.h"
-#include "common/limits.h"
 #include "common/solution.h"
 #include "platform/console.h"
-#include "tests/capture.h"
+#include "tests/support/capture.h"
+#include "tests/support/integer_listing.h"
 #include "velda2/search.h"
+
+using namespace integer;
+using namespace velda2;
 
 namespace {
 
@@ -36,25 +39,23 @@ std::vector<matrix> listed_flows(const std::array<int, 5>& supply, const std::ve
   }
   platform::text_file fp(text.str());
   EXPECT_EQ(load_graph(fp, graph_layout::five_nodes).code, 0);
-  EXPECT_EQ(set_bound_sums(limite_superiore).code, 0);
+  EXPECT_EQ(set_bound_sums(upper_bound_limit).code, 0);
   count = 0;
 
   console::force_mode(console::mode::stream, false);
   std::string listing = test_capture::captured_stdout([] { calcola(0); });
 
+  test_listing::listing read = test_listing::read_listing(listing, 5);
+  EXPECT_EQ(read.fault, "");
+  EXPECT_EQ(read.other_lines, 0) << "unexpected text in the listing";
   std::vector<matrix> flows;
-  std::FILE* in = fmemopen(listing.data(), listing.size(), "r");
-  long number;
-  while (std::fscanf(in, " Soluzione N. %ld", &number) == 1) {
-    EXPECT_EQ(number, static_cast<long>(flows.size()) + 1);
+  for (const test_listing::block& b : read.blocks) {
     matrix m;
-    for (auto& row : m) {
-      for (int& v : row) EXPECT_EQ(std::fscanf(in, "%d", &v), 1);
+    for (int i = 0; i < 5; ++i) {
+      for (int j = 0; j < 5; ++j) m[i][j] = b.flow[i][j];
     }
     flows.push_back(m);
   }
-  EXPECT_TRUE(std::feof(in)) << "unexpected text in the listing";
-  std::fclose(in);
   return flows;
 }
 

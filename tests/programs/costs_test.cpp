@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "tests/support/integer_listing.h"
+#include "tests/support/process.h"
 
 using test_process::input;
 using test_process::run_options;
@@ -34,20 +35,8 @@ struct graph {
   std::vector<arc> arcs;
 };
 
-using matrix = std::vector<std::vector<long long>>;
-
-// A listing of -c read back: the blocks, each with its matrix and cost, and
-// the closing lines.
-struct listing {
-  std::vector<matrix> flows;
-  std::vector<long long> costs;
-  bool none = false;  // "Nessuna soluzione elencata."
-  bool summary = false;
-  bool so_far = false;
-  long cheapest = 0;
-  long long cheapest_cost = 0;
-  long distinct = -1;  // velda3's count, -1 when not printed
-};
+using test_listing::listing;
+using test_listing::matrix;
 
 // The graph as velda2's GRAFO.DAT (n_count false) or as the lettered file of
 // velda3 and marbin2 (n_count true).
@@ -73,44 +62,11 @@ std::string numeric(const graph& g) {
   return text.str();
 }
 
+// A listing of -c read back: every block whole and with its cost line.
 listing read_listing(const std::string& out, int n) {
-  listing l;
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    long number = 0;
-    long long value = 0;
-    if (std::sscanf(line.c_str(), "Soluzione N. %ld", &number) == 1 ||
-        std::sscanf(line.c_str(), "Spanning tree N. %ld", &number) == 1) {
-      EXPECT_EQ(number, static_cast<long>(l.flows.size()) + 1);
-      std::getline(in, line);
-      EXPECT_EQ(line, "");
-      matrix m(static_cast<std::size_t>(n), std::vector<long long>(static_cast<std::size_t>(n)));
-      for (auto& row : m) {
-        std::getline(in, line);
-        std::istringstream entries(line);
-        for (long long& v : row) EXPECT_TRUE(entries >> v) << line;
-      }
-      l.flows.push_back(m);
-      std::getline(in, line);
-      EXPECT_EQ(std::sscanf(line.c_str(), "Costo: %lld", &value), 1) << line;
-      l.costs.push_back(value);
-    } else if (line == "Nessuna soluzione elencata.") {
-      l.none = true;
-    } else if (std::sscanf(line.c_str(), "Soluzione di costo minimo: N. %ld, costo %lld.", &number,
-                           &value) == 2) {
-      l.summary = true;
-      l.cheapest = number;
-      l.cheapest_cost = value;
-    } else if (std::sscanf(line.c_str(), "Soluzione di costo minimo finora: N. %ld, costo %lld.",
-                           &number, &value) == 2) {
-      l.summary = l.so_far = true;
-      l.cheapest = number;
-      l.cheapest_cost = value;
-    } else if (std::sscanf(line.c_str(), "Flussi distinti elencati: %ld.", &number) == 1) {
-      l.distinct = number;
-    }
-  }
+  listing l = test_listing::read_listing(out, n);
+  EXPECT_EQ(l.fault, "");
+  for (const test_listing::block& b : l.blocks) EXPECT_TRUE(b.costed) << "block " << b.number;
   return l;
 }
 
@@ -122,21 +78,24 @@ void check_costs(const listing& l, const graph& g, bool distinct_counted) {
   for (const arc& a : g.arcs) cost[{a.from, a.to}] = a.cost;  // the later record holds
   long first_cheapest = 0;
   long long lowest = 0;
-  for (std::size_t b = 0; b < l.flows.size(); ++b) {
+  std::set<matrix> flows;
+  for (std::size_t b = 0; b < l.blocks.size(); ++b) {
+    const matrix& flow = l.blocks[b].flow;
+    flows.insert(flow);
     long long sum = 0;
-    for (std::size_t i = 0; i < l.flows[b].size(); ++i) {
-      for (std::size_t j = 0; j < l.flows[b].size(); ++j) {
+    for (std::size_t i = 0; i < flow.size(); ++i) {
+      for (std::size_t j = 0; j < flow.size(); ++j) {
         auto it = cost.find({static_cast<int>(i), static_cast<int>(j)});
-        if (it != cost.end()) sum += it->second * l.flows[b][i][j];
+        if (it != cost.end()) sum += it->second * flow[i][j];
       }
     }
-    EXPECT_EQ(l.costs[b], sum) << "block " << b + 1;
+    EXPECT_EQ(l.blocks[b].cost, sum) << "block " << b + 1;
     if (b == 0 || sum < lowest) {
       lowest = sum;
       first_cheapest = static_cast<long>(b) + 1;
     }
   }
-  if (l.flows.empty()) {
+  if (l.blocks.empty()) {
     EXPECT_TRUE(l.none);
     EXPECT_FALSE(l.summary);
   } else {
@@ -146,8 +105,7 @@ void check_costs(const listing& l, const graph& g, bool distinct_counted) {
     EXPECT_EQ(l.cheapest_cost, lowest);
   }
   if (distinct_counted) {
-    EXPECT_EQ(l.distinct,
-              static_cast<long>(std::set<matrix>(l.flows.begin(), l.flows.end()).size()));
+    EXPECT_EQ(l.distinct, static_cast<long>(flows.size()));
   } else {
     EXPECT_EQ(l.distinct, -1);
   }
@@ -324,7 +282,7 @@ TEST(Costs, CheapestOfVelda2IsFlowsOptimumOnHandWrittenGraphs) {
     listing l = run_velda2(c.g);
     check_costs(l, c.g, false);
     optimum o = checked_optimum(c.g);
-    EXPECT_EQ(o.found, !l.flows.empty());
+    EXPECT_EQ(o.found, !l.blocks.empty());
     if (o.found && l.summary) {
       EXPECT_TRUE(o.integral);
       EXPECT_EQ(l.cheapest_cost, o.cost);
@@ -384,7 +342,7 @@ TEST(Costs, Velda3CountsDistinctFlows) {
     SCOPED_TRACE(lettered(g, true));
     listing l = run_lettered(VELDA3_PATH, g);
     check_costs(l, g, true);
-    if (l.distinct >= 0 && l.distinct < static_cast<long>(l.flows.size())) ++repeated;
+    if (l.distinct >= 0 && l.distinct < static_cast<long>(l.blocks.size())) ++repeated;
   }
   EXPECT_GE(repeated, 5);
 }
@@ -413,7 +371,7 @@ TEST(Costs, Velda3StoppedNamesTheCheapestSoFar) {
   EXPECT_NE(r.out.find("\nInterrotto dall'utente.\n"), std::string::npos);
   listing l = read_listing(r.out, 6);
   check_costs(l, g, true);
-  if (!l.flows.empty()) {
+  if (!l.blocks.empty()) {
     EXPECT_TRUE(l.so_far);
   }
 }

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+using namespace integer;
+
 namespace {
 
 constexpr std::string_view pass_line = "Passata 3 di 7. ESC per fermare.\n";  // 32 columns

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/capture.h"
+#include "tests/support/capture.h"
 
 using test_capture::captured_stdout;
 
