@@ -2,11 +2,9 @@
 //
 // Each reader of the suite loads its own tables (the integer solvers'
 // program-wide 16-bit tables, the records that flow's counting pass keeps);
-// the loading calls below copy what a picture needs out of them. Each call is linked into an
-// object of its own with every other symbol made local (see CMakeLists.txt),
-// since the readers share names: the integer solvers' library is built once
-// per node limit, and flow's error exits are named as theirs (errore,
-// exit_bad_graph).
+// the loading calls below copy what a picture needs out of them. The readers
+// live in namespaces of their own (integer::nodes15, integer::nodes5, flow),
+// so all three link into the program side by side.
 //
 // Each call opens the file named by path and loads it, or ends the program
 // with the reader's own message and status: 2 when the file cannot be opened,
@@ -19,6 +17,8 @@
 
 #include <vector>
 
+#include "flow/types.h"
+
 namespace flowdot {
 
 enum class graph_format {
@@ -29,10 +29,11 @@ enum class graph_format {
 
 // The node limits of the readers behind the loading calls, each its
 // program's MAX_NODI: flowdot tells a file's format with them before any
-// reader checks it.
-constexpr int letter_node_limit = 15;    // the integer solvers' (velda3, marbin2)
-constexpr int five_node_count = 5;       // velda2's: GRAFO.DAT has always five nodes
-constexpr int numeric_node_limit = 104;  // flow's
+// reader checks it. The integer solvers' limit is a constant of the library's
+// build for that limit, which letter_graph.cpp holds these two against.
+constexpr int letter_node_limit = 15;               // the integer solvers' (velda3, marbin2)
+constexpr int five_node_count = 5;                  // velda2's: GRAFO.DAT has always five nodes
+constexpr int numeric_node_limit = flow::MAX_NODI;  // flow's
 
 struct arc {
   int from = 0;  // node index, from 0

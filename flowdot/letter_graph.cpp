@@ -13,6 +13,12 @@
 
 namespace flowdot {
 
+#ifdef FLOWDOT_FIVE_NODES
+static_assert(integer::MAX_NODI == five_node_count);
+#else
+static_assert(integer::MAX_NODI == letter_node_limit);
+#endif
+
 namespace {
 
 graph load(const char* path, integer::graph_layout layout, const char* bad_file_note) {

@@ -18,6 +18,8 @@
 
 namespace flowdot {
 
+namespace console = platform::console;
+
 namespace {
 
 [[noreturn]] void exit_no_room() {

@@ -269,6 +269,3 @@ struct terminal_row {
 terminal_row last_row();
 
 }  // namespace platform::console
-
-// Until every library has a namespace of its own that names the console.
-namespace console = platform::console;

@@ -24,6 +24,7 @@
 
 using namespace integer;
 using namespace marbin2;
+namespace console = platform::console;
 
 // The walk under test: the program's, or with MARBIN2_PLAIN_WALK the plain one.
 #if defined(MARBIN2_PLAIN_WALK)

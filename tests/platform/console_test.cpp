@@ -16,6 +16,7 @@
 #include "tests/support/capture.h"
 
 using test_capture::captured_stdout;
+namespace console = platform::console;
 
 TEST(Console, StreamModeWritesTextAsItIsAndNoScreenControl) {
   std::string out = captured_stdout([] {

@@ -11,6 +11,8 @@
 
 namespace test_capture {
 
+namespace console = platform::console;
+
 // Runs body with standard output sent to a scratch file and gives the bytes
 // that it wrote, the console's buffer flushed before and after.
 template <typename Body>

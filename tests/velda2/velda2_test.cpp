@@ -20,6 +20,7 @@
 
 using namespace integer;
 using namespace velda2;
+namespace console = platform::console;
 
 namespace {
 

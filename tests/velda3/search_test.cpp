@@ -24,6 +24,7 @@
 
 using namespace integer;
 using namespace velda3;
+namespace console = platform::console;
 
 namespace {
 
