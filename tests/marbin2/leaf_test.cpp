@@ -15,7 +15,7 @@ using namespace marbin2::plain;
 
 namespace {
 
-TEST(Marbin2Tree, LeafFinderTakesTheLowestNodeWithOnePair) {
+TEST(Marbin2PlainTree, LeafFinderTakesTheLowestNodeWithOnePair) {
   struct test_case {
     const char* name;
     std::vector<std::pair<int, int>> pairs;  // pairs i < j left in tmp

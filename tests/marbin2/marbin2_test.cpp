@@ -26,10 +26,13 @@ using namespace integer;
 using namespace marbin2;
 namespace console = platform::console;
 
-// The walk under test: the program's, or with MARBIN2_PLAIN_WALK the plain one.
+// The walk under test: the program's, or with MARBIN2_PLAIN_WALK the plain one
+// (plain_walk_test.cpp), each with suites of its own name.
 #if defined(MARBIN2_PLAIN_WALK)
+#define MARBIN2_SUITE(name) Marbin2Plain##name
 namespace walk = marbin2::plain;
 #else
+#define MARBIN2_SUITE(name) Marbin2##name
 namespace walk = marbin2;
 #endif
 
@@ -196,7 +199,7 @@ graph complete(int n, std::vector<int> supply) {
   return g;
 }
 
-TEST(Marbin2Search, SetsThatReachTheTreeTest) {
+TEST(MARBIN2_SUITE(Search), SetsThatReachTheTreeTest) {
   struct test_case {
     const char* name;
     graph g;
@@ -234,7 +237,7 @@ TEST(Marbin2Search, SetsThatReachTheTreeTest) {
   }
 }
 
-TEST(Marbin2Search, ListsWhatTheIndependentEnumerationFinds) {
+TEST(MARBIN2_SUITE(Search), ListsWhatTheIndependentEnumerationFinds) {
   std::mt19937 random(4242);
   std::size_t trees = 0;
   std::uint64_t sets = 0;
@@ -274,7 +277,7 @@ TEST(Marbin2Search, ListsWhatTheIndependentEnumerationFinds) {
   EXPECT_GT(sets, 2000u);
 }
 
-TEST(Marbin2Search, CostsAndLowerBoundsChangeNothing) {
+TEST(MARBIN2_SUITE(Search), CostsAndLowerBoundsChangeNothing) {
   graph plain = complete(5, {3, -1, 2, -5, 1});
   graph other = plain;
   for (arc& a : other.arcs) {
@@ -305,7 +308,7 @@ std::pair<bool, matrix> test_set(const graph& g, const std::vector<std::pair<int
   return {!text.empty(), flows};
 }
 
-TEST(Marbin2Tree, FlowsMustLieStrictlyInsideTheBoundInTheirDirection) {
+TEST(MARBIN2_SUITE(Tree), FlowsMustLieStrictlyInsideTheBoundInTheirDirection) {
   struct test_case {
     const char* name;
     graph g;
