@@ -29,6 +29,7 @@ while [ $# -ge 2 ]; do
   own=$(mangled "$namespace")
   wrong=$("$nm" --defined-only "$archive" | awk 'NF == 3 { print $2, $3 }' |
     grep -v ' DW\.ref\.' | while read -r kind symbol; do
+      symbol=${symbol#__odr_asan.}  # AddressSanitizer's mark beside a global
       case $kind in
         [TDBRG]) [[ $symbol =~ ${head}${own} ]] || echo "$kind $symbol" ;;
         [WVu]) [[ $symbol =~ ${head}(${ours}|${libraries}) || $symbol =~ ^_ZS[tabiosd] ||
