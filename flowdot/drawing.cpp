@@ -340,7 +340,9 @@ void match_potentials(const graph& g, const listing& l, drawing& d) {
     }
     listed_pairs[{listed.from, listed.to}].push_back(&listed);
   }
-  for (const auto& [pair, indexes] : arcs) {
+  for (const auto& [pair, arc_indexes] : arcs) {
+    // A lambda captures a variable, not a structured binding, on every compiler.
+    const auto& indexes = arc_indexes;
     static const std::vector<const listed_reduced_cost*> none;
     const auto found = listed_pairs.find(pair);
     const std::vector<const listed_reduced_cost*>& lines =
