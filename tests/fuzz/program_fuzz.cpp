@@ -24,6 +24,7 @@
 #include "platform/text_file.h"
 
 #if defined(FUZZ_FLOW)
+#include "flow/exit_codes.h"
 #include "flow/reader.h"
 #include "flow/run.h"
 #include "flow/simplex.h"
@@ -129,7 +130,22 @@ int run_program(int argc, char** argv) {
 // The statuses the program may end with: its error codes and a normal end.
 bool expected_status(int status) {
 #if defined(FUZZ_FLOW)
-  return status >= 0 && status <= 8 && status != 1 && status != 2;
+  // Every end but the two a named, readable file cannot give (no file, a file
+  // that does not open) and 9 (standard output is /dev/null).
+  switch (status) {
+    case 0:
+    case flow::exit_too_many_nodes:
+    case flow::exit_supply_not_zero:
+    case flow::exit_unbounded:
+    case flow::exit_no_memory:
+    case flow::exit_no_basic_solution:
+    case flow::exit_bad_file:
+    case flow::exit_cycling:
+    case flow::exit_out_of_range:
+      return true;
+    default:
+      return false;
+  }
 #elif defined(FUZZ_VELDA3)
   // 1: a first pass of 0 or below.
   return status == 0 || status == 1 || status == 3 || status == 4 || status == 6;
