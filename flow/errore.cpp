@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "flow/exit_codes.h"
-#include "flow/tolerance.h"
+#include "flow/shared/exit_codes.h"
+#include "flow/shared/tolerance.h"
 #include "platform/console.h"
 
 namespace flow {

@@ -1,7 +1,7 @@
 // The error exits of flow: codes 1 to 7, 10 and 11, and 8 for a malformed graph file.
 #pragma once
 
-#include "flow/types.h"
+#include "flow/dense/types.h"
 
 namespace flow {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "flow/simplex.h"
+#include "flow/dense/simplex.h"
 
 namespace flow {
 

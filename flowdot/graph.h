@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "flow/types.h"
+#include "flow/dense/types.h"
 
 namespace flowdot {
 

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "flow/errore.h"
-#include "flow/exit_codes.h"
-#include "flow/reader.h"
+#include "flow/shared/exit_codes.h"
+#include "flow/dense/passes.h"
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
 #include "formats/dimacs.h"

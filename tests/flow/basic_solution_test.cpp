@@ -1,15 +1,15 @@
 // The exact solution of a basis, its check, and phase II carried on from a
 // rebuilt tableau when the check fails.
-#include "flow/basic_solution.h"
+#include "flow/dense/basic_solution.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "flow/refine.h"
-#include "flow/simplex.h"
-#include "flow/tolerance.h"
+#include "flow/dense/refine.h"
+#include "flow/dense/simplex.h"
+#include "flow/shared/tolerance.h"
 #include "test_model.h"
 
 namespace flow {

@@ -1,6 +1,6 @@
 // The exact decimals of the network method's reading: the mantissa without
 // trailing zeros, the exponent, and the places that make a column whole.
-#include "flow/decimal.h"
+#include "flow/input/decimal.h"
 
 #include <gtest/gtest.h>
 

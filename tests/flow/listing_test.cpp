@@ -1,5 +1,5 @@
 // The "%.3lf" formatter of the dumps and the listing.
-#include "flow/listing.h"
+#include "flow/dense/listing.h"
 
 #include <gtest/gtest.h>
 

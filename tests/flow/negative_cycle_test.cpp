@@ -1,5 +1,5 @@
 // The search for a cycle of negative cost, and the capacity rows it decides.
-#include "flow/negative_cycle.h"
+#include "flow/dense/negative_cycle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading flow's graph file: counts, the phase-I tableau, the files the
 // model cannot hold, the numbers kept of a file read once, and the sizing of
 // the blocks.
-#include "flow/reader.h"
-#include "flow/exit_codes.h"
+#include "flow/dense/passes.h"
+#include "flow/shared/exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/load.h"
-#include "flow/tolerance.h"
+#include "flow/dense/load.h"
+#include "flow/shared/tolerance.h"
 #include "test_model.h"
 
 namespace flow {

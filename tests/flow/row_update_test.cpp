@@ -1,5 +1,5 @@
 // The vector form of a row update against the wide expression, bit for bit.
-#include "flow/row_update.h"
+#include "flow/dense/row_update.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The simplex engine: the pivot against a plain dense one, and the rules
 // that decide which pivots are taken.
-#include "flow/simplex.h"
+#include "flow/dense/simplex.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "flow/row_pass.h"
-#include "flow/tolerance.h"
+#include "flow/dense/row_pass.h"
+#include "flow/shared/tolerance.h"
 #include "test_model.h"
 
 namespace flow {

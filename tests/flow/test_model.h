@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "flow/blocks.h"
-#include "flow/load.h"
+#include "flow/dense/blocks.h"
+#include "flow/dense/load.h"
 #include "platform/text_file.h"
 
 namespace flow {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "flow/exit_codes.h"
-#include "flow/load.h"
-#include "flow/tolerance.h"
+#include "flow/shared/exit_codes.h"
+#include "flow/dense/load.h"
+#include "flow/shared/tolerance.h"
 
 namespace {
 

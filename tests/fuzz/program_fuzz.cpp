@@ -24,11 +24,11 @@
 #include "platform/text_file.h"
 
 #if defined(FUZZ_FLOW)
-#include "flow/exit_codes.h"
-#include "flow/reader.h"
+#include "flow/shared/exit_codes.h"
+#include "flow/dense/passes.h"
 #include "flow/run.h"
-#include "flow/simplex.h"
-#include "flow/tolerance.h"
+#include "flow/dense/simplex.h"
+#include "flow/shared/tolerance.h"
 #else
 #include "common/graph.h"
 #include "common/graph_reader.h"

@@ -1,5 +1,5 @@
 // Allocation of the blocks and the memory the process may still take.
-#include "flow/blocks.h"
+#include "flow/dense/blocks.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>

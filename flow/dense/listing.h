@@ -25,7 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "flow/basic_solution.h"
+#include "flow/dense/basic_solution.h"
 
 namespace flow {
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "flow/decimal.h"
-#include "flow/types.h"
+#include "flow/input/decimal.h"
+#include "flow/shared/read_outcome.h"
 #include "platform/text_file.h"
 
 namespace flow {

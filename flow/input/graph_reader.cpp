@@ -1,12 +1,12 @@
 // One pass over a graph file for the network method.
-#include "flow/network_reader.h"
+#include "flow/input/graph_reader.h"
 
 #include <climits>
 #include <cmath>
 #include <string>
 
-#include "flow/exit_codes.h"
-#include "flow/tolerance.h"
+#include "flow/shared/exit_codes.h"
+#include "flow/shared/tolerance.h"
 #include "formats/dimacs.h"
 #include "formats/numeric.h"
 

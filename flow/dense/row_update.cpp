@@ -1,6 +1,6 @@
 // One row of a pivot: the wide form cell by cell, and the AVX2 form that
 // finds the same doubles four at a time.
-#include "flow/row_update.h"
+#include "flow/dense/row_update.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,14 +1,14 @@
 // The rebuilt tableau of a basis, and phase II carried on from it.
-#include "flow/refine.h"
+#include "flow/dense/refine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "flow/exit_codes.h"
-#include "flow/phase1_layout.h"
-#include "flow/simplex.h"
-#include "flow/tolerance.h"
+#include "flow/shared/exit_codes.h"
+#include "flow/dense/phase1_layout.h"
+#include "flow/dense/simplex.h"
+#include "flow/shared/tolerance.h"
 
 namespace flow {
 

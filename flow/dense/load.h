@@ -11,8 +11,8 @@
 #include <array>
 #include <cstddef>
 
-#include "flow/blocks.h"
-#include "flow/reader.h"
+#include "flow/dense/blocks.h"
+#include "flow/dense/passes.h"
 #include "platform/text_file.h"
 
 namespace flow {

@@ -1,6 +1,6 @@
 // The exact solution of a basis: tree flows leaf by leaf, potentials from the
 // root, and the check of bounds and reduced costs.
-#include "flow/basic_solution.h"
+#include "flow/dense/basic_solution.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,11 +1,11 @@
-// The types that flow's readers, blocks, engine and listing share: the
-// format of the engine's cell arithmetic, the node limit of the dense method,
-// the outcome of a pass over a graph file and the counts of its first pass.
+// The types that the dense method's passes, blocks, engine and listing share:
+// the format of the engine's cell arithmetic, the node limit of the dense
+// method and the counts of its first pass.
 #pragma once
 
 #include <cfloat>
 
-#include "platform/file_error.h"
+#include "flow/shared/read_outcome.h"
 #include "platform/text_file.h"
 
 namespace flow {
@@ -20,13 +20,6 @@ using wide = double;
 
 // The largest node count accepted.
 inline constexpr int MAX_NODI = 104;
-
-// Outcome of a pass: 0, or the exit code (exit_too_many_nodes,
-// exit_supply_not_zero, exit_out_of_range, exit_bad_file with the error).
-struct read_outcome {
-  int code = 0;
-  platform::file_error error{};
-};
 
 // What the counting pass finds. Counts are kept in 64 bits so that a file with
 // more records than the tableau could ever index still sizes correctly (and

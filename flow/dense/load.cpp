@@ -1,13 +1,13 @@
 // The two passes over a graph file and the allocation of the blocks between
 // them.
-#include "flow/load.h"
+#include "flow/dense/load.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
 
-#include "flow/exit_codes.h"
+#include "flow/shared/exit_codes.h"
 #include "formats/dimacs.h"
 
 namespace flow {

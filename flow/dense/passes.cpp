@@ -1,14 +1,14 @@
 // Reader of the graph file and the two passes over it.
-#include "flow/reader.h"
+#include "flow/dense/passes.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "flow/exit_codes.h"
-#include "flow/negative_cycle.h"
-#include "flow/phase1_layout.h"
-#include "flow/tolerance.h"
+#include "flow/shared/exit_codes.h"
+#include "flow/dense/negative_cycle.h"
+#include "flow/dense/phase1_layout.h"
+#include "flow/shared/tolerance.h"
 #include "formats/dimacs.h"
 #include "formats/numeric.h"
 

@@ -19,7 +19,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "flow/types.h"
+#include "flow/dense/types.h"
 
 namespace flow {
 

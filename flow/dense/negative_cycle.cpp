@@ -1,5 +1,5 @@
 // Bellman-Ford over the table of the cheapest arcs between node pairs.
-#include "flow/negative_cycle.h"
+#include "flow/dense/negative_cycle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The zero tolerance, shared by the reader, the simplex engine and the listing.
-#include "flow/tolerance.h"
+#include "flow/shared/tolerance.h"
 
 namespace flow {
 

@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "flow/blocks.h"
-#include "flow/types.h"
+#include "flow/dense/blocks.h"
+#include "flow/dense/types.h"
 
 namespace flow {
 

@@ -32,8 +32,8 @@
 #include <functional>
 #include <vector>
 
-#include "flow/blocks.h"
-#include "flow/types.h"
+#include "flow/dense/blocks.h"
+#include "flow/dense/types.h"
 #include "platform/text_file.h"
 
 namespace flow {

@@ -1,6 +1,6 @@
 // The rules of the simplex method in the order it runs them: entering
 // column, leaving row, pivot; the test after phase I; the set-up of phase II.
-#include "flow/simplex.h"
+#include "flow/dense/simplex.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,10 +10,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "flow/exit_codes.h"
-#include "flow/row_pass.h"
-#include "flow/row_update.h"
-#include "flow/tolerance.h"
+#include "flow/shared/exit_codes.h"
+#include "flow/dense/row_pass.h"
+#include "flow/dense/row_update.h"
+#include "flow/shared/tolerance.h"
 
 namespace flow {
 

@@ -1,5 +1,5 @@
 // The passes over the rows, alone or shared among a pool of threads.
-#include "flow/row_pass.h"
+#include "flow/dense/row_pass.h"
 
 #include <sched.h>
 
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "flow/tolerance.h"
+#include "flow/shared/tolerance.h"
 
 namespace flow {
 

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "flow/row_update.h"
+#include "flow/dense/row_update.h"
 
 namespace flow {
 

@@ -17,7 +17,7 @@
 // - a SmartDigraph, reserved and filled in file order: the cheapest set-up,
 //   and the same solve times as the other graphs.
 #define LEMON_ONLY_TEMPLATES
-#include "flow/network.h"
+#include "flow/network/engine.h"
 
 #include <lemon/network_simplex.h>
 #include <lemon/smart_graph.h>

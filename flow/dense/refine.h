@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "flow/basic_solution.h"
+#include "flow/dense/basic_solution.h"
 
 namespace flow {
 

@@ -20,7 +20,7 @@
 
 #include <cstddef>
 
-#include "flow/types.h"
+#include "flow/dense/types.h"
 
 namespace flow {
 

@@ -1,5 +1,5 @@
 // Tableau dumps and the result listing.
-#include "flow/listing.h"
+#include "flow/dense/listing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/simplex.h"
-#include "flow/tolerance.h"
+#include "flow/dense/simplex.h"
+#include "flow/shared/tolerance.h"
 #include "platform/console.h"
 
 namespace flow {

@@ -1,5 +1,5 @@
 // Exact decimals of a graph file's numbers.
-#include "flow/decimal.h"
+#include "flow/input/decimal.h"
 
 #include <cstdio>
 

@@ -1,0 +1,189 @@
+// The listing of a network run.
+#include "flow/network/listing.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "flow/shared/tolerance.h"
+#include "platform/console.h"
+
+namespace flow {
+
+namespace console = platform::console;
+
+namespace {
+
+// Most decimals a long double listing shows: beyond them its digits are noise.
+constexpr int long_double_places = 18;
+
+// Appends value / 10^places with decimals (at least places) digits after
+// the point.
+void append_fixed(std::string& text, int128 value, int places, int decimals) {
+  char digits[48];  // 39 digits and the zeros before a point; places stay below
+  int count = 0;
+  __extension__ unsigned __int128 rest = magnitude(value);
+  for (; rest > UINT64_MAX; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
+  for (auto low = static_cast<std::uint64_t>(rest); low != 0; low /= 10) {
+    digits[count++] = static_cast<char>('0' + low % 10);
+  }
+  while (count < places + 1) digits[count++] = '0';
+  if (value < 0) text.push_back('-');
+  for (int k = count - 1; k >= places; --k) text.push_back(digits[k]);
+  text.push_back('.');
+  for (int k = places - 1; k >= 0; --k) text.push_back(digits[k]);
+  text.append(static_cast<std::size_t>(decimals - places), '0');
+}
+
+std::string fixed_point(int128 value, int places, int decimals) {
+  std::string text;
+  append_fixed(text, value, places, decimals);
+  return text;
+}
+
+std::string fixed_point(long double value, int decimals) {
+  decimals = std::min(decimals, long_double_places);
+  char text[8192];
+  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
+  // A value that rounds to zero prints without its sign.
+  if (text[0] == '-' && std::strspn(text + 1, "0.") == std::strlen(text + 1)) return text + 1;
+  return text;
+}
+
+void append_flow(std::string& text, long long flow, const scales& s) {
+  append_fixed(text, flow, s.flow_places, s.flow_decimals());
+}
+// value / 10^places: exact from its digits when it is whole and below 2^63.
+std::string scaled_text(long double value, int places, int decimals) {
+  if (places <= long_double_places && std::fabs(value) < 0x1p63L && value == std::trunc(value)) {
+    return fixed_point(int128{static_cast<long long>(value)}, places, decimals);
+  }
+  return fixed_point(value / std::pow(10.0L, places), decimals);
+}
+
+void append_flow(std::string& text, long double flow, const scales& s) {
+  text += scaled_text(flow, s.flow_places, s.flow_decimals());
+}
+
+std::string cost_text(const network_problem<long long>& problem, const std::vector<long long>& flow,
+                      const scales& s) {
+  int128 total = 0;
+  for (std::size_t k = 0; k < flow.size(); ++k) total += int128{problem.cost[k]} * flow[k];
+  return fixed_point(total, s.flow_places + s.cost_places, s.cost_decimals());
+}
+std::string cost_text(const network_problem<long double>& problem,
+                      const std::vector<long double>& flow, const scales& s) {
+  long double total = 0;
+  for (std::size_t k = 0; k < flow.size(); ++k) total += problem.cost[k] * flow[k];
+  return scaled_text(total, s.flow_places + s.cost_places, s.cost_decimals());
+}
+
+// A potential or a reduced cost: an integer of the costs' scale.
+std::string potential_text(int128 value, const scales& s) {
+  return fixed_point(value, s.cost_places, s.potential_decimals());
+}
+std::string potential_text(long double value, const scales& s) {
+  return scaled_text(value, s.cost_places, s.potential_decimals());
+}
+
+// The index of each node's connected part, taking the arcs without their
+// direction: the smallest node of the part.
+std::vector<std::int32_t> connected_parts(const std::vector<std::int32_t>& from,
+                                          const std::vector<std::int32_t>& to, std::size_t nodes) {
+  std::vector<std::int32_t> part(nodes);
+  for (std::size_t k = 0; k < nodes; ++k) part[k] = static_cast<std::int32_t>(k);
+  auto up = [&](std::int32_t k) -> std::int32_t& { return part[static_cast<std::size_t>(k)]; };
+  auto root = [&](std::int32_t k) {
+    while (up(k) != k) k = up(k) = up(up(k));  // halving the path on the way
+    return k;
+  };
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    const std::int32_t a = root(from[k]), b = root(to[k]);
+    if (a != b) up(std::max(a, b)) = std::min(a, b);
+  }
+  for (std::size_t k = 0; k < nodes; ++k) part[k] = root(static_cast<std::int32_t>(k));
+  return part;
+}
+
+}  // namespace
+
+void print_header(const char* file_name, const network_file& file, bool exact) {
+  console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
+  console::print(
+      "Elaborazione del file dati %s, il problema \x8a"
+      " riconducibile\n",
+      file_name);
+  console::print("ad una rete di %lld nodi e %lld archi.\n\n", static_cast<long long>(file.nodes),
+                 static_cast<long long>(file.arcs()));
+  console::print("Epsilon di macchina: %lg\n\n", eps);
+  if (!exact) {
+    console::print(
+        "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n");
+  }
+}
+
+template <typename Number>
+void list_flows(const network_problem<Number>& problem, const std::vector<Number>& flow,
+                const scales& s) {
+  console::print("\nRisultato:\n");
+  // "Arco (%d,%d)\t= %s\n", put together here: a listing may have millions.
+  std::string line;
+  for (std::size_t k = 0; k < flow.size(); ++k) {
+    if (flow[k] == 0) continue;
+    line.assign("Arco (");
+    line += std::to_string(problem.from[k] + 1);
+    line.push_back(',');
+    line += std::to_string(problem.to[k] + 1);
+    line += ")\t= ";
+    append_flow(line, flow[k], s);
+    line.push_back('\n');
+    console::put_raw(line);
+  }
+  console::print("\nCosto: %s\n", cost_text(problem, flow, s).c_str());
+}
+
+template <typename Number>
+void list_potentials(const network_problem<Number>& problem, const std::vector<Number>& flow,
+                     const std::vector<Number>& potential, const scales& s) {
+  using wide_number = std::conditional_t<std::is_same_v<Number, long long>, int128, long double>;
+  const std::size_t nodes = potential.size();
+  const std::vector<std::int32_t> part = connected_parts(problem.from, problem.to, nodes);
+  std::vector<wide_number> origin(nodes, 0);  // the potential of each part's last node
+  for (std::size_t k = 0; k < nodes; ++k) origin[static_cast<std::size_t>(part[k])] = potential[k];
+  std::vector<wide_number> y(nodes);
+  for (std::size_t k = 0; k < nodes; ++k) {
+    y[k] = wide_number{potential[k]} - origin[static_cast<std::size_t>(part[k])];
+  }
+  console::print("\nPotenziali dei nodi:\n");
+  for (std::size_t k = 0; k < nodes; ++k) {
+    console::print("Potenziale del nodo %zu\t= %s\n", k + 1, potential_text(y[k], s).c_str());
+  }
+  console::print("\nArchi con costo ridotto non nullo:\n");
+  for (std::size_t k = 0; k < problem.arcs(); ++k) {
+    const auto o = static_cast<std::size_t>(problem.from[k]);
+    const auto d = static_cast<std::size_t>(problem.to[k]);
+    const wide_number reduced = wide_number{problem.cost[k]} - y[o] + y[d];
+    if (reduced == 0) continue;
+    const char* bound = reduced < 0    ? "alla capacit\x85"
+                        : flow[k] == 0 ? "a zero"
+                                       : "al limite inferiore";
+    console::print("Arco (%zu,%zu)\tcosto ridotto %s, %s\n", o + 1, d + 1,
+                   potential_text(reduced, s).c_str(), bound);
+  }
+}
+
+
+template void list_flows(const network_problem<long long>&, const std::vector<long long>&,
+                         const scales&);
+template void list_flows(const network_problem<long double>&, const std::vector<long double>&,
+                         const scales&);
+template void list_potentials(const network_problem<long long>&, const std::vector<long long>&,
+                              const std::vector<long long>&, const scales&);
+template void list_potentials(const network_problem<long double>&,
+                              const std::vector<long double>&, const std::vector<long double>&,
+                              const scales&);
+
+}  // namespace flow

@@ -1,0 +1,31 @@
+// The listing of a network run: its header, the flows of the arcs, the
+// cost and, on request, the node potentials and the reduced costs, worked out
+// from the engine's numbers: with integers, exact to the file's decimals.
+#pragma once
+
+#include <vector>
+
+#include "flow/input/graph_reader.h"
+#include "flow/network/engine.h"
+#include "flow/network/numbers.h"
+
+namespace flow {
+
+// The header of the run; exact false says the numbers are long doubles.
+void print_header(const char* file_name, const network_file& file, bool exact);
+
+// "Risultato:", every arc whose flow is not zero in file order, and the cost.
+template <typename Number>
+void list_flows(const network_problem<Number>& problem, const std::vector<Number>& flow,
+                const scales& s);
+
+// The potentials and the arcs whose reduced cost is not zero, after the
+// listing. The engine's dual is fixed up to a constant on each connected part
+// of the graph: each part is shifted so that its last node stands at 0, node
+// n's part with node n. A reduced cost above zero keeps its arc at the lower
+// bound (zero, or a DIMACS file's bound), one below zero at the capacity.
+template <typename Number>
+void list_potentials(const network_problem<Number>& problem, const std::vector<Number>& flow,
+                     const std::vector<Number>& potential, const scales& s);
+
+}  // namespace flow
