@@ -1,6 +1,6 @@
 // The run of flow with -r: the graph solved by the network method.
 //
-// The file is read once (network_reader.h); each kind of number is scaled by
+// The file is read once (input/graph_reader.h); each kind of number is scaled by
 // the smallest power of ten that makes every number of that kind whole (the
 // supplies, capacities and lower bounds together, the costs apart), and the
 // problem is solved in 64-bit integers when the scaled numbers and every sum

@@ -5,7 +5,7 @@
 // memory the process may still take (with the blocks before it): the
 // tableau, costi (with capacities, supplies and the lower bounds), base, aux.
 // A file that cannot be rewound, and a DIMACS file, are read once; their
-// numbers are kept by the first pass for the second (kept_graph, reader.h).
+// numbers are kept by the first pass for the second (kept_graph, passes.h).
 #pragma once
 
 #include <array>

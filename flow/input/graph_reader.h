@@ -1,7 +1,7 @@
 // Reading a graph file for the network method: one pass, every number kept as
 // the exact decimal it is written as.
 //
-// Both of flow's layouts are read (reader.h): its own, whose node count is
+// Both of flow's layouts are read (dense/passes.h): its own, whose node count is
 // not limited here and whose arc endpoints must be nodes of the graph (1 to
 // n; the dense method's rule that counts a larger number as node n is not
 // needed here), and the DIMACS layout, whose lower bounds stay bounds. Text
