@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when it is missing: the compiler,
-# CMake, Ninja, GoogleTest, tmux (the terminal in which the screen tests run),
+# CMake, Ninja, GoogleTest, clang-format (the sources' layout, which a test
+# checks), tmux (the terminal in which the screen tests run),
 # groff, man and mandoc (the manual pages' lint), dpkg-dev (dpkg-shlibdeps,
 # which cpack runs), lintian (the Debian package's), graphviz (the dot
 # program that renders flowdot's pictures) and liblemon-dev (the network
 # simplex method of flow -r, header templates used at build time only).
 set -eu
-needed=(cmake g++ ninja-build libgtest-dev tmux groff-base man-db mandoc dpkg-dev lintian graphviz liblemon-dev)
+needed=(cmake g++ ninja-build libgtest-dev clang-format tmux groff-base man-db mandoc dpkg-dev lintian graphviz liblemon-dev)
 missing=()
 for package in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
