@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/console_state.h"
@@ -36,20 +37,36 @@ constexpr std::uint16_t cp437_upper[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void append_utf8(std::uint16_t cp) {
-  char out[3];
-  std::size_t n;
+// The UTF-8 form of a byte of code page 437's upper half, into out; gives
+// its size.
+constexpr std::size_t utf8_form(unsigned char byte, char* out) {
+  const std::uint16_t cp = cp437_upper[byte - 0x80];
   if (cp < 0x800) {
     out[0] = static_cast<char>(0xC0 | (cp >> 6));
     out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    n = 2;
-  } else {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    n = 3;
+    return 2;
   }
-  append(out, n);
+  out[0] = static_cast<char>(0xE0 | (cp >> 12));
+  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 3;
+}
+
+// No byte of the upper half begins its own UTF-8 form: print_terminal finds
+// the converted bytes by that.
+constexpr bool no_byte_begins_its_form() {
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    char code[3] = {};
+    utf8_form(static_cast<unsigned char>(byte), code);
+    if (static_cast<unsigned char>(code[0]) == byte) return false;
+  }
+  return true;
+}
+static_assert(no_byte_begins_its_form());
+
+void append_utf8(unsigned char byte) {
+  char out[3];
+  append(out, utf8_form(byte, out));
 }
 
 // All text goes out here: as it is to a file or pipe, prepared for a terminal.
@@ -68,6 +85,155 @@ inline void emit(const char* text, std::size_t size, bool literal) {
   std::fprintf(stderr, "console: %zu byte di spazio diretto, oltre il limite di %zu.\n", size,
                reserve_limit);
   std::abort();
+}
+
+// --- print
+//
+// print hands its format and arguments to vsnprintf whole, so that every
+// conversion takes its argument as C defines it, length modifiers, '*' and
+// positions included. A specification that vsnprintf should not take (an
+// unknown conversion, %n, a format that ends inside one) first has its '%'
+// doubled, so that it is written as it stands. On a terminal the format
+// goes through vsnprintf twice when it holds literal text to convert: once
+// as it is and once with that text in UTF-8 (see print_terminal).
+
+// The characters between a '%' and its conversion: flags, width, precision,
+// argument positions and length modifiers.
+bool inside_spec(char ch) {
+  return ch != '\0' && std::strchr("-+ #0'123456789.*$hlLqjzt", ch) != nullptr;
+}
+
+// The conversions that vsnprintf takes; %n, which would write into the
+// caller's memory, is not one of them.
+bool taken_conversion(char ch) {
+  return ch != '\0' && std::strchr("diouxXfFeEgGaAcsp", ch) != nullptr;
+}
+
+// The specification that begins at spec (its '%'): its size, up to and with
+// its conversion character or up to the end of the format, and whether
+// vsnprintf takes it. "%%" is one; a '%' after flags or a width is not.
+struct spec_extent {
+  std::size_t size;
+  bool taken;
+};
+
+spec_extent measure_spec(const char* spec) {
+  if (spec[1] == '%') return {2, true};
+  const char* p = spec + 1;
+  while (inside_spec(*p)) ++p;
+  if (*p == '\0') return {static_cast<std::size_t>(p - spec), false};
+  return {static_cast<std::size_t>(p + 1 - spec), taken_conversion(*p)};
+}
+
+// True when fmt holds a specification that vsnprintf should not take.
+bool has_escapes(const char* fmt) {
+  for (const char* p = std::strchr(fmt, '%'); p != nullptr; p = std::strchr(p, '%')) {
+    spec_extent spec = measure_spec(p);
+    if (!spec.taken) return true;
+    p += spec.size;
+  }
+  return false;
+}
+
+// True when fmt holds a byte of code page 437's upper half.
+bool has_upper_half(const char* fmt) {
+  for (const char* p = fmt; *p != '\0'; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return true;
+  }
+  return false;
+}
+
+// fmt with the '%' of every specification that vsnprintf should not take
+// doubled, and with utf8 every byte of code page 437's upper half in its
+// literal text in UTF-8 (a specification's own bytes stay as they are).
+std::string prepared_format(const char* fmt, bool utf8) {
+  std::string out;
+  for (const char* p = fmt; *p != '\0';) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte == '%') {
+      spec_extent spec = measure_spec(p);
+      if (!spec.taken) out += '%';
+      out.append(p, spec.size);
+      p += spec.size;
+    } else if (byte >= 0x80 && utf8) {
+      char code[3];
+      out.append(code, utf8_form(byte, code));
+      ++p;
+    } else {
+      out += *p++;
+    }
+  }
+  return out;
+}
+
+// What fmt gives with args: in room (size bytes, the terminating null
+// included) when it fits there, else in spill. Empty when vsnprintf fails.
+std::string_view format_text(char* room, std::size_t size, std::string& spill, const char* fmt,
+                             va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(room, size, fmt, copy);
+  va_end(copy);
+  if (n < 0) return {};
+  const auto length = static_cast<std::size_t>(n);
+  if (length < size) return {room, length};
+  spill.resize(length);
+  va_copy(copy, args);
+  std::vsnprintf(spill.data(), length + 1, fmt, copy);
+  va_end(copy);
+  return spill;
+}
+
+// A file or a pipe: the bytes formatted straight into the output buffer when
+// they fit in what is left of it, else apart and appended.
+void print_stream(const char* fmt, va_list args) {
+  if (detail::out_dead) return;
+  const std::size_t room = detail::out_size - detail::out_used;
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(detail::out_buffer + detail::out_used, room, fmt, copy);
+  va_end(copy);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < room) {
+    detail::out_used += static_cast<std::size_t>(n);
+    return;
+  }
+  std::string spill;
+  std::string_view text = format_text(nullptr, 0, spill, fmt, args);
+  append(text.data(), text.size());
+}
+
+// A terminal: tabs and columns count every byte that vsnprintf gave, but
+// only the format's own text is converted, not what its conversions insert.
+// The text formatted as it is and the text formatted from the converted
+// format differ only where a literal byte was converted, since no byte of
+// the upper half begins its own UTF-8 form: the first byte that differs is
+// such a byte, and its form is skipped in the converted text.
+void print_terminal(const char* fmt, va_list args) {
+  char room[512];
+  std::string spill;
+  if (!to_utf8 || !has_upper_half(fmt)) {
+    std::string_view text = format_text(room, sizeof room, spill, fmt, args);
+    append_terminal(text.data(), text.size(), false);
+    return;
+  }
+  std::string_view text = format_text(room, sizeof room, spill, fmt, args);
+  const std::string converted_format = prepared_format(fmt, true);
+  char converted_room[1024];
+  std::string converted_spill;
+  std::string_view converted = format_text(converted_room, sizeof converted_room, converted_spill,
+                                           converted_format.c_str(), args);
+  std::size_t start = 0;  // first byte of text not yet appended
+  std::size_t at = 0;     // the same place in converted
+  for (std::size_t i = 0; i < text.size(); ++i, ++at) {
+    if (at < converted.size() && text[i] == converted[at]) continue;
+    append_terminal(text.data() + start, i - start, false);
+    append_terminal(text.data() + i, 1, true);
+    char code[3];
+    at += utf8_form(static_cast<unsigned char>(text[i]), code) - 1;
+    start = i + 1;
+  }
+  append_terminal(text.data() + start, text.size() - start, false);
 }
 
 }  // namespace
@@ -90,7 +256,7 @@ void internal::append_terminal(const char* text, std::size_t size, bool literal)
       column = 1;
     } else if (byte >= 0x80 && literal && to_utf8) {
       append(text + start, i - start);
-      append_utf8(cp437_upper[byte - 0x80]);
+      append_utf8(byte);
       ++column;
       start = i + 1;
     } else {
@@ -139,114 +305,17 @@ void put_int(long value) {
 void print(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  const char* run = fmt;  // start of the literal text not yet written
-  const char* p = fmt;
-  while (*p != '\0') {
-    if (*p != '%') {
-      ++p;
-      continue;
-    }
-    emit(run, static_cast<std::size_t>(p - run), true);
-    if (p[1] == '%') {
-      emit("%", 1, true);
-      p += 2;
-      run = p;
-      continue;
-    }
-    // Copy one conversion: flags, width, precision, length.
-    const char* start = p;
-    char conversion[32];
-    std::size_t n = 0;
-    conversion[n++] = *p++;
-    while (*p != '\0' && std::strchr("-+ #0123456789.*hlLqjzt", *p) != nullptr && n < 28) {
-      conversion[n++] = *p++;
-    }
-    char conv = *p;
-    if (conv == '\0') {
-      // The format ends inside the conversion: written as it stands.
-      run = start;
-      break;
-    }
-    conversion[n++] = *p++;
-    conversion[n] = '\0';
-    run = p;
-    // Arguments for '*' come first.
-    int stars[2] = {0, 0};
-    int star_count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (conversion[i] == '*' && star_count < 2) stars[star_count++] = va_arg(args, int);
-    }
-    bool is_long =
-        std::strstr(conversion, "l") != nullptr && std::strstr(conversion, "ll") == nullptr;
-    bool is_long_long = std::strstr(conversion, "ll") != nullptr;
-    bool is_long_double = std::strchr(conversion, 'L') != nullptr;
-    std::string text;
-    auto format = [&](auto value) {
-      char small[128];
-      int len;
-      if (star_count == 2) {
-        len = std::snprintf(small, sizeof small, conversion, stars[0], stars[1], value);
-      } else if (star_count == 1) {
-        len = std::snprintf(small, sizeof small, conversion, stars[0], value);
-      } else {
-        len = std::snprintf(small, sizeof small, conversion, value);
-      }
-      if (len < 0) return;
-      if (static_cast<std::size_t>(len) < sizeof small) {
-        text.assign(small, static_cast<std::size_t>(len));
-        return;
-      }
-      text.resize(static_cast<std::size_t>(len) + 1);
-      if (star_count == 2) {
-        std::snprintf(text.data(), text.size(), conversion, stars[0], stars[1], value);
-      } else if (star_count == 1) {
-        std::snprintf(text.data(), text.size(), conversion, stars[0], value);
-      } else {
-        std::snprintf(text.data(), text.size(), conversion, value);
-      }
-      text.resize(static_cast<std::size_t>(len));
-    };
-    switch (conv) {
-      case 'd':
-      case 'i':
-        if (is_long_long) format(va_arg(args, long long));
-        else if (is_long) format(va_arg(args, long));
-        else format(va_arg(args, int));
-        break;
-      case 'u':
-      case 'x':
-      case 'X':
-      case 'o':
-        if (is_long_long) format(va_arg(args, unsigned long long));
-        else if (is_long) format(va_arg(args, unsigned long));
-        else format(va_arg(args, unsigned int));
-        break;
-      case 'c':
-        format(va_arg(args, int));
-        break;
-      case 's':
-        format(va_arg(args, const char*));
-        break;
-      case 'f':
-      case 'F':
-      case 'e':
-      case 'E':
-      case 'g':
-      case 'G':
-      case 'a':
-      case 'A':
-        if (is_long_double) format(va_arg(args, long double));
-        else format(va_arg(args, double));
-        break;
-      default:
-        // Not a conversion the programs use: written as it stands.
-        text.assign(conversion, n);
-        break;
-    }
-    // Converted values are ASCII, and %s inserts outside text as it is.
-    emit(text.data(), text.size(), false);
+  // A specification that vsnprintf would not take stays as it stands.
+  std::string escaped;
+  if (has_escapes(fmt)) {
+    escaped = prepared_format(fmt, false);
+    fmt = escaped.c_str();
   }
-  emit(run, static_cast<std::size_t>(p - run), true);
+  if (out_mode == mode::stream) {
+    print_stream(fmt, args);
+  } else {
+    print_terminal(fmt, args);
+  }
   va_end(args);
   mark_whole();
 }
