@@ -143,7 +143,7 @@ bool has_upper_half(const char* fmt) {
   return false;
 }
 
-// fmt with the '%' of every specification that vsnprintf should not take
+// fmt with every '%' of each specification that vsnprintf should not take
 // doubled, and with utf8 every byte of code page 437's upper half in its
 // literal text in UTF-8 (a specification's own bytes stay as they are).
 std::string prepared_format(const char* fmt, bool utf8) {
@@ -152,8 +152,15 @@ std::string prepared_format(const char* fmt, bool utf8) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte == '%') {
       spec_extent spec = measure_spec(p);
-      if (!spec.taken) out += '%';
-      out.append(p, spec.size);
+      if (spec.taken) {
+        out.append(p, spec.size);
+      } else {
+        // Its '%' and a '%' that ends it, both doubled.
+        for (std::size_t i = 0; i < spec.size; ++i) {
+          if (p[i] == '%') out += '%';
+          out += p[i];
+        }
+      }
       p += spec.size;
     } else if (byte >= 0x80 && utf8) {
       char code[3];
@@ -209,15 +216,16 @@ void print_stream(const char* fmt, va_list args) {
 // format differ only where a literal byte was converted, since no byte of
 // the upper half begins its own UTF-8 form: the first byte that differs is
 // such a byte, and its form is skipped in the converted text.
-void print_terminal(const char* fmt, va_list args) {
+// fmt is the format as the program wrote it, ready the same as vsnprintf
+// takes it.
+void print_terminal(const char* fmt, const char* ready, va_list args) {
   char room[512];
   std::string spill;
+  std::string_view text = format_text(room, sizeof room, spill, ready, args);
   if (!to_utf8 || !has_upper_half(fmt)) {
-    std::string_view text = format_text(room, sizeof room, spill, fmt, args);
     append_terminal(text.data(), text.size(), false);
     return;
   }
-  std::string_view text = format_text(room, sizeof room, spill, fmt, args);
   const std::string converted_format = prepared_format(fmt, true);
   char converted_room[1024];
   std::string converted_spill;
@@ -305,16 +313,17 @@ void put_int(long value) {
 void print(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  // A specification that vsnprintf would not take stays as it stands.
+  // A specification that vsnprintf should not take is written as it stands.
   std::string escaped;
+  const char* ready = fmt;
   if (has_escapes(fmt)) {
     escaped = prepared_format(fmt, false);
-    fmt = escaped.c_str();
+    ready = escaped.c_str();
   }
   if (out_mode == mode::stream) {
-    print_stream(fmt, args);
+    print_stream(ready, args);
   } else {
-    print_terminal(fmt, args);
+    print_terminal(fmt, ready, args);
   }
   va_end(args);
   mark_whole();
