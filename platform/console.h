@@ -117,9 +117,11 @@ inline void goto_xy(int col, int row) {
   if (detail::terminal_out) detail::goto_xy_terminal(col, row);
 }
 
-// Formatted print of a program literal with C's conversions. The literal text
-// of fmt is code page 437 and converted as the mode asks; what %s inserts is
-// written as it is.
+// Formatted print of a program literal with C's conversions, as vsnprintf
+// gives them; a specification it does not take (an unknown conversion, %n, a
+// format that ends inside one) is written as it stands. The literal text of
+// fmt is code page 437 and converted as the mode asks; what %s (or any
+// conversion) inserts is written as it is.
 void print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // A literal text of the program (converted like print's format).

@@ -210,14 +210,15 @@ void print_stream(const char* fmt, va_list args) {
   append(text.data(), text.size());
 }
 
-// A terminal: tabs and columns count every byte that vsnprintf gave, but
-// only the format's own text is converted, not what its conversions insert.
-// The text formatted as it is and the text formatted from the converted
-// format differ only where a literal byte was converted, since no byte of
-// the upper half begins its own UTF-8 form: the first byte that differs is
-// such a byte, and its form is skipped in the converted text.
-// fmt is the format as the program wrote it, ready the same as vsnprintf
-// takes it.
+// A terminal, with fmt the format as the program wrote it and ready the same
+// as vsnprintf takes it. Tabs and columns count every byte that vsnprintf
+// gave, but only the format's own text is converted, not what its
+// conversions insert. The text formatted as it is and the text formatted
+// from the converted format differ only where a literal byte was converted,
+// since no byte of the upper half begins its own UTF-8 form: the first byte
+// that differs is such a byte, and its form is skipped in the converted text.
+// Short texts need no memory of their own (the message for memory run out
+// is printed too).
 void print_terminal(const char* fmt, const char* ready, va_list args) {
   char room[512];
   std::string spill;
@@ -234,11 +235,12 @@ void print_terminal(const char* fmt, const char* ready, va_list args) {
   std::size_t start = 0;  // first byte of text not yet appended
   std::size_t at = 0;     // the same place in converted
   for (std::size_t i = 0; i < text.size(); ++i, ++at) {
-    if (at < converted.size() && text[i] == converted[at]) continue;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80 || (at < converted.size() && text[i] == converted[at])) continue;
     append_terminal(text.data() + start, i - start, false);
     append_terminal(text.data() + i, 1, true);
     char code[3];
-    at += utf8_form(static_cast<unsigned char>(text[i]), code) - 1;
+    at += utf8_form(byte, code) - 1;
     start = i + 1;
   }
   append_terminal(text.data() + start, text.size() - start, false);
