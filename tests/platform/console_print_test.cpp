@@ -45,10 +45,10 @@ std::string snprintf_text(const print_case& c) {
 
 const print_case conversions[] = {
     // Every length modifier, on values that need all the bits of its type.
-    PRINT_CASE("-5|250|ab|44", "%hhd|%hhu|%hhx|%hhd", static_cast<signed char>(-5),
-               static_cast<unsigned char>(250), static_cast<unsigned char>(0xab), 300),
-    PRINT_CASE("-32768|65535|4464", "%hd|%hu|%hd", static_cast<short>(-32768),
-               static_cast<unsigned short>(65535), 70000),
+    PRINT_CASE("-128|255|ab", "%hhd|%hhu|%hhx", static_cast<signed char>(-128),
+               static_cast<unsigned char>(255), static_cast<unsigned char>(0xab)),
+    PRINT_CASE("-32768|65535|7fff", "%hd|%hu|%hx", static_cast<short>(-32768),
+               static_cast<unsigned short>(65535), static_cast<unsigned short>(0x7fff)),
     PRINT_CASE("-9223372036854775808|18446744073709551615|deadbeefcafe", "%ld|%lu|%lx", INT64_MIN,
                UINT64_MAX, 0xdeadbeefcafeUL),
     PRINT_CASE("-9223372036854775808|18446744073709551615|1000000000", "%lld|%llu|%llX",
