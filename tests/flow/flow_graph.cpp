@@ -3,6 +3,7 @@
 #include "flow_graph.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -334,6 +335,82 @@ std::string dimacs_file(const graph& g) {
          << a.cost << "\n";
   }
   return file.str();
+}
+
+testing::AssertionResult read_result_arcs(std::istream& in, int nodes, int amount_decimals,
+                                          std::vector<listed_arc>& arcs, int& places) {
+  places = -1;
+  std::string line;
+  while (std::getline(in, line) && line != "Risultato:") {
+  }
+  while (std::getline(in, line) && !line.empty()) {
+    int from = 0, to = 0, end = 0;
+    if (std::sscanf(line.c_str(), "Arco (%d,%d)\t= %n", &from, &to, &end) != 2 || end == 0) {
+      return testing::AssertionFailure() << "not an arc line: " << line;
+    }
+    if (from < 1 || to < 1 || from > nodes || to > nodes) {
+      return testing::AssertionFailure() << "no such node: " << line;
+    }
+    const std::string text = line.substr(static_cast<std::size_t>(end));
+    long digits = 0;
+    int written = 0;
+    long flow = 0;
+    if (!parse_decimal(text, digits, written) || !read_decimal(text, amount_decimals, flow)) {
+      return testing::AssertionFailure()
+             << "flow " << text << " is no number of " << amount_decimals << " decimals: " << line;
+    }
+    if (places >= 0 && written != places) {
+      return testing::AssertionFailure()
+             << "flow " << text << " not written with " << places << " decimals: " << line;
+    }
+    places = written;
+    arcs.push_back({from - 1, to - 1, flow});
+  }
+  return testing::AssertionSuccess();
+}
+
+std::vector<long> net_outflows(std::size_t nodes, const std::vector<listed_arc>& arcs) {
+  std::vector<long> net(nodes, 0);
+  for (const listed_arc& a : arcs) {
+    net[static_cast<std::size_t>(a.from)] += a.flow;
+    net[static_cast<std::size_t>(a.to)] -= a.flow;
+  }
+  return net;
+}
+
+double_listing read_double_listing(const std::string& output, int nodes) {
+  double_listing listed;
+  const int last = nodes - 1;
+  std::istringstream in(output);
+  std::string line;
+  while (std::getline(in, line)) {
+    int from, to;
+    double value;
+    if (std::sscanf(line.c_str(), "Arco (%d,%d)\t= %lf", &from, &to, &value) == 3) {
+      listed.flows[{std::min(from - 1, last), std::min(to - 1, last)}] += value;
+      ++listed.lines;
+    } else if (std::sscanf(line.c_str(), "Costo: %lf", &value) == 1) {
+      listed.cost = value;
+    }
+  }
+  return listed;
+}
+
+void expect_feasible_flows(const double_listing& listed, const std::vector<double>& supplies,
+                           const std::map<std::pair<int, int>, double>& capacities,
+                           double bound_tolerance, double balance_tolerance) {
+  std::vector<double> net(supplies.size(), 0.0);
+  for (const auto& [ends, x] : listed.flows) {
+    const auto capacity = capacities.find(ends);
+    EXPECT_GE(x, -bound_tolerance) << "arc (" << ends.first + 1 << "," << ends.second + 1 << ")";
+    EXPECT_LE(x, (capacity == capacities.end() ? 0.0 : capacity->second) + bound_tolerance)
+        << "arc (" << ends.first + 1 << "," << ends.second + 1 << ")";
+    net[static_cast<std::size_t>(ends.first)] += x;
+    net[static_cast<std::size_t>(ends.second)] -= x;
+  }
+  for (std::size_t k = 0; k < net.size(); ++k) {
+    EXPECT_NEAR(net[k], supplies[k], balance_tolerance) << "node " << k + 1;
+  }
 }
 
 test_process::result run_flow(const std::string& text, const std::vector<std::string>& options) {

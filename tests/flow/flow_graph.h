@@ -4,7 +4,13 @@
 // DIMACS file, a run of the program on it, and exact decimal text read back.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <istream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -71,6 +77,45 @@ std::string flow_file(const graph& g, const scale& units = {});
 // problem line, an n line for every node whose supply is not zero and an a
 // line for every arc, in order.
 std::string dimacs_file(const graph& g);
+
+// --- listings read back
+
+// An arc line of a listing's result.
+struct listed_arc {
+  int from, to;  // from 0
+  long flow;     // units of 10^-amount_decimals
+};
+
+// Reads from in, past the line "Risultato:", the arc lines "Arco (i,j)\t= x"
+// up to the first empty line, which it takes too: i and j from 1 to nodes,
+// each x an exact decimal that amount_decimals hold, all written with the
+// same decimals, whose count goes to places (-1 without a line). Fails,
+// naming the line, on any other line before the empty one.
+testing::AssertionResult read_result_arcs(std::istream& in, int nodes, int amount_decimals,
+                                          std::vector<listed_arc>& arcs, int& places);
+
+// What the flows send out of each of the nodes less what they bring in.
+std::vector<long> net_outflows(std::size_t nodes, const std::vector<listed_arc>& arcs);
+
+// A listing read as the program's doubles: every arc line "Arco (i,j)\t= x"
+// anywhere in the output, the flows summed by pair of nodes from 0 (an
+// endpoint above the last node counts as that node, as the program counts
+// it), and the cost line "Costo: c" (NaN without one).
+struct double_listing {
+  std::map<std::pair<int, int>, double> flows;
+  int lines = 0;  // arc lines read
+  double cost = NAN;
+};
+double_listing read_double_listing(const std::string& output, int nodes);
+
+// Adds a failure for every listed flow below zero or above the capacity of
+// its pair (the capacities of the pair's arcs summed, 0 for a pair that is
+// no arc) by more than bound_tolerance, and for every node whose flows leave
+// its supply (supplies[k], at the listing's scale) unmet by more than
+// balance_tolerance.
+void expect_feasible_flows(const double_listing& listed, const std::vector<double>& supplies,
+                           const std::map<std::pair<int, int>, double>& capacities,
+                           double bound_tolerance, double balance_tolerance);
 
 // Runs flow on text written into a file named graph.txt, with the options
 // after the file name.

@@ -377,10 +377,7 @@ int places_needed(const std::vector<long>& values, int decimals) {
   return places;
 }
 
-struct listed_arc {
-  int from, to;  // from 0
-  long flow;     // at the graph's amount scale
-};
+using flow_graph::listed_arc;
 
 // A listing read back; the texts are checked as they are read.
 struct listing {
@@ -391,7 +388,8 @@ struct listing {
 // Reads the arc lines and the cost that follow "Risultato:" to the end of
 // the output, each number as the exact decimal it is written as, with the
 // decimals of the data's scale. Adds a failure for anything else.
-bool read_listing(const std::string& body, const graph& g, const scale& decimals, listing& result) {
+bool read_listing(const std::string& output, const graph& g, const scale& decimals,
+                  listing& result) {
   std::vector<long> amounts = g.supply, costs;
   for (const arc& a : g.arcs) {
     amounts.push_back(a.capacity);
@@ -403,35 +401,25 @@ bool read_listing(const std::string& body, const graph& g, const scale& decimals
   const int flow_decimals = std::max(3, flow_places);
   const int cost_decimals = std::max(3, flow_places + cost_places);
 
-  std::istringstream in(body);
-  std::string line;
-  while (std::getline(in, line) && !line.empty()) {
-    int from = 0, to = 0, end = 0;
-    if (std::sscanf(line.c_str(), "Arco (%d,%d)\t= %n", &from, &to, &end) != 2 || end == 0) {
-      ADD_FAILURE() << "not an arc line: " << line;
-      return false;
-    }
-    const std::string text = line.substr(static_cast<std::size_t>(end));
-    long digits = 0;
-    int places = 0;
-    long flow = 0;
-    if (!flow_graph::parse_decimal(text, digits, places) || places != flow_decimals ||
-        !flow_graph::read_decimal(text, decimals.amount_decimals, flow)) {
-      ADD_FAILURE() << "flow " << text << " is no number of " << flow_decimals << " decimals at "
-                    << decimals.amount_decimals << ": " << line;
-      return false;
-    }
-    if (flow == 0) {
-      ADD_FAILURE() << "an arc without flow listed: " << line;
-      return false;
-    }
-    if (from < 1 || to < 1 || from > static_cast<int>(g.supply.size()) ||
-        to > static_cast<int>(g.supply.size())) {
-      ADD_FAILURE() << "no such node: " << line;
-      return false;
-    }
-    result.arcs.push_back({from - 1, to - 1, flow});
+  std::istringstream in(output);
+  int places = 0;
+  const testing::AssertionResult arcs = flow_graph::read_result_arcs(
+      in, static_cast<int>(g.supply.size()), decimals.amount_decimals, result.arcs, places);
+  if (!arcs) {
+    ADD_FAILURE() << arcs.message();
+    return false;
   }
+  if (!result.arcs.empty() && places != flow_decimals) {
+    ADD_FAILURE() << "flows written with " << places << " decimals, not " << flow_decimals;
+    return false;
+  }
+  for (const listed_arc& a : result.arcs) {
+    if (a.flow == 0) {
+      ADD_FAILURE() << "an arc without flow listed: (" << a.from + 1 << "," << a.to + 1 << ")";
+      return false;
+    }
+  }
+  std::string line;
   const std::string prefix = "Costo: ";
   if (!std::getline(in, line) || line.compare(0, prefix.size(), prefix) != 0) {
     ADD_FAILURE() << "no cost line after the arcs: " << line;
@@ -439,7 +427,6 @@ bool read_listing(const std::string& body, const graph& g, const scale& decimals
   }
   const std::string text = line.substr(prefix.size());
   long digits = 0;
-  int places = 0;
   if (!flow_graph::parse_decimal(text, digits, places) || places != cost_decimals ||
       !flow_graph::read_decimal(text, decimals.amount_decimals + decimals.cost_decimals,
                                 result.cost) ||
@@ -565,15 +552,11 @@ void check_network_run(const generated& c, const test_process::result& run, bool
   const std::string result = "OK\n\nRisultato:\n";
   ASSERT_EQ(rest.substr(0, result.size()), result);
   listing listed;
-  ASSERT_TRUE(read_listing(rest.substr(result.size()), c.g, c.decimals, listed));
+  ASSERT_TRUE(read_listing(rest, c.g, c.decimals, listed));
   EXPECT_EQ(listed.cost, optimum);
-  const std::vector<long> supply = flow_graph::balanced_supplies(c.g);
-  std::vector<long> net(supply.size(), 0);
-  for (const listed_arc& a : listed.arcs) {
-    net[static_cast<std::size_t>(a.from)] += a.flow;
-    net[static_cast<std::size_t>(a.to)] -= a.flow;
-  }
-  EXPECT_EQ(net, supply) << "the listed flows do not balance the nodes";
+  EXPECT_EQ(flow_graph::net_outflows(c.g.supply.size(), listed.arcs),
+            flow_graph::balanced_supplies(c.g))
+      << "the listed flows do not balance the nodes";
   long listed_cost = 0;
   EXPECT_TRUE(match_listing(c.g, listed.arcs, listed_cost))
       << "the listed arcs are no arcs of the file in its order within their bounds";

@@ -66,49 +66,27 @@ graph random_graph(std::mt19937& gen, bool negative_anywhere) {
   return g;
 }
 
-// The arc lines and the cost of a listing.
-bool parse_listing(const std::string& output, std::map<std::pair<int, int>, double>& flows,
-                   double& cost) {
-  std::istringstream in(output);
-  std::string line;
-  bool have_cost = false;
-  while (std::getline(in, line)) {
-    int from, to;
-    double value;
-    if (std::sscanf(line.c_str(), "Arco (%d,%d)\t= %lf", &from, &to, &value) == 3) {
-      flows[{from - 1, to - 1}] += value;
-    } else if (std::sscanf(line.c_str(), "Costo: %lf", &value) == 1) {
-      cost = value;
-      have_cost = true;
-    }
-  }
-  return have_cost;
-}
-
 // The listing of a run is a flow of the expected cost: it balances every
 // node, keeps every arc within 0 and its capacity, and its cost is the sum
 // of cost times flow.
 void expect_optimal_listing(const graph& g, long expected_cost, const run_result& run,
                             double unit = 1.0) {
-  std::map<std::pair<int, int>, double> flows;
-  double cost = 0;
-  EXPECT_TRUE(parse_listing(run.output, flows, cost));
-  EXPECT_NEAR(cost, static_cast<double>(expected_cost) * unit * unit, 1e-6);
-  std::vector<double> net(g.supply.size(), 0.0);
+  const flow_graph::double_listing listed =
+      flow_graph::read_double_listing(run.output, static_cast<int>(g.supply.size()));
+  EXPECT_FALSE(std::isnan(listed.cost)) << "no cost line";
+  EXPECT_NEAR(listed.cost, static_cast<double>(expected_cost) * unit * unit, 1e-6);
+  std::map<std::pair<int, int>, double> capacities;
   double recomputed = 0;
   for (const arc& a : g.arcs) {
-    auto found = flows.find({a.from, a.to});
-    double x = found == flows.end() ? 0.0 : found->second;
-    EXPECT_GE(x, -1e-9);
-    EXPECT_LE(x, static_cast<double>(a.capacity) * unit + 1e-9);
-    recomputed += static_cast<double>(a.cost) * unit * x;
-    net[a.from] += x;
-    net[a.to] -= x;
+    capacities[{a.from, a.to}] += static_cast<double>(a.capacity) * unit;
+    auto found = listed.flows.find({a.from, a.to});
+    recomputed +=
+        static_cast<double>(a.cost) * unit * (found == listed.flows.end() ? 0.0 : found->second);
   }
-  for (std::size_t i = 0; i < net.size(); ++i) {
-    EXPECT_NEAR(net[i], static_cast<double>(g.supply[i]) * unit, 1e-6);
-  }
-  EXPECT_NEAR(recomputed, cost, 1e-6);
+  std::vector<double> supplies;
+  for (long s : g.supply) supplies.push_back(static_cast<double>(s) * unit);
+  flow_graph::expect_feasible_flows(listed, supplies, capacities, 1e-9, 1e-6);
+  EXPECT_NEAR(recomputed, listed.cost, 1e-6);
 }
 
 // Runs flow on `count` graphs of the generator and compares each with the

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "flow_graph.h"
 #include "process.h"
 
 using test_process::run_options;
@@ -72,40 +73,17 @@ std::string file_text(const std::string& path) {
 // The listed flows balance every node and keep between 0 and the capacities
 // of the arcs they stand on, up to the rounding of their three decimals.
 void expect_listed_flow(const graph_file& g, const std::string& output) {
-  const int last = static_cast<int>(g.supply.size()) - 1;
-  std::map<std::pair<int, int>, double> flows;
-  std::istringstream in(output);
-  std::string line;
-  double cost = NAN;
-  int lines = 0;
-  while (std::getline(in, line)) {
-    int from, to;
-    double value;
-    if (std::sscanf(line.c_str(), "Arco (%d,%d)\t= %lf", &from, &to, &value) == 3) {
-      flows[{std::min(from - 1, last), std::min(to - 1, last)}] += value;
-      ++lines;
-    } else if (std::sscanf(line.c_str(), "Costo: %lf", &value) == 1) {
-      cost = value;
-    }
-  }
-  ASSERT_FALSE(std::isnan(cost));
+  const flow_graph::double_listing listed =
+      flow_graph::read_double_listing(output, static_cast<int>(g.supply.size()));
+  ASSERT_FALSE(std::isnan(listed.cost));
   std::map<std::pair<int, int>, double> capacity;
   double magnitude = 1;
   for (const graph_file::arc& a : g.arcs) {
     capacity[{a.from, a.to}] += a.capacity;
   }
   for (double s : g.supply) magnitude += std::fabs(s);
-  const double tolerance = 1e-3 * (lines + 1) + 1e-12 * magnitude;
-  std::vector<double> net(g.supply.size(), 0.0);
-  for (const auto& [ends, x] : flows) {
-    EXPECT_GE(x, -tolerance);
-    EXPECT_LE(x, capacity[ends] + tolerance);
-    net[static_cast<std::size_t>(ends.first)] += x;
-    net[static_cast<std::size_t>(ends.second)] -= x;
-  }
-  for (std::size_t k = 0; k < net.size(); ++k) {
-    EXPECT_NEAR(net[k], g.supply[k], tolerance) << "node " << k + 1;
-  }
+  const double tolerance = 1e-3 * (listed.lines + 1) + 1e-12 * magnitude;
+  flow_graph::expect_feasible_flows(listed, g.supply, capacity, tolerance, tolerance);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 //     the listing keeps in the basis, not below zero on an arc at its lower
 //     bound and not above zero on one at its capacity, and each printed
 //     reduced cost is r;
-//   - complementary slackness with the listed flows: an arc strictly within
-//     its bounds has r = 0, one at its lower bound r >= 0, at its capacity
-//     r <= 0;
+//   - complementary slackness with the listed flows, which balance every
+//     node: an arc strictly within its bounds has r = 0, one at its lower
+//     bound r >= 0, at its capacity r <= 0;
 //   - the dual objective, the supplies times the potentials plus the lower
 //     bounds times max(r, 0) less the capacities times max(-r, 0), equals the
 //     minimum cost found by an independent solver (successive shortest
@@ -135,19 +135,15 @@ bool read_number(const std::string& text, int& places, long& value) {
 testing::AssertionResult read_run(const std::string& output, int nodes, int amount_decimals,
                                   listed_run& run) {
   std::istringstream in(output);
+  std::vector<flow_graph::listed_arc> arcs;
+  int places = 0;
+  if (testing::AssertionResult read =
+          flow_graph::read_result_arcs(in, nodes, amount_decimals, arcs, places);
+      !read) {
+    return read;
+  }
+  for (const flow_graph::listed_arc& a : arcs) run.flows[{a.from, a.to}] += a.flow;
   std::string line;
-  while (std::getline(in, line) && line != "Risultato:") {
-  }
-  while (std::getline(in, line) && !line.empty()) {
-    int from = 0, to = 0;
-    char text[64];
-    long value = 0;
-    if (std::sscanf(line.c_str(), "Arco (%d,%d)\t= %63s", &from, &to, text) != 3 ||
-        !flow_graph::read_decimal(text, amount_decimals, value)) {
-      return testing::AssertionFailure() << "result line " << line;
-    }
-    run.flows[{from - 1, to - 1}] += value;
-  }
   while (std::getline(in, line) && line != "Potenziali dei nodi:") {
   }
   for (int k = 0; k < nodes; ++k) {
@@ -262,6 +258,7 @@ void check_run(const potentials_case& row, const graph& g, long optimum,
     dual +=
         int128{supply[static_cast<std::size_t>(k)]} * run.potentials[static_cast<std::size_t>(k)];
   }
+  std::vector<flow_graph::listed_arc> carried;  // the flow of every arc
   for (const arc& a : g.arcs) {
     const std::pair<int, int> pair{a.from, a.to};
     const int128 r = reduced[pair];
@@ -294,7 +291,10 @@ void check_run(const potentials_case& row, const graph& g, long optimum,
           << "the bound the arc sits at";
     }
     dual += r > 0 ? int128{a.lower} * r : int128{a.capacity} * r;
+    carried.push_back({a.from, a.to, x});
   }
+  EXPECT_EQ(flow_graph::net_outflows(supply.size(), carried), supply)
+      << "the listed flows do not balance the nodes";
   EXPECT_TRUE(dual == int128{optimum} * power_of_ten(places - row.units.cost_decimals))
       << "the dual objective is not the minimum cost " << optimum;
   for (long y : run.potentials) {
