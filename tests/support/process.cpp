@@ -234,8 +234,7 @@ result run(const std::string& program, const run_options& options) {
 
 namespace test_process {
 
-running::running(const std::string& program, const run_options& options)
-    : options_(options) {
+running::running(const std::string& program, const run_options& options) : options_(options) {
   launched started = launch(program, options);
   scratch_ = started.scratch;
   child_ = started.child;
