@@ -1,5 +1,5 @@
-// Graphs for the tests of flow: the independent minimum, the writers, the run
-// and the decimal text.
+// Graphs for the tests of flow: the independent minimum, the writers, the run,
+// the decimal text and the listings read back.
 #include "flow_graph.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // Graphs for the tests of flow against an independent solver: the data as
 // integers at a decimal scale, the minimum cost by successive shortest paths
 // in exact integer arithmetic, the graph written in flow's own layout or as a
-// DIMACS file, a run of the program on it, and exact decimal text read back.
+// DIMACS file, a run of the program on it, exact decimal text read back, and
+// the listing's flows read and checked against the graph.
 #pragma once
 
 #include <gtest/gtest.h>
