@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +34,21 @@ std::atomic<bool> solving{false};
 std::atomic<std::size_t> arcs_read{0};
 
 void count_arcs(std::size_t arcs) { arcs_read.store(arcs, std::memory_order_relaxed); }
+
+// The network method's side of the reading: a graph of any size, whose arc
+// endpoints must be its nodes, numbered in 31 bits; DIMACS numbers of 64
+// bits. The supplies must sum to zero within eps, summed as doubles (the
+// dense method's test).
+class network_rules : public reading_rules {
+ public:
+  network_rules() : reading_rules(layout_limits{LLONG_MAX, true, false, true}) {}
+  int check_supplies(const graph_model& model) override {
+    double sum = 0;
+    for (std::size_t k = 0; k < model.supply.size(); ++k) sum += model.supply.as_double(k);
+    return round_z(&sum) != 0 ? exit_supply_not_zero : 0;
+  }
+  bool reserve_announced() const override { return true; }
+};
 
 void describe_run(std::string& text, double seconds) {
   char line[128];
@@ -78,8 +94,9 @@ void run_network(platform::text_file& fp, const char* file_name, bool potentials
   // A line on a terminal's standard error after 1 s; it lives to the end of
   // the run, which exit_program takes it away at.
   static status_line line(describe_run);
-  network_file file;
-  const read_outcome loaded = read_network_file(fp, file, count_arcs);
+  graph_model file;
+  network_rules rules;
+  const read_outcome loaded = read_graph(fp, file, rules, count_arcs);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
   if (loaded.code != 0) errore(loaded.code);
 
@@ -87,7 +104,7 @@ void run_network(platform::text_file& fp, const char* file_name, bool potentials
   network_problem<long long> integers;
   if (make_integers(file, s.flow_places, s.cost_places, integers)) {
     print_header(file_name, file, true);
-    file = network_file{};
+    file = graph_model{};
     solve_and_list(integers, s, potentials);
   }
   integers = {};
@@ -99,7 +116,7 @@ void run_network(platform::text_file& fp, const char* file_name, bool potentials
     make_long_doubles(file, 0, 0, numbers);
   }
   print_header(file_name, file, false);
-  file = network_file{};
+  file = graph_model{};
   solve_and_list(numbers, s, potentials);
 }
 

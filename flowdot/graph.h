@@ -1,7 +1,7 @@
 // The graph as flowdot draws it, whatever file format it came from.
 //
 // Each reader of the suite loads its own tables (the integer solvers'
-// program-wide 16-bit tables, the records that flow's counting pass keeps);
+// program-wide 16-bit tables, flow's graph model);
 // the loading calls below copy what a picture needs out of them. The readers
 // live in namespaces of their own (integer::nodes15, integer::nodes5, flow),
 // so all three link into the program side by side.
@@ -10,9 +10,8 @@
 // with the reader's own message and status: 2 when the file cannot be opened,
 // 3 and 4 from the checks after loading, 6 (letter formats) or 8 (flow's
 // format) for text the model cannot hold, with bad_file_note, when it is not
-// null, added to the reason (which format to give). Flow's format is read by the
-// counting pass alone, which keeps the numbers: none of flow's blocks is
-// allocated.
+// null, added to the reason (which format to give). Flow's format is read into
+// flow's graph model: none of flow's blocks is allocated.
 #pragma once
 
 #include <vector>
@@ -39,7 +38,7 @@ struct arc {
   int from = 0;  // node index, from 0
   int to = 0;
   double cost = 0;
-  double lower = 0;  // 0 in flow's numeric format, which has no lower bound
+  double lower = 0;  // a DIMACS file's; 0 in flow's numeric format, which has none
   double upper = 0;  // the capacity in flow's formats
   // Flow's format only: an endpoint numbered above the node count, as the
   // file numbers it (flow counts it as node n, and from or to is then n - 1,
@@ -68,7 +67,7 @@ struct graph {
 graph load_letter_graph(const char* path, const char* bad_file_note = nullptr);
 // Velda2's GRAFO.DAT, through the same reader built for five nodes.
 graph load_five_node_graph(const char* path);
-// Flow's numeric format or a DIMACS file, through flow's counting pass.
+// Flow's numeric format or a DIMACS file, through flow's reader.
 graph load_numeric_graph(const char* path, const char* bad_file_note = nullptr);
 
 }  // namespace flowdot

@@ -1,17 +1,17 @@
-// Flow's graph file (its numeric format or a DIMACS file), read by flow's
-// counting pass, which keeps the supplies and the arc records as it reads
-// them (flow::kept_graph): the picture needs nothing else, so none of the
-// blocks of the simplex method is allocated. The counts give the size of the
-// system that flow's listing states.
+// Flow's graph file (its numeric format or a DIMACS file), read into flow's
+// graph model with the limits of its dense method: the picture shows the graph
+// as the file gives it (lower bounds as bounds, endpoints as numbered), and
+// none of the blocks of the simplex method is allocated. The dense method's
+// counts of the model give the size of the system that flow's listing states.
 #include <cerrno>
+#include <cstdint>
 #include <new>
 
+#include "flow/dense/passes.h"
 #include "flow/errore.h"
 #include "flow/shared/exit_codes.h"
-#include "flow/dense/passes.h"
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
-#include "formats/dimacs.h"
 #include "platform/console.h"
 #include "platform/file_error.h"
 #include "platform/text_file.h"
@@ -35,14 +35,11 @@ graph load_numeric_graph(const char* path, const char* bad_file_note) {
     platform::exit_unopened_file(path, errno, "\nImpossibile aprire il file specificato.\n",
                                  flow::exit_cannot_open);
   }
+  flow::graph_model model;
   flow::graph_counts counts;
-  // Every record is kept: what a record takes is a small part of what the
-  // tableau of the same file would.
-  flow::kept_graph kept([](const flow::graph_counts&) { return true; });
   flow::read_outcome loaded;
   try {
-    loaded = formats::dimacs_follows(*fp) ? flow::count_dimacs(*fp, counts, kept)
-                                          : flow::count_graph(*fp, counts, &kept);
+    loaded = flow::count_graph(*fp, model, counts);
   } catch (const std::bad_alloc&) {
     exit_no_room();
   }
@@ -51,7 +48,6 @@ graph load_numeric_graph(const char* path, const char* bad_file_note) {
     flow::exit_bad_graph(loaded.error);
   }
   if (loaded.code != 0) flow::errore(loaded.code);
-  if (!kept.complete()) exit_no_room();
 
   graph g;
   g.format = graph_format::numeric;
@@ -59,31 +55,19 @@ graph load_numeric_graph(const char* path, const char* bad_file_note) {
   g.equations = counts.m();
   g.unknowns = counts.N();
   try {
-    g.supply = kept.supplies();
-    g.arcs.reserve(static_cast<std::size_t>(counts.p));
-    const int last = counts.n - 1;
-    kept.each_record([&](const flow::arc_record& r) {
-      arc e{r.o, r.d, r.cost, 0.0, r.capacity};
+    g.supply.resize(model.supply.size());
+    for (std::size_t k = 0; k < g.supply.size(); ++k) g.supply[k] = model.supply.as_double(k);
+    g.arcs.reserve(model.arcs());
+    for (std::size_t f = 0; f < model.arcs(); ++f) {
+      const std::int32_t o = model.from[f], d = model.to[f];
+      arc e{flow::dense_node(o, counts.n), flow::dense_node(d, counts.n), model.cost.as_double(f),
+            model.lower.empty() ? 0.0 : model.lower.as_double(f), model.upper.as_double(f)};
       // An endpoint above n is node n to flow, which has no equation of its
       // own; the arc keeps the number the file gives it.
-      if (r.o > last) {
-        e.file_from = r.o + 1;
-        e.from = last;
-      }
-      if (r.d > last) {
-        e.file_to = r.d + 1;
-        e.to = last;
-      }
-      // A DIMACS file's lower bounds were taken out of the capacities and the
-      // supplies; the picture shows the graph as the file gives it.
-      if (r.lower != 0) {
-        e.lower = r.lower;
-        e.upper += e.lower;
-        g.supply[static_cast<std::size_t>(e.from)] += e.lower;
-        g.supply[static_cast<std::size_t>(e.to)] -= e.lower;
-      }
+      if (e.from != o) e.file_from = o + 1;
+      if (e.to != d) e.file_to = d + 1;
       g.arcs.push_back(e);
-    });
+    }
   } catch (const std::bad_alloc&) {
     exit_no_room();
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/dense/passes.h"
 #include "flow/dense/simplex.h"
 #include "flow/shared/tolerance.h"
 #include "platform/console.h"
@@ -124,7 +125,7 @@ void print_potentials(const network_data& network, const std::int32_t* base, int
   for (int i = 0; i < m; ++i) {
     if (base[i] < p + network.q) basic[base[i]] = 1;
   }
-  auto node = [&](std::int32_t index) { return std::min<int>(index, n - 1); };
+  auto node = [&](std::int32_t index) { return dense_node(index, n); };
   console::print("\nArchi fuori base:\n");
   for (int f = 0; f < p; ++f) {
     const int g = network.row_of_arc[f];

@@ -1,14 +1,13 @@
-// The two passes over a graph file and the allocation of the blocks between
-// them.
+// The reading of a graph file, the allocation of the blocks and their
+// filling from the model.
 #include "flow/dense/load.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <optional>
 
+#include "flow/dense/phase1_layout.h"
 #include "flow/shared/exit_codes.h"
-#include "formats/dimacs.h"
 
 namespace flow {
 
@@ -70,37 +69,63 @@ int allocate_blocks(const graph_counts& counts, flow_blocks& blocks, std::size_t
   return allocated ? 0 : exit_no_memory;
 }
 
+void fill_tableau(const graph_model& model, const graph_counts& counts,
+                  const std::vector<double>& supplies, const flow_blocks& blocks) {
+  double** t = blocks.tableau;
+  const auto n = static_cast<std::size_t>(counts.n);
+  const auto p = static_cast<std::size_t>(counts.p);
+  const auto q = static_cast<std::size_t>(counts.q);
+  const auto m = static_cast<std::size_t>(counts.m());
+  const auto N = static_cast<std::size_t>(counts.N());
+  auto supply_of = [&](std::size_t k) {
+    blocks.supplies[k] = supplies[k];
+    return supplies[k];
+  };
+  auto each_arc = [&](auto visit) {
+    long long g = 0;  // capacity row, counted from row n - 1
+    for (std::size_t f = 0; f < p; ++f) {
+      const std::int32_t o = model.from[f], d = model.to[f];
+      const double capacity = dense_capacity(model, f);
+      blocks.costi[f] = model.cost.as_double(f);
+      blocks.capacities[f] = capacity;
+      blocks.aux[f][0] = o;
+      blocks.aux[f][1] = d;
+      if (blocks.lower != nullptr) blocks.lower[f] = model.lower.as_double(f);
+      visit(f, dense_node(o, counts.n), dense_node(d, counts.n), capacity,
+            has_capacity_row(counts, capacity) ? g++ : -1);
+    }
+  };
+  lay_out_phase1(t, n, p, N, supply_of, each_arc);
+  // Every row starts with its artificial variable in the basis, priced at 1
+  // in the cost row of phase I.
+  for (std::size_t i = 0; i < m; ++i) {
+    blocks.base[i] = static_cast<std::int32_t>(p + q + i);
+    t[i][p + q + i] = 1.0;
+    t[m][p + q + i] = 1.0;
+  }
+}
+
 read_outcome load_problem(platform::text_file& fp, graph_counts& counts, flow_blocks& blocks,
                           load_steps& steps) {
-  // A file that cannot be rewound, and a DIMACS file, are kept while the
-  // blocks of what has been counted can still be had; room is measured once,
-  // before the reading.
-  const bool dimacs = formats::dimacs_follows(fp);
-  std::optional<kept_graph> kept;
-  std::size_t room = SIZE_MAX;
-  if (dimacs || !fp.rewindable()) {
-    room = memory_available();
-    kept.emplace([room](const graph_counts& so_far) {
-      const block_sizes sizes = size_blocks(so_far);
-      return sizes.indexable && sizes.need.back() <= room;
-    });
-  }
-  read_outcome result =
-      dimacs ? count_dimacs(fp, counts, *kept) : count_graph(fp, counts, kept ? &*kept : nullptr);
+  // The model keeps the arcs while the blocks of what has been counted can
+  // still be had; room is measured once, before the reading.
+  const std::size_t room = memory_available();
+  dense_rules rules([room](const graph_counts& so_far) {
+    const block_sizes sizes = size_blocks(so_far);
+    return sizes.indexable && sizes.need.back() <= room;
+  });
+  graph_model model;
+  read_outcome result = read_graph(fp, model, rules);
   if (result.code != 0) return result;
+  counts = rules.counts(model);
   steps.counted(counts);
-  // Records dropped mean that the blocks exceed the room measured then: that
+  // Arcs dropped mean that the blocks exceed the room measured then: that
   // room also bounds the allocation, so that it fails as it must.
-  const bool dropped = kept && !kept->complete();
   const std::size_t now = memory_available();
-  result.code = allocate_blocks(counts, blocks, dropped ? std::min(room, now) : now, steps);
+  result.code = allocate_blocks(counts, blocks, model.complete ? now : std::min(room, now), steps);
   if (result.code != 0) return result;
   steps.filling();
-  if (kept) {
-    fill_tableau(*kept, counts, blocks);
-  } else {
-    result = fill_tableau(fp, counts, blocks);
-  }
+  fill_tableau(model, counts, rules.supplies(), blocks);
   return result;
 }
 

@@ -1,9 +1,10 @@
 // Bellman-Ford over the table of the cheapest arcs between node pairs.
 #include "flow/dense/negative_cycle.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "flow/dense/passes.h"
 
 namespace flow {
 
@@ -15,9 +16,8 @@ void reset_pair_costs(pair_costs& table, int n) {
 }
 
 void add_arc(pair_costs& table, std::int32_t o, std::int32_t d, double cost) {
-  const std::int32_t last = table.n - 1;
-  const auto from = static_cast<std::size_t>(std::min(o, last));
-  const auto to = static_cast<std::size_t>(std::min(d, last));
+  const auto from = static_cast<std::size_t>(dense_node(o, table.n));
+  const auto to = static_cast<std::size_t>(dense_node(d, table.n));
   double& cell = table.cheapest[from * static_cast<std::size_t>(table.n) + to];
   cell = std::min(cell, cost);
   if (cost < 0) table.any_negative = true;

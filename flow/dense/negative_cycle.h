@@ -25,7 +25,8 @@ struct pair_costs {
 // An empty table for n nodes.
 void reset_pair_costs(pair_costs& table, int n);
 
-// Records an arc between node indexes o and d (the node's number minus 1).
+// Records an arc between node indexes o and d (the node's number minus 1),
+// each taken as the node the dense method counts it as (dense_node).
 void add_arc(pair_costs& table, std::int32_t o, std::int32_t d, double cost);
 
 // Whether some cycle costs less than zero. The costs are taken on a grid of

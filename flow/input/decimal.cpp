@@ -1,6 +1,8 @@
 // Exact decimals of a graph file's numbers.
 #include "flow/input/decimal.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 
 namespace flow {
@@ -92,19 +94,47 @@ decimal integer_decimal(long long value) {
   return normalised(negative, magnitude, 0, false);
 }
 
+bool quick_double(const decimal& number, double& value) {
+  // The powers of ten that doubles hold exactly.
+  static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::int64_t exact = std::int64_t{1} << 53;
+  if (number.mantissa < -exact || number.mantissa > exact || number.exponent < -22 ||
+      number.exponent > 22) {
+    return false;
+  }
+  // Both operands are exact, so the one rounding is that of the result.
+  const auto mantissa = static_cast<double>(number.mantissa);
+  value = number.exponent >= 0 ? mantissa * powers[number.exponent]
+                               : mantissa / powers[-number.exponent];
+  return true;
+}
+
 void decimal_column::reserve(std::size_t size) {
   mantissas_.reserve(size);
   exponents_.reserve(size);
 }
 
-void decimal_column::push_back(const decimal& number) {
-  mantissas_.push_back(number.mantissa);
-  exponents_.push_back(number.exponent);
-  if (number.inexact) inexact_ = true;
-  if (number.mantissa != 0) {
-    if (-number.exponent > places_) places_ = -number.exponent;
-    if (number.exponent > largest_) largest_ = number.exponent;
+void decimal_column::push_back(const decimal& number, double value) {
+  append(number);
+  double quick;
+  if (number.inexact || !quick_double(number, quick) ||
+      std::bit_cast<std::uint64_t>(quick) != std::bit_cast<std::uint64_t>(value)) {
+    keep_double(value);
   }
+}
+
+double decimal_column::as_double(std::size_t k) const {
+  if (!doubles_.empty()) {
+    const auto kept = std::lower_bound(
+        doubles_.begin(), doubles_.end(), k,
+        [](const read_double& entry, std::size_t index) { return entry.index < index; });
+    if (kept != doubles_.end() && kept->index == k) return kept->value;
+  }
+  double value = 0;
+  quick_double(decimal{mantissas_[k], exponents_[k], false}, value);
+  return value;
 }
 
 void decimal_column::clear() { *this = decimal_column{}; }

@@ -7,8 +7,8 @@
 // tenths give results exact to the tenth.
 #pragma once
 
-#include <cstddef>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -34,16 +34,35 @@ decimal parse_decimal(std::string_view text, double value);
 // The same from an integer.
 decimal integer_decimal(long long value);
 
+// The double nearest to number when a single multiplication or division of
+// doubles gives it (|mantissa| <= 2^53, |exponent| <= 22); false otherwise.
+bool quick_double(const decimal& number, double& value);
+
 // The numbers of one column of the file (the capacities, say), in file order:
-// mantissas and exponents kept apart, twelve bytes a number.
+// mantissas and exponents kept apart, twelve bytes a number. Each number also
+// gives the double that the file's text was read as: the one nearest to the
+// decimal where a single operation on doubles gives it exactly (a mantissa of
+// at most 2^53 and a power of ten of at most 10^22), otherwise, and wherever
+// that double is not the one read (a negative zero, a hexadecimal text, more
+// digits than the mantissa holds), the double read, kept in a side table.
 class decimal_column {
  public:
   void reserve(std::size_t size);
-  void push_back(const decimal& number);
+  // Appends number, read as the double value.
+  void push_back(const decimal& number, double value);
+  // The same for an integer of a DIMACS file, whose double is value's.
+  void push_back(long long value) {
+    append(integer_decimal(value));
+    // Up to 2^53 the decimal of an integer gives its double exactly.
+    constexpr long long exact = 1LL << 53;
+    if (value < -exact || value > exact) keep_double(static_cast<double>(value));
+  }
   std::size_t size() const { return mantissas_.size(); }
   bool empty() const { return mantissas_.empty(); }
   std::int64_t mantissa(std::size_t k) const { return mantissas_[k]; }
   int exponent(std::size_t k) const { return exponents_[k]; }
+  // The k-th number as the double it was read as, bit for bit.
+  double as_double(std::size_t k) const;
   // Whether some number was rounded when read.
   bool inexact() const { return inexact_; }
   // The decimal places that make every number of the column whole: the
@@ -54,8 +73,26 @@ class decimal_column {
   void clear();
 
  private:
+  // A number whose double the decimal does not give: its index and the double.
+  struct read_double {
+    std::size_t index;
+    double value;
+  };
+
+  void append(const decimal& number) {
+    mantissas_.push_back(number.mantissa);
+    exponents_.push_back(number.exponent);
+    if (number.inexact) inexact_ = true;
+    if (number.mantissa != 0) {
+      if (-number.exponent > places_) places_ = -number.exponent;
+      if (number.exponent > largest_) largest_ = number.exponent;
+    }
+  }
+  void keep_double(double value) { doubles_.push_back({mantissas_.size() - 1, value}); }
+
   std::vector<std::int64_t> mantissas_;
   std::vector<std::int32_t> exponents_;
+  std::vector<read_double> doubles_;  // by index
   bool inexact_ = false;
   int places_ = 0;
   int largest_ = INT32_MIN;

@@ -1,12 +1,10 @@
-// One pass over a graph file for the network method.
+// One pass over a graph file of either layout into the model.
 #include "flow/input/graph_reader.h"
 
-#include <climits>
 #include <cmath>
 #include <string>
 
 #include "flow/shared/exit_codes.h"
-#include "flow/shared/tolerance.h"
 #include "formats/dimacs.h"
 #include "formats/numeric.h"
 
@@ -28,115 +26,185 @@ namespace {
 constexpr std::size_t report_every = 65'536;
 
 // The engine numbers the arcs in 31 bits.
-void check_arc_count(const network_file& file, platform::line_number line) {
-  if (file.arcs() == INT32_MAX) fail(line, "archi oltre il massimo di 2147483647");
+void check_arc_count(const graph_model& model, const layout_limits& limits,
+                     platform::line_number line) {
+  if (limits.arcs_within_int32 && model.arcs_read == INT32_MAX) {
+    fail(line, "archi oltre il massimo di 2147483647");
+  }
 }
 
-decimal item_decimal(const graph_item& item) { return parse_decimal(item.token, item.value); }
+// The columns of the arcs given up: from here the arcs are only counted.
+void drop_arcs(graph_model& model) {
+  model.complete = false;
+  model.from = {};
+  model.to = {};
+  model.cost.clear();
+  model.upper.clear();
+  model.lower.clear();
+}
 
-// An endpoint of arc f, which must be a node of the graph.
-std::int32_t read_node(text_file& fp, const network_file& file, const char* what, long long f) {
+// After an arc has been put in the model: asks the rules, at the start of
+// each chunk, whether the model may keep it and the ones that follow.
+void after_keeping(graph_model& model, reading_rules& rules, void (*on_arcs)(std::size_t)) {
+  const std::size_t kept = model.arcs();
+  if ((kept - 1) % reading_rules::budget_chunk == 0 && !rules.room_for(model)) drop_arcs(model);
+  if (on_arcs != nullptr && kept % report_every == 0) on_arcs(kept);
+}
+
+// An endpoint of arc f: refused above the node count where the limits say
+// so, otherwise the number as read.
+std::int32_t read_node(text_file& fp, const graph_model& model, const layout_limits& limits,
+                       const char* what, long long f) {
   const platform::line_number line = fp.line();
   const std::int32_t node = read_endpoint(fp, [what, f] { return arc_item(what, f); });
-  if (node >= file.nodes) {
+  if (limits.endpoints_within_nodes && node >= model.nodes) {
     fail(line, "nodo " + std::to_string(static_cast<long long>(node) + 1) +
-                   " oltre il numero dei nodi, " + std::to_string(file.nodes));
+                   " oltre il numero dei nodi, " + std::to_string(model.nodes));
   }
   return node;
 }
 
-// Gives false when the supplies do not sum to zero, before any record is
-// read, as the dense method's first pass does.
-bool read_own_layout(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)) {
-  double sum = 0;
+void note_beyond(graph_model& model, platform::line_number line, std::int32_t o, std::int32_t d) {
+  if (o < model.nodes && d < model.nodes) return;
+  endpoints_beyond& beyond = model.beyond;
+  if (beyond.arcs++ == 0) {
+    beyond.first = model.arcs_read;
+    beyond.first_line = line;
+    beyond.first_from = o;
+    beyond.first_to = d;
+  }
+}
+
+// flow's own layout; 0 or the exit code of the node count or the supplies.
+int read_own_layout(text_file& fp, graph_model& model, reading_rules& rules,
+                    void (*on_arcs)(std::size_t)) {
+  const layout_limits& limits = rules.limits();
   const graph_item count = read_item(fp, [] { return std::string("il numero dei nodi"); });
   const double n = std::trunc(count.value);
+  if (limits.max_nodes != LLONG_MAX && n > static_cast<double>(limits.max_nodes)) {
+    return exit_too_many_nodes;
+  }
   if (n < 1) fail(count.line, "numero dei nodi " + quoted(count.token) + " minore di 1");
   if (n > INT32_MAX) {
     fail(count.line, "numero dei nodi " + quoted(count.token) + " oltre il massimo di 2147483647");
   }
-  file.nodes = static_cast<std::int32_t>(n);
-  for (std::int32_t k = 0; k < file.nodes; ++k) {
+  model.nodes = static_cast<std::int32_t>(n);
+  for (std::int32_t k = 0; k < model.nodes; ++k) {
     const graph_item supply = read_item(fp, [k] { return supply_item(k); });
-    sum += supply.value;
-    file.supply.push_back(item_decimal(supply));
+    model.supply.push_back(parse_decimal(supply.token, supply.value), supply.value);
   }
-  if (round_z(&sum) != 0) return false;
+  if (const int code = rules.check_supplies(model); code != 0) return code;
   for (long long f = 0; !fp.eof() && record_follows(fp); ++f) {
-    check_arc_count(file, fp.line());
-    file.from.push_back(read_node(fp, file, "l'origine", f));
-    file.to.push_back(read_node(fp, file, "la destinazione", f));
-    file.cost.push_back(item_decimal(read_item(fp, [f] { return arc_item("il costo", f); })));
-    file.upper.push_back(item_decimal(read_item(fp, [f] { return arc_item("la portata", f); })));
-    if (on_arcs != nullptr && file.arcs() % report_every == 0) on_arcs(file.arcs());
+    const platform::line_number line = fp.line();
+    check_arc_count(model, limits, line);
+    const std::int32_t o = read_node(fp, model, limits, "l'origine", f);
+    const std::int32_t d = read_node(fp, model, limits, "la destinazione", f);
+    const graph_item cost = read_item(fp, [f] { return arc_item("il costo", f); });
+    const decimal cost_decimal = parse_decimal(cost.token, cost.value);
+    const double cost_value = cost.value;
+    const graph_item upper = read_item(fp, [f] { return arc_item("la portata", f); });
+    note_beyond(model, line, o, d);
+    ++model.arcs_read;
+    if (!model.complete) {
+      rules.count_arc(o, d, cost_value, upper.value, 0.0);
+      continue;
+    }
+    model.from.push_back(o);
+    model.to.push_back(d);
+    model.cost.push_back(cost_decimal, cost_value);
+    model.upper.push_back(parse_decimal(upper.token, upper.value), upper.value);
+    after_keeping(model, rules, on_arcs);
   }
-  return true;
+  return 0;
 }
 
-// A DIMACS number, which must fit 64 bits.
-decimal dimacs_decimal(const formats::dimacs_number& number, platform::line_number line) {
-  if (number.overflow) {
-    fail(line, "numero " + quoted(number.text) +
-                   " fuori dall'intervallo da -9223372036854775808 a 9223372036854775807");
-  }
-  return integer_decimal(number.value);
+[[noreturn]] void out_of_range(const formats::dimacs_number& number, bool within_doubles,
+                               platform::line_number line) {
+  fail(line, "numero " + quoted(number.text) +
+                 (within_doubles
+                      ? " fuori dall'intervallo da -9007199254740992 a 9007199254740992"
+                      : " fuori dall'intervallo da -9223372036854775808 a 9223372036854775807"));
 }
 
-// Gives false when the supplies do not sum to zero.
-bool read_dimacs(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)) {
+// A DIMACS number within the limits: 2^53, or 64 bits.
+inline long long dimacs_value(const formats::dimacs_number& number, bool within_doubles,
+                              platform::line_number line) {
+  constexpr long long exact = 1LL << 53;
+  if (number.overflow || (within_doubles && (number.value < -exact || number.value > exact))) {
+    out_of_range(number, within_doubles, line);
+  }
+  return number.value;
+}
+
+// A DIMACS file; 0 or the exit code of the node count or the supplies.
+int read_dimacs(text_file& fp, graph_model& model, reading_rules& rules,
+                void (*on_arcs)(std::size_t)) {
   using formats::dimacs_reader;
+  const layout_limits& limits = rules.limits();
+  model.dimacs = true;
   dimacs_reader reader(fp);
-  reader.read_problem(INT32_MAX);
-  file.nodes = reader.nodes();
-  const auto n = static_cast<std::size_t>(file.nodes);
+  const bool limited = limits.max_nodes != LLONG_MAX;
+  if (!reader.read_problem(limited ? limits.max_nodes : INT32_MAX) && limited) {
+    return exit_too_many_nodes;
+  }
+  model.nodes = reader.nodes();
+  const auto n = static_cast<std::size_t>(model.nodes);
   std::vector<decimal> supplies(n);
-  std::vector<double> written(n, 0.0);  // summed in node order, as the dense method sums them
+  std::vector<double> written(n, 0.0);  // their doubles
   const auto announced = static_cast<std::size_t>(reader.arcs());
   // The problem line announces the arcs; a count the file cannot hold is
   // not taken at its word.
-  if (announced <= (std::size_t{1} << 24)) {
-    file.from.reserve(announced);
-    file.to.reserve(announced);
-    file.lower.reserve(announced);
-    file.upper.reserve(announced);
-    file.cost.reserve(announced);
+  if (rules.reserve_announced() && announced <= (std::size_t{1} << 24)) {
+    model.from.reserve(announced);
+    model.to.reserve(announced);
+    model.lower.reserve(announced);
+    model.upper.reserve(announced);
+    model.cost.reserve(announced);
   }
+  const bool within_doubles = limits.dimacs_within_doubles;
   bool lower_bounds = false;
   for (auto item = reader.next(); item != dimacs_reader::item::end; item = reader.next()) {
     if (item == dimacs_reader::item::node) {
       const formats::dimacs_node& node = reader.node();
-      supplies[static_cast<std::size_t>(node.index)] = dimacs_decimal(node.supply, node.line);
-      written[static_cast<std::size_t>(node.index)] = static_cast<double>(node.supply.value);
+      const long long supply = dimacs_value(node.supply, within_doubles, node.line);
+      supplies[static_cast<std::size_t>(node.index)] = integer_decimal(supply);
+      written[static_cast<std::size_t>(node.index)] = static_cast<double>(supply);
       continue;
     }
     const formats::dimacs_arc& arc = reader.arc();
-    check_arc_count(file, arc.line);
-    file.from.push_back(arc.from);
-    file.to.push_back(arc.to);
-    const decimal low = dimacs_decimal(arc.low, arc.line);
-    if (low.mantissa != 0) lower_bounds = true;
-    file.lower.push_back(low);
-    file.upper.push_back(dimacs_decimal(arc.cap, arc.line));
-    file.cost.push_back(dimacs_decimal(arc.cost, arc.line));
-    if (on_arcs != nullptr && file.arcs() % report_every == 0) on_arcs(file.arcs());
+    check_arc_count(model, limits, arc.line);
+    const long long low = dimacs_value(arc.low, within_doubles, arc.line);
+    const long long cap = dimacs_value(arc.cap, within_doubles, arc.line);
+    const long long cost = dimacs_value(arc.cost, within_doubles, arc.line);
+    if (low != 0) lower_bounds = true;
+    ++model.arcs_read;
+    if (!model.complete) {
+      rules.count_arc(arc.from, arc.to, static_cast<double>(cost), static_cast<double>(cap),
+                      static_cast<double>(low));
+      continue;
+    }
+    model.from.push_back(arc.from);
+    model.to.push_back(arc.to);
+    model.lower.push_back(low);
+    model.upper.push_back(cap);
+    model.cost.push_back(cost);
+    after_keeping(model, rules, on_arcs);
   }
-  if (!lower_bounds) file.lower.clear();
-  file.supply.reserve(n);
-  for (const decimal& supply : supplies) file.supply.push_back(supply);
-  double sum = 0;
-  for (double supply : written) sum += supply;
-  return round_z(&sum) == 0;
+  if (!lower_bounds) model.lower.clear();
+  model.supply.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) model.supply.push_back(supplies[k], written[k]);
+  return rules.check_supplies(model);
 }
 
 }  // namespace
 
-read_outcome read_network_file(text_file& fp, network_file& file, void (*on_arcs)(std::size_t)) {
+read_outcome read_graph(text_file& fp, graph_model& model, reading_rules& rules,
+                        void (*on_arcs)(std::size_t)) {
   read_outcome result;
-  file = network_file{};
+  model = graph_model{};
   try {
-    const bool balanced = formats::dimacs_follows(fp) ? read_dimacs(fp, file, on_arcs)
-                                                      : read_own_layout(fp, file, on_arcs);
-    if (!balanced) result.code = exit_supply_not_zero;
+    result.code = formats::dimacs_follows(fp) ? read_dimacs(fp, model, rules, on_arcs)
+                                              : read_own_layout(fp, model, rules, on_arcs);
   } catch (platform::file_error& error) {
     result.code = exit_bad_file;
     result.error = std::move(error);

@@ -110,7 +110,7 @@ std::vector<std::int32_t> connected_parts(const std::vector<std::int32_t>& from,
 
 }  // namespace
 
-void print_header(const char* file_name, const network_file& file, bool exact) {
+void print_header(const char* file_name, const graph_model& file, bool exact) {
   console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
   console::print(
       "Elaborazione del file dati %s, il problema \x8a"

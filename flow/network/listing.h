@@ -12,7 +12,7 @@
 namespace flow {
 
 // The header of the run; exact false says the numbers are long doubles.
-void print_header(const char* file_name, const network_file& file, bool exact);
+void print_header(const char* file_name, const graph_model& file, bool exact);
 
 // "Risultato:", every arc whose flow is not zero in file order, and the cost.
 template <typename Number>

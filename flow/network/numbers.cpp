@@ -78,7 +78,7 @@ bool balance_last_node(std::vector<Number>& supply) {
 
 }  // namespace
 
-scales scales_of(const network_file& file) {
+scales scales_of(const graph_model& file) {
   scales s;
   s.flow_places = std::max({file.supply.places(), file.upper.places(), file.lower.places()});
   s.cost_places = file.cost.places();
@@ -87,7 +87,7 @@ scales scales_of(const network_file& file) {
 
 // The file's numbers as integers scaled by 10^flow_places (supplies and
 // bounds) and 10^cost_places (costs); false when they do not fit.
-bool make_integers(const network_file& file, int flow_places, int cost_places,
+bool make_integers(const graph_model& file, int flow_places, int cost_places,
                    network_problem<long long>& problem) {
   if (!scaled_column(file.supply, flow_places, problem.supply) ||
       !scaled_column(file.upper, flow_places, problem.upper) ||
@@ -110,7 +110,7 @@ bool make_integers(const network_file& file, int flow_places, int cost_places,
 
 // The same in long double, scaled alike so that the sums of data in tenths
 // stay exact; false when a scaled number is not finite.
-bool make_long_doubles(const network_file& file, int flow_places, int cost_places,
+bool make_long_doubles(const graph_model& file, int flow_places, int cost_places,
                        network_problem<long double>& problem) {
   if (!long_double_column(file.supply, flow_places, problem.supply) ||
       !long_double_column(file.upper, flow_places, problem.upper) ||

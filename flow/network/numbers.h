@@ -29,16 +29,16 @@ struct scales {
 
 
 // The scales of the file's numbers.
-scales scales_of(const network_file& file);
+scales scales_of(const graph_model& file);
 
 // The file's numbers as integers scaled by 10^flow_places (supplies and
 // bounds) and 10^cost_places (costs); false when they do not fit.
-bool make_integers(const network_file& file, int flow_places, int cost_places,
+bool make_integers(const graph_model& file, int flow_places, int cost_places,
                    network_problem<long long>& problem);
 
 // The same in long double, scaled alike so that the sums of data in tenths
 // stay exact; false when a scaled number is not finite.
-bool make_long_doubles(const network_file& file, int flow_places, int cost_places,
+bool make_long_doubles(const graph_model& file, int flow_places, int cost_places,
                        network_problem<long double>& problem);
 
 }  // namespace flow

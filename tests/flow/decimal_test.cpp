@@ -1,9 +1,12 @@
-// The exact decimals of the network method's reading: the mantissa without
-// trailing zeros, the exponent, and the places that make a column whole.
+// The exact decimals of a graph file's numbers: the mantissa without
+// trailing zeros, the exponent, the places that make a column whole, and the
+// double each number was read as.
 #include "flow/input/decimal.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -69,7 +72,8 @@ TEST(Decimal, ColumnPlacesAreThoseOfItsFinestNumber) {
   decimal_column column;
   EXPECT_EQ(column.places(), 0);
   for (const char* text : {"3", "0.25", "1e4", "0", "-0.1"}) {
-    column.push_back(parse_decimal(text, std::strtod(text, nullptr)));
+    const double value = std::strtod(text, nullptr);
+    column.push_back(parse_decimal(text, value), value);
   }
   EXPECT_EQ(column.places(), 2);
   EXPECT_EQ(column.largest_exponent(), 4);
@@ -77,6 +81,80 @@ TEST(Decimal, ColumnPlacesAreThoseOfItsFinestNumber) {
   EXPECT_EQ(column.size(), 5u);
   EXPECT_EQ(column.mantissa(1), 25);
   EXPECT_EQ(column.exponent(1), -2);
+}
+
+// Texts whose double the decimal gives, and texts whose double it cannot
+// give (a negative zero, hexadecimal digits, more digits than the mantissa
+// holds, powers of ten beyond 10^22, mantissas beyond 2^53): each column
+// gives back strtod's double, bit for bit.
+TEST(Decimal, ColumnGivesTheDoubleOfEachTextBitForBit) {
+  const char* const texts[] = {
+      "0",
+      "-0",
+      "-0.0",
+      "+0e5",
+      "1",
+      "-7",
+      "0.1",
+      "0.3",
+      "-2.50",
+      "1e22",
+      "1e23",
+      "1e-22",
+      "1e-23",
+      "123.456e-5",
+      "9007199254740992",
+      "9007199254740993",
+      "-9007199254740993",
+      "0.30000000000000004",
+      "1234567890123456789",
+      "0.1234567890123456789",
+      "100000000000000000000000",
+      "4.9e-324",
+      "2.2250738585072014e-308",
+      "1.7976931348623157e308",
+      "1e-400",
+      "0x1.8p1",
+      "-0x1p-1074",
+      "0x0p0",
+      "-0x0p0",
+      "3.000000000000000000000001",
+      "8.98846567431158e307",
+      "123456789012345678",
+      "5e-1",
+      "7.",
+  };
+  decimal_column column;
+  for (const char* text : texts) {
+    const double value = std::strtod(text, nullptr);
+    column.push_back(parse_decimal(text, value), value);
+  }
+  for (std::size_t k = 0; k < column.size(); ++k) {
+    const double expected = std::strtod(texts[k], nullptr);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(column.as_double(k)),
+              std::bit_cast<std::uint64_t>(expected))
+        << texts[k];
+  }
+}
+
+TEST(Decimal, ColumnGivesTheDoubleOfEachIntegerBitForBit) {
+  const long long integers[] = {0,
+                                -1,
+                                1500,
+                                9007199254740992LL,
+                                -9007199254740992LL,
+                                9007199254740993LL,
+                                -9007199254740995LL,
+                                1234567890123456789LL,
+                                9223372036854775807LL,
+                                -9223372036854775807LL - 1};
+  decimal_column column;
+  for (long long value : integers) column.push_back(value);
+  for (std::size_t k = 0; k < column.size(); ++k) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(column.as_double(k)),
+              std::bit_cast<std::uint64_t>(static_cast<double>(integers[k])))
+        << integers[k];
+  }
 }
 
 }  // namespace

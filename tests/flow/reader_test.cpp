@@ -1,6 +1,6 @@
-// Reading flow's graph file: counts, the phase-I tableau, the files the
-// model cannot hold, the numbers kept of a file read once, and the sizing of
-// the blocks.
+// Loading flow's graph file: counts, the phase-I tableau, the files the
+// model cannot hold, the budget of the numbers kept, and the sizing of the
+// blocks.
 #include "flow/dense/passes.h"
 #include "flow/shared/exit_codes.h"
 
@@ -181,25 +181,10 @@ TEST(FlowReader, LargestEndpointIsKept) {
   EXPECT_EQ(model.blocks.aux[0][1], 2147483646);
 }
 
-TEST(FlowReader, SecondPassRefusesAFileThatChanged) {
-  platform::text_file first("2\n1\n-1\n1 2 1 5\n");
-  graph_counts counts;
-  ASSERT_EQ(count_graph(first, counts).code, 0);
-  flow_blocks blocks;
-  load_steps quiet;
-  ASSERT_EQ(allocate_blocks(counts, blocks, SIZE_MAX, quiet), 0);
-  // One record more than the blocks were sized for.
-  platform::text_file second("2\n1\n-1\n1 2 1 5\n2 1 1 5\n");
-  read_outcome result = fill_tableau(second, counts, blocks);
-  EXPECT_EQ(result.code, exit_bad_file);
-  EXPECT_EQ(result.error.reason, "il file del grafo ha cambiato contenuto tra le due letture");
-  release_blocks(blocks, 1, 1);
-}
-
 namespace {
 
-// The text's numbers kept by the first pass, as for a pipe, and the blocks
-// filled from them.
+// The text read with the budget of room, as the program reads a file, and
+// the blocks filled from the model when they can be had.
 struct kept_load {
   graph_counts counts;
   flow_blocks blocks;
@@ -208,15 +193,17 @@ struct kept_load {
 
   kept_load(const std::string& text, std::size_t room) {
     platform::text_file fp(text);
-    kept_graph kept([room](const graph_counts& so_far) {
+    dense_rules rules([room](const graph_counts& so_far) {
       const block_sizes sizes = size_blocks(so_far);
       return sizes.need.back() <= room;
     });
-    EXPECT_EQ(count_graph(fp, counts, &kept).code, 0);
-    complete = kept.complete();
+    graph_model model;
+    EXPECT_EQ(read_graph(fp, model, rules).code, 0);
+    counts = rules.counts(model);
+    complete = model.complete;
     load_steps quiet;
     allocated = allocate_blocks(counts, blocks, room, quiet);
-    if (allocated == 0) fill_tableau(kept, counts, blocks);
+    if (allocated == 0) fill_tableau(model, counts, rules.supplies(), blocks);
   }
   ~kept_load() {
     release_blocks(blocks, static_cast<std::size_t>(counts.m()),
@@ -264,7 +251,9 @@ void expect_same_blocks(const A& a, const B& b) {
   for (int k = 0; k < a.counts.n; ++k) EXPECT_EQ(a.blocks.supplies[k], b.blocks.supplies[k]);
 }
 
-TEST(FlowReader, KeptNumbersFillTheSameBlocksAsASecondRead) {
+// The tally of a reading with a budget, which counts the arcs chunk by
+// chunk as they are kept, fills the blocks of the tally of the whole model.
+TEST(FlowReader, ReadingWithABudgetFillsTheSameBlocks) {
   const std::string texts[] = {
       example,
       "3\n1\n0\n-1\n1 1 5 9\n2 7.9 1 9\n3 1 1 9\n",  // a loop, an endpoint beyond n
@@ -273,12 +262,12 @@ TEST(FlowReader, KeptNumbersFillTheSameBlocksAsASecondRead) {
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 40));
-    loaded_model read_twice = load_model(text);
-    ASSERT_EQ(read_twice.result.code, 0) << read_twice.result.error.reason;
+    loaded_model whole = load_model(text);
+    ASSERT_EQ(whole.result.code, 0) << whole.result.error.reason;
     kept_load kept(text, SIZE_MAX);
     ASSERT_TRUE(kept.complete);
     ASSERT_EQ(kept.allocated, 0);
-    expect_same_blocks(kept, read_twice);
+    expect_same_blocks(kept, whole);
   }
 }
 
@@ -370,6 +359,41 @@ TEST(FlowReader, KeepingStopsWhereTheBlocksNoLongerFit) {
   kept_load large(ring(3, 1000, 3), room);
   EXPECT_TRUE(large.complete);
   EXPECT_EQ(large.allocated, 0);
+}
+
+TEST(FlowReader, ArcsOnlyCountedPastTheBudgetCountAsKeptOnes) {
+  // No room at all: the first arc already stops the keeping, and every arc is
+  // counted as it is read.
+  const std::string texts[] = {
+      example,
+      "3\n1\n0\n-1\n1 1 5 9\n2 7.9 1 9\n3 1 1 0.5\n9 2 1 9\n",  // endpoints beyond n
+      "2\n0\n0\n1 2 -1 5\n2 1 -1 5\n",                          // a negative cycle
+      ring(5, 10000, 1000),
+      "p min 3 3\nn 1 4\nn 3 -4\na 1 2 0 3 1\na 2 3 0 10 1\na 1 3 2 10 3\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    graph_counts whole;
+    platform::text_file fp(text);
+    ASSERT_EQ(count_graph(fp, whole).code, 0);
+    kept_load counted(text, 0);
+    EXPECT_FALSE(counted.complete);
+    EXPECT_EQ(counted.allocated, exit_no_memory);
+    const graph_counts& c = counted.counts;
+    EXPECT_EQ(c.n, whole.n);
+    EXPECT_EQ(c.p, whole.p);
+    EXPECT_EQ(c.s_plus, whole.s_plus);
+    EXPECT_EQ(c.negative_cycle, whole.negative_cycle);
+    EXPECT_EQ(c.lower_bounds, whole.lower_bounds);
+    EXPECT_EQ(c.beyond_n, whole.beyond_n);
+    EXPECT_EQ(c.first_beyond, whole.first_beyond);
+    EXPECT_EQ(c.first_beyond_line, whole.first_beyond_line);
+    EXPECT_EQ(c.first_beyond_o, whole.first_beyond_o);
+    EXPECT_EQ(c.first_beyond_d, whole.first_beyond_d);
+    // A DIMACS file's S+ is known only at its end: without its arcs, every
+    // arc is taken to have a capacity row.
+    EXPECT_EQ(c.q, text[0] == 'p' ? c.p : whole.q);
+  }
 }
 
 TEST(FlowReader, EachBlockIsCheckedAgainstTheRoomWithTheBlocksBeforeIt) {

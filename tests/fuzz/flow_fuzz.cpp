@@ -1,11 +1,11 @@
-// Fuzz target for flow's loading path: file text in, the counts and the
-// phase-I tableau, or an error code, out.
+// Fuzz target for flow's loading path: file text in, the graph model, its
+// counts and the phase-I tableau, or an error code, out.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "flow/shared/exit_codes.h"
 #include "flow/dense/load.h"
+#include "flow/shared/exit_codes.h"
 #include "flow/shared/tolerance.h"
 
 namespace {
@@ -32,23 +32,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::text_file fp(text);
   eps = 1e-07;
-  graph_counts counts;
-  read_outcome result = count_graph(fp, counts);
+  dense_rules rules;
+  graph_model model;
+  const read_outcome result = read_graph(fp, model, rules);
   check_error(result);
   if (result.code != 0) {
     if (result.code != exit_too_many_nodes && result.code != exit_supply_not_zero &&
-        result.code != exit_bad_file) {
+        result.code != exit_out_of_range && result.code != exit_bad_file) {
       std::abort();
     }
     return 0;
   }
-  if (counts.n < 1 || counts.n > MAX_NODI || counts.q > counts.p) std::abort();
+  const graph_counts counts = rules.counts(model);
+  if (counts.n < 1 || counts.n > MAX_NODI || counts.q > counts.p || !model.complete ||
+      counts.p != static_cast<long long>(model.arcs()) ||
+      model.supply.size() != static_cast<std::size_t>(counts.n)) {
+    std::abort();
+  }
   flow_blocks blocks;
   load_steps quiet;
   if (allocate_blocks(counts, blocks, room, quiet) == 0) {
-    result = fill_tableau(fp, counts, blocks);
-    check_error(result);
-    if (result.code != 0 && result.code != exit_bad_file) std::abort();
+    fill_tableau(model, counts, rules.supplies(), blocks);
   }
   release_blocks(blocks, static_cast<std::size_t>(counts.m()), static_cast<std::size_t>(counts.p));
   return 0;
