@@ -1,6 +1,6 @@
-// The types that the dense method's passes, blocks, engine and listing share:
+// The types that the dense method's counts, blocks, engine and listing share:
 // the format of the engine's cell arithmetic, the node limit of the dense
-// method and the counts of its first pass.
+// method and its counts of the graph model.
 #pragma once
 
 #include <cfloat>
@@ -21,9 +21,9 @@ using wide = double;
 // The largest node count accepted.
 inline constexpr int MAX_NODI = 104;
 
-// What the counting pass finds. Counts are kept in 64 bits so that a file with
-// more records than the tableau could ever index still sizes correctly (and
-// then fails the memory check).
+// What the dense method counts of the model (passes.h). Counts are kept in
+// 64 bits so that a file with more records than the tableau could ever index
+// still sizes correctly (and then fails the memory check).
 struct graph_counts {
   int n = 0;                    // node count
   double s_plus = 0;            // sum of the supplies above zero
