@@ -209,8 +209,8 @@ TEST(ListingReader, TakesTheClosingLinesOfACostListing) {
     ASSERT_TRUE(l.chosen) << end;
     EXPECT_EQ(l.chosen->cost, -3) << end;
   }
-  EXPECT_FALSE(read_listing("Passata 1 di 1. ESC per fermare.\nNessuna soluzione elencata.\n", 0)
-                   ->chosen);
+  EXPECT_FALSE(
+      read_listing("Passata 1 di 1. ESC per fermare.\nNessuna soluzione elencata.\n", 0)->chosen);
 }
 
 // The solvers' tables are 16-bit: both ends of the range are entries.
@@ -258,8 +258,9 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
        marbin2 + "Spanning tree N. 1\n\n0\t\n\nSoluzione di costo minimo: N. 1, costo 0.\n"
                  "Spanning tree N. 2\n\n0\t\n\n",
        7, "dopo le righe finali"},
-      {"closing line cut", marbin2 + "Spanning tree N. 1\n\n0\t\n\nSoluzione di costo minimo: N. 1\n",
-       6, "non \x8a di un blocco"},
+      {"closing line cut",
+       marbin2 + "Spanning tree N. 1\n\n0\t\n\nSoluzione di costo minimo: N. 1\n", 6,
+       "non \x8a di un blocco"},
       {"flow arc line", flow + "Arco 1,2\t= 1.000\n", 3, "non \x8a un arco"},
       {"flow value", flow + "Arco (1,2)\t= 1e3\n", 3, "non valido"},
       {"flow without cost", flow + "Arco (1,2)\t= 1.000\n\n", 4, "costo"},
