@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "formats/listing_text.h"
 #include "platform/text_file.h"
 
 namespace formats {
@@ -175,8 +176,6 @@ constexpr std::string_view velda2_title_end = " di flusso";
 constexpr std::string_view velda3_pass = "Passata ";
 constexpr std::string_view velda3_pass_end = ". ESC per fermare.";
 constexpr std::string_view marbin2_start = "Inizio ricerca. ESC per fermare.";
-constexpr std::string_view flow_title =
-    "SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.";
 constexpr std::string_view interrupted = "Interrotto dall'utente.";
 
 bool is_velda2_title(std::string_view line) {
@@ -266,16 +265,45 @@ void read_blocks(lines& in, listing& out, long wanted) {
   }
 }
 
-constexpr std::string_view potentials_header = "Potenziali dei nodi:";
-constexpr std::string_view no_potentials = "Potenziali non calcolabili: ";
-constexpr std::string_view outside_header = "Archi fuori base:";
-constexpr std::string_view nonzero_header = "Archi con costo ridotto non nullo:";
+// flow's lines, and the literal parts of those that hold numbers, from the
+// definitions its writers print.
+namespace text = listing_text;
+using text::literal_part;
+constexpr std::string_view system_size[] = {literal_part(text::system_size, 0),
+                                            literal_part(text::system_size, 1),
+                                            literal_part(text::system_size, 2)};
+constexpr std::string_view network_size[] = {literal_part(text::network_size, 0),
+                                             literal_part(text::network_size, 1),
+                                             literal_part(text::network_size, 2)};
+constexpr std::string_view arc_flow[] = {literal_part(text::arc_flow, 0),
+                                         literal_part(text::arc_flow, 1),
+                                         literal_part(text::arc_flow, 2)};
+constexpr std::string_view cost_opening = literal_part(text::cost, 0);
+constexpr std::string_view pivots_opening = literal_part(text::pivots, 0);
+constexpr std::string_view potential[] = {literal_part(text::potential, 0),
+                                          literal_part(text::potential, 1)};
+constexpr std::string_view reduced_cost[] = {
+    literal_part(text::reduced_cost, 0), literal_part(text::reduced_cost, 1),
+    literal_part(text::reduced_cost, 2), literal_part(text::reduced_cost, 3)};
+// What opens the line in place of the potentials, up to its ": ".
+constexpr std::string_view no_potentials = [] {
+  const std::string_view line = text::no_potentials;
+  return line.substr(0, line.find(": ") + 2);
+}();
+// The bound word at capacity without its a-grave, and the a-grave.
+constexpr std::string_view capacity_word = [] {
+  const std::string_view word = text::at_capacity;
+  return word.substr(0, word.size() - 1);
+}();
+constexpr std::string_view a_grave =
+    std::string_view(text::at_capacity).substr(capacity_word.size());
+static_assert(a_grave == "\x85");
 
 // The bound word of a line of flow -p, a-grave in code page 437 or UTF-8;
 // empty when it is none of them.
 std::string bound_word(std::string_view s) {
-  if (s == "a zero" || s == "al limite inferiore") return std::string(s);
-  if (take(s, "alla capacit") && (s == "\x85" || s == "\xc3\xa0")) return "alla capacit\x85";
+  if (s == text::at_zero || s == text::at_lower_bound) return std::string(s);
+  if (take(s, capacity_word) && (s == a_grave || s == "\xc3\xa0")) return text::at_capacity;
   return "";
 }
 
@@ -293,7 +321,7 @@ void read_potentials(lines& in, listing& out) {
     if (line->empty()) break;
     std::string_view s = *line;
     long long node;
-    if (!take(s, "Potenziale del nodo ") || !take_integer(s, node, 1 << 30) || !take(s, "\t= ") ||
+    if (!take(s, potential[0]) || !take_integer(s, node, 1 << 30) || !take(s, potential[1]) ||
         node != static_cast<long long>(out.potentials.size()) + 1) {
       fail(in.number(), "la riga " + quoted(*line) + " non \x8a il potenziale del nodo " +
                             std::to_string(out.potentials.size() + 1));
@@ -303,7 +331,8 @@ void read_potentials(lines& in, listing& out) {
     out.potential_values.push_back(std::strtod(out.potentials.back().c_str(), nullptr));
   }
   line = in.next();
-  const std::string_view header = out.network ? nonzero_header : outside_header;
+  const std::string_view header = out.network ? std::string_view(text::nonzero_reduced_cost)
+                                              : std::string_view(text::off_basis);
   if (!line || *line != header) {
     fail(in.number(), "manca la riga " + quoted(header) + " dopo i potenziali");
   }
@@ -311,14 +340,15 @@ void read_potentials(lines& in, listing& out) {
     if (line->empty()) continue;
     std::string_view s = *line;
     long long from, to;
-    if (!take(s, "Arco (") || !take_integer(s, from, 1 << 30) || !take(s, ",") ||
-        !take_integer(s, to, 1 << 30) || !take(s, ")\tcosto ridotto ")) {
+    if (!take(s, reduced_cost[0]) || !take_integer(s, from, 1 << 30) || !take(s, reduced_cost[1]) ||
+        !take_integer(s, to, 1 << 30) || !take(s, reduced_cost[2])) {
       fail(in.number(), "la riga " + quoted(*line) + " non \x8a un arco con il suo costo ridotto");
     }
-    const std::size_t comma = s.find(", ");
+    const std::size_t comma = s.find(reduced_cost[3]);
     const std::string_view value = s.substr(0, comma);
     listed_reduced_cost a;
-    if (comma != std::string_view::npos) a.bound = bound_word(s.substr(comma + 2));
+    if (comma != std::string_view::npos)
+      a.bound = bound_word(s.substr(comma + reduced_cost[3].size()));
     if (!flow_number(value) || a.bound.empty()) {
       fail(in.number(), "costo ridotto " + quoted(s) + " non valido nella riga dell'arco");
     }
@@ -335,19 +365,19 @@ void read_flow_result(lines& in, listing& out) {
   while (std::optional<std::string_view> line = in.next()) {
     std::string_view s = *line;
     long long m, n;
-    if (take(s, "ad un sitema di ") && take_integer(s, m, 1LL << 62) && take(s, " equazioni in ") &&
-        take_integer(s, n, 1LL << 62) && s == " incognite.") {
+    if (take(s, system_size[0]) && take_integer(s, m, 1LL << 62) && take(s, system_size[1]) &&
+        take_integer(s, n, 1LL << 62) && s == system_size[2]) {
       out.equations = m;
       out.unknowns = n;
     }
     s = *line;
-    if (take(s, "ad una rete di ") && take_integer(s, n, 1LL << 62) && take(s, " nodi e ") &&
-        take_integer(s, m, 1LL << 62) && s == " archi.") {
+    if (take(s, network_size[0]) && take_integer(s, n, 1LL << 62) && take(s, network_size[1]) &&
+        take_integer(s, m, 1LL << 62) && s == network_size[2]) {
       out.network = true;
       out.nodes = n;
       out.arc_count = m;
     }
-    if (*line == "Risultato:") {
+    if (*line == text::result) {
       out.has_result = true;
       break;
     }
@@ -361,8 +391,8 @@ void read_flow_result(lines& in, listing& out) {
     std::string_view s = *line;
     long long from, to;
     listed_arc a;
-    if (!take(s, "Arco (") || !take_integer(s, from, 1 << 30) || !take(s, ",") ||
-        !take_integer(s, to, 1 << 30) || !take(s, ")\t= ") || s.empty()) {
+    if (!take(s, arc_flow[0]) || !take_integer(s, from, 1 << 30) || !take(s, arc_flow[1]) ||
+        !take_integer(s, to, 1 << 30) || !take(s, arc_flow[2]) || s.empty()) {
       fail(in.number(), "la riga " + quoted(*line) + " non \x8a un arco del risultato");
     }
     if (!flow_number(s)) {
@@ -378,7 +408,7 @@ void read_flow_result(lines& in, listing& out) {
   }
   std::optional<std::string_view> line = in.next();
   std::string_view s = line ? *line : std::string_view();
-  if (!line || !take(s, "Costo: ") || s.empty()) {
+  if (!line || !take(s, cost_opening) || s.empty()) {
     fail(in.number(), "manca la riga del costo dopo gli archi del risultato");
   }
   if (!flow_number(s)) fail(in.number(), "costo " + quoted(s) + " non valido");
@@ -387,11 +417,11 @@ void read_flow_result(lines& in, listing& out) {
   bool counted = false;
   while (std::optional<std::string_view> rest = in.next()) {
     if (rest->empty()) continue;
-    if (!counted && number_line(*rest, "Operazioni di pivot eseguite: ", "", pivots)) {
+    if (!counted && number_line(*rest, pivots_opening, "", pivots)) {
       counted = true;
       continue;
     }
-    if (!out.has_potentials && *rest == potentials_header) {
+    if (!out.has_potentials && *rest == text::potentials) {
       read_potentials(in, out);
       continue;
     }
@@ -435,7 +465,7 @@ std::optional<listing> read_listing(platform::text_file& fp, long wanted) {
     out.program = solver::velda3;
   } else if (*first == marbin2_start) {
     out.program = solver::marbin2;
-  } else if (*first == flow_title) {
+  } else if (*first == text::title) {
     out.program = solver::flow;
     read_flow_result(in, out);
     return out;

@@ -25,6 +25,8 @@
 //            "Arco (i,j)\tcosto ridotto r, B", B one of "a zero", "al limite
 //            inferiore", "alla capacit\x85"; or, for a basis that forms no tree,
 //            the one line "Potenziali non calcolabili: ...".
+//            flow writes these lines from the texts of listing_text.h, and
+//            the reader matches them by the same texts.
 //
 // A block is its header, an empty line, n lines of n numbers each followed by
 // a tab, and an empty line; the blocks are numbered 1, 2, 3 and on. A line

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "formats/listing_text.h"
 
 namespace {
 
@@ -319,6 +322,35 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
           << c.name << ": " << error.reason;
     }
   }
+}
+
+// The literal parts of a line, as the reader matches them, skip each
+// conversion whole (flags, width, precision, length), and join makes one text
+// of a line and its line feeds.
+TEST(ListingText, LiteralPartsLieBetweenTheConversions) {
+  using formats::listing_text::literal_part;
+  constexpr std::string_view arc = "Arco (%d,%d)\t= %s";
+  constexpr std::string_view arc_parts[] = {literal_part(arc, 0), literal_part(arc, 1),
+                                            literal_part(arc, 2), literal_part(arc, 3)};
+  EXPECT_EQ(arc_parts[0], "Arco (");
+  EXPECT_EQ(arc_parts[1], ",");
+  EXPECT_EQ(arc_parts[2], ")\t= ");
+  EXPECT_EQ(arc_parts[3], "");
+  constexpr std::string_view wide = "%-12.3Lf|%lld nodi, %zu%s.";
+  constexpr std::string_view wide_parts[] = {literal_part(wide, 0), literal_part(wide, 1),
+                                             literal_part(wide, 2), literal_part(wide, 3),
+                                             literal_part(wide, 4)};
+  EXPECT_EQ(wide_parts[0], "");
+  EXPECT_EQ(wide_parts[1], "|");
+  EXPECT_EQ(wide_parts[2], " nodi, ");
+  EXPECT_EQ(wide_parts[3], "");
+  EXPECT_EQ(wide_parts[4], ".");
+  constexpr std::string_view plain = literal_part(formats::listing_text::result, 0);
+  EXPECT_EQ(plain, "Risultato:");
+
+  // The line feeds around the line, and the terminating zero.
+  constexpr auto line = formats::listing_text::join("\n", formats::listing_text::cost, "\n\n");
+  EXPECT_EQ(std::string_view(line.text, sizeof line.text), std::string_view("\nCosto: %s\n\n", 13));
 }
 
 }  // namespace
