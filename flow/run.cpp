@@ -27,8 +27,10 @@
 #include "flow/dense/refine.h"
 #include "flow/dense/row_pass.h"
 #include "flow/run_status.h"
+#include "flow/shared/listing_lines.h"
 #include "flow/dense/simplex.h"
 #include "flow/shared/tolerance.h"
+#include "formats/listing_text.h"
 #include "platform/console.h"
 #include "platform/file_error.h"
 #include "platform/program_info.h"
@@ -102,13 +104,7 @@ class progress_lines : public load_steps {
   explicit progress_lines(const char* file_name) : file_name_(file_name) {}
 
   void counted(const graph_counts& counts) override {
-    console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
-    console::print(
-        "Elaborazione del file dati %s, il problema \x8a"
-        " riconducibile\n",
-        file_name_);
-    console::print("ad un sitema di %lld equazioni in %lld incognite.\n\n", counts.m(), counts.N());
-    console::print("Epsilon di macchina: %lg\n\n", eps);
+    listing_lines::header(file_name_, formats::listing_text::system_size, counts.m(), counts.N());
     warn_endpoints_beyond_n(counts);
   }
   void allocating(flow_block block) override {

@@ -9,12 +9,15 @@
 
 #include "flow/dense/passes.h"
 #include "flow/dense/simplex.h"
+#include "flow/shared/listing_lines.h"
 #include "flow/shared/tolerance.h"
+#include "formats/listing_text.h"
 #include "platform/console.h"
 
 namespace flow {
 
 namespace console = platform::console;
+namespace text = formats::listing_text;
 
 std::size_t format_3(double value, char* out, std::size_t size) {
   if (value == 0) value = 0.0;  // a negative zero prints without its sign
@@ -81,13 +84,17 @@ void show_data(double* const* tableau, const std::int32_t* base, int m, int v) {
 
 void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
                       const basic_solution& solution, const double* lower) {
+  static constexpr auto result_line = text::join("\n", text::result, "\n");
+  static constexpr auto arc_flow_line = text::join(text::arc_flow, "\n");
+  static constexpr auto cost_line = text::join(text::cost, "\n\n");
+  static constexpr auto pivots_line = text::join(text::pivots, "\n");
   char value[400];
   auto arc_line = [&](int f, double flow) {
     format_3(round_z(&flow), value, sizeof value);
     const std::int32_t* arc = aux[f];
-    console::print("Arco (%d,%d)\t= %s\n", arc[0] + 1, arc[1] + 1, value);
+    console::print(arc_flow_line.text, arc[0] + 1, arc[1] + 1, value);
   };
-  console::print("\nRisultato:\n");
+  console::put_text(result_line.text);
   for (int i = 0; i < m; ++i) {
     if (base[i] >= p) continue;  // a slack
     arc_line(base[i], static_cast<double>(solution.flows[base[i]]));
@@ -103,8 +110,8 @@ void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m,
   }
   console::print("\n");
   format_3(solution.cost, value, sizeof value);
-  console::print("Costo: %s\n\n", value);
-  console::print("Operazioni di pivot eseguite: %ld\n", static_cast<long>(pivot_count));
+  console::print(cost_line.text, value);
+  console::print(pivots_line.text, static_cast<long>(pivot_count));
 }
 
 void print_potentials(const network_data& network, const std::int32_t* base, int m,
@@ -112,35 +119,35 @@ void print_potentials(const network_data& network, const std::int32_t* base, int
   const int n = network.n, p = network.p;
   const std::vector<long double>& y = solution.potentials;
   if (y.empty()) {
-    console::print("\nPotenziali non calcolabili: la base finale non forma un albero.\n");
+    listing_lines::no_potentials();
     return;
   }
   char value[400];
-  console::print("\nPotenziali dei nodi:\n");
+  listing_lines::potentials_title();
   for (int k = 0; k < n; ++k) {
     format_3(y[k], value, sizeof value);
-    console::print("Potenziale del nodo %d\t= %s\n", k + 1, value);
+    listing_lines::potential(k + 1, value);
   }
   std::vector<unsigned char> basic(p + network.q, 0);
   for (int i = 0; i < m; ++i) {
     if (base[i] < p + network.q) basic[base[i]] = 1;
   }
   auto node = [&](std::int32_t index) { return dense_node(index, n); };
-  console::print("\nArchi fuori base:\n");
+  listing_lines::arcs_title(listing_lines::arc_group::off_basis);
   for (int f = 0; f < p; ++f) {
     const int g = network.row_of_arc[f];
     const char* bound = nullptr;
     if (!basic[f]) {
-      bound = lower != nullptr && lower[f] != 0 ? "al limite inferiore" : "a zero";
+      bound = lower != nullptr && lower[f] != 0 ? text::at_lower_bound : text::at_zero;
     } else if (g >= 0 && !basic[p + g]) {
-      bound = "alla capacit\x85";
+      bound = text::at_capacity;
     } else {
       continue;  // an arc of the tree
     }
     const std::int32_t* arc = network.aux[f];
     const long double reduced = network.costi[f] - y[node(arc[0])] + y[node(arc[1])];
     format_3(reduced, value, sizeof value);
-    console::print("Arco (%d,%d)\tcosto ridotto %s, %s\n", arc[0] + 1, arc[1] + 1, value, bound);
+    listing_lines::reduced_cost(arc[0] + 1, arc[1] + 1, value, bound);
   }
 }
 

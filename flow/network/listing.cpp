@@ -6,14 +6,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
-#include "flow/shared/tolerance.h"
+#include "flow/shared/listing_lines.h"
+#include "formats/listing_text.h"
 #include "platform/console.h"
 
 namespace flow {
 
 namespace console = platform::console;
+namespace text = formats::listing_text;
 
 namespace {
 
@@ -111,38 +114,34 @@ std::vector<std::int32_t> connected_parts(const std::vector<std::int32_t>& from,
 }  // namespace
 
 void print_header(const char* file_name, const graph_model& file, bool exact) {
-  console::print("\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n");
-  console::print(
-      "Elaborazione del file dati %s, il problema \x8a"
-      " riconducibile\n",
-      file_name);
-  console::print("ad una rete di %lld nodi e %lld archi.\n\n", static_cast<long long>(file.nodes),
-                 static_cast<long long>(file.arcs()));
-  console::print("Epsilon di macchina: %lg\n\n", eps);
-  if (!exact) {
-    console::print(
-        "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n");
-  }
+  listing_lines::header(file_name, text::network_size, static_cast<long long>(file.nodes),
+                        static_cast<long long>(file.arcs()), exact ? "" : text::extended_note);
 }
 
 template <typename Number>
 void list_flows(const network_problem<Number>& problem, const std::vector<Number>& flow,
                 const scales& s) {
-  console::print("\nRisultato:\n");
-  // "Arco (%d,%d)\t= %s\n", put together here: a listing may have millions.
+  static constexpr auto result_line = text::join("\n", text::result, "\n");
+  static constexpr auto cost_line = text::join("\n", text::cost, "\n");
+  // The line of text::arc_flow put together here from its parts: a listing
+  // may have millions.
+  static constexpr std::string_view opening = text::literal_part(text::arc_flow, 0);
+  static constexpr std::string_view between = text::literal_part(text::arc_flow, 1);
+  static constexpr std::string_view before_flow = text::literal_part(text::arc_flow, 2);
+  console::put_text(result_line.text);
   std::string line;
   for (std::size_t k = 0; k < flow.size(); ++k) {
     if (flow[k] == 0) continue;
-    line.assign("Arco (");
+    line.assign(opening);
     line += std::to_string(problem.from[k] + 1);
-    line.push_back(',');
+    line += between;
     line += std::to_string(problem.to[k] + 1);
-    line += ")\t= ";
+    line += before_flow;
     append_flow(line, flow[k], s);
     line.push_back('\n');
     console::put_raw(line);
   }
-  console::print("\nCosto: %s\n", cost_text(problem, flow, s).c_str());
+  console::print(cost_line.text, cost_text(problem, flow, s).c_str());
 }
 
 template <typename Number>
@@ -157,21 +156,21 @@ void list_potentials(const network_problem<Number>& problem, const std::vector<N
   for (std::size_t k = 0; k < nodes; ++k) {
     y[k] = wide_number{potential[k]} - origin[static_cast<std::size_t>(part[k])];
   }
-  console::print("\nPotenziali dei nodi:\n");
+  listing_lines::potentials_title();
   for (std::size_t k = 0; k < nodes; ++k) {
-    console::print("Potenziale del nodo %zu\t= %s\n", k + 1, potential_text(y[k], s).c_str());
+    listing_lines::potential(static_cast<int>(k + 1), potential_text(y[k], s).c_str());
   }
-  console::print("\nArchi con costo ridotto non nullo:\n");
+  listing_lines::arcs_title(listing_lines::arc_group::nonzero_reduced_cost);
   for (std::size_t k = 0; k < problem.arcs(); ++k) {
     const auto o = static_cast<std::size_t>(problem.from[k]);
     const auto d = static_cast<std::size_t>(problem.to[k]);
     const wide_number reduced = wide_number{problem.cost[k]} - y[o] + y[d];
     if (reduced == 0) continue;
-    const char* bound = reduced < 0    ? "alla capacit\x85"
-                        : flow[k] == 0 ? "a zero"
-                                       : "al limite inferiore";
-    console::print("Arco (%zu,%zu)\tcosto ridotto %s, %s\n", o + 1, d + 1,
-                   potential_text(reduced, s).c_str(), bound);
+    const char* bound = reduced < 0    ? text::at_capacity
+                        : flow[k] == 0 ? text::at_zero
+                                       : text::at_lower_bound;
+    listing_lines::reduced_cost(static_cast<int>(o + 1), static_cast<int>(d + 1),
+                                potential_text(reduced, s).c_str(), bound);
   }
 }
 

@@ -1,12 +1,23 @@
-// The "%.3lf" formatter of the dumps and the listing.
+// The "%.3lf" formatter of the dumps and the listing, and the listings of
+// both methods as the reader of listings takes them back, on a file and on a
+// terminal.
 #include "flow/dense/listing.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "capture.h"
+#include "flow/dense/simplex.h"
+#include "flow/network/listing.h"
+#include "flow/shared/listing_lines.h"
+#include "formats/listing.h"
+#include "formats/listing_text.h"
 
 namespace flow {
 
@@ -64,6 +75,125 @@ TEST(FlowListing, LongDoublesKeepTheirOwnRounding) {
   EXPECT_EQ(format_wide(-0.0L), "0.000");
   EXPECT_EQ(format_wide(-0.0004L), "-0.000");
   EXPECT_EQ(format_wide(static_cast<long double>(1e300)), c_format(1e300));  // a double as it is
+}
+
+// --- the listings of both methods
+
+namespace {
+
+// One graph listed by either method: 3 nodes, the arcs 1->3, 2->3, 1->2 (at
+// its capacity) and 3->1 (at zero), the flows 1, 3, 3 and 0, the costs 3, 1,
+// 1 and 1, the potentials 3, 1 and 0; so the reduced costs are 0, 0, -1
+// and 4.
+enum class method { dense, network };
+
+struct listed_graph {
+  std::vector<std::int32_t> from{0, 1, 0, 2}, to{2, 2, 1, 0};
+  std::vector<long long> flows{1, 3, 3, 0}, costs{3, 1, 1, 1}, potentials{3, 1, 0};
+};
+
+// The listing with -p as the method writes it, header included, for a file
+// named file_name.
+void write_listing(method solver, const char* file_name) {
+  const listed_graph g;
+  if (solver == method::network) {
+    network_file file;
+    file.nodes = 3;
+    file.from = g.from;
+    file.to = g.to;
+    print_header(file_name, file, false);
+    network_problem<long long> problem;
+    problem.from = g.from;
+    problem.to = g.to;
+    problem.cost = g.costs;
+    list_flows(problem, g.flows, scales{});
+    list_potentials(problem, g.flows, g.potentials, scales{});
+    return;
+  }
+  listing_lines::header(file_name, formats::listing_text::system_size, 3, 7);
+  // Rows 1 and 2 of the nodes, the capacity row of arc 1->2; its slack is
+  // not in the basis, so the arc sits at its capacity.
+  std::int32_t arcs[4][2] = {{0, 2}, {1, 2}, {0, 1}, {2, 0}};
+  std::int32_t* aux[4] = {arcs[0], arcs[1], arcs[2], arcs[3]};
+  const double costs[4] = {3, 1, 1, 1};
+  const std::int32_t base[3] = {0, 1, 2};
+  network_data network;
+  network.n = 3;
+  network.p = 4;
+  network.q = 1;
+  network.costi = costs;
+  network.aux = aux;
+  network.arc_of_row = {2};
+  network.row_of_arc = {-1, -1, 0, -1};
+  basic_solution solution;
+  solution.state = basis_state::optimal;
+  solution.flows.assign(g.flows.begin(), g.flows.end());
+  solution.cost = 9;
+  solution.potentials.assign(g.potentials.begin(), g.potentials.end());
+  const std::int32_t pivots = pivot_count;
+  pivot_count = 3;
+  stampa_risultato(base, aux, 3, 4, solution);
+  pivot_count = pivots;
+  print_potentials(network, base, 3, solution);
+}
+
+}  // namespace
+
+TEST(FlowListingLines, BothMethodsListingsReadBack) {
+  const listed_graph g;
+  for (const method solver : {method::dense, method::network}) {
+    SCOPED_TRACE(solver == method::dense ? "dense" : "-r");
+    const std::string out = test_capture::captured_stdout([&] {
+      platform::console::force_mode(platform::console::mode::stream, false);
+      write_listing(solver, "g.txt");
+    });
+    const formats::listing l = formats::read_listing(out, 0).value();
+    EXPECT_EQ(l.program, formats::solver::flow);
+    EXPECT_EQ(l.network, solver == method::network);
+    EXPECT_EQ(solver == method::network ? l.nodes : l.equations, 3);
+    EXPECT_EQ(solver == method::network ? l.arc_count : l.unknowns,
+              solver == method::network ? 4 : 7);
+    ASSERT_EQ(l.arcs.size(), 3u);  // the arc of no flow is not listed
+    for (std::size_t k = 0; k < l.arcs.size(); ++k) {
+      EXPECT_EQ(l.arcs[k].from, g.from[k] + 1);
+      EXPECT_EQ(l.arcs[k].to, g.to[k] + 1);
+    }
+    EXPECT_EQ(l.arcs[1].text, "3.000");
+    EXPECT_EQ(l.cost, "9.000");
+    EXPECT_EQ(l.potentials, (std::vector<std::string>{"3.000", "1.000", "0.000"}));
+    ASSERT_EQ(l.reduced_costs.size(), 2u);
+    EXPECT_EQ(l.reduced_costs[0].from, 1);
+    EXPECT_EQ(l.reduced_costs[0].to, 2);
+    EXPECT_EQ(l.reduced_costs[0].text, "-1.000");
+    EXPECT_EQ(l.reduced_costs[0].bound, formats::listing_text::at_capacity);
+    EXPECT_EQ(l.reduced_costs[1].from, 3);
+    EXPECT_EQ(l.reduced_costs[1].text, "4.000");
+    EXPECT_EQ(l.reduced_costs[1].bound, formats::listing_text::at_zero);
+  }
+}
+
+// On a UTF-8 terminal the literal text is converted and what a line inserts
+// is not: the e-grave of the header becomes UTF-8, while the file's name and
+// the bound word, inserted, keep their bytes of code page 437 (as they always
+// have); tabs are written as blanks.
+TEST(FlowListingLines, OnATerminalOnlyTheLiteralTextIsConverted) {
+  for (const method solver : {method::dense, method::network}) {
+    SCOPED_TRACE(solver == method::dense ? "dense" : "-r");
+    const std::string out = test_capture::captured_stdout([&] {
+      platform::console::force_mode(platform::console::mode::terminal, true);
+      write_listing(solver, "citt\x85.txt");
+    });
+    platform::console::force_mode(platform::console::mode::stream, false);
+    EXPECT_NE(out.find("\nElaborazione del file dati citt\x85.txt, il problema \xc3\xa8 "
+                       "riconducibile\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\nArco (1,2)      costo ridotto -1.000, alla capacit\x85\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\nPotenziale del nodo 3   = 0.000\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\t'), std::string::npos) << out;
+  }
 }
 
 }  // namespace flow
