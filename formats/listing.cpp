@@ -288,7 +288,9 @@ constexpr std::string_view reduced_cost[] = {
 // What opens the line in place of the potentials, up to its ": ".
 constexpr std::string_view no_potentials = [] {
   const std::string_view line = text::no_potentials;
-  return line.substr(0, line.find(": ") + 2);
+  std::size_t end = 0;
+  while (line.substr(end, 2) != ": ") ++end;
+  return line.substr(0, end + 2);
 }();
 // The bound word at capacity without its a-grave, and the a-grave.
 constexpr std::string_view capacity_word = [] {

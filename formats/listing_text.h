@@ -76,17 +76,30 @@ inline constexpr char no_potentials[] =
 
 // --- working with the lines
 
+// Whether ch may stand between a conversion's '%' and its letter (flags,
+// width, precision, length).
+consteval bool is_modifier(char ch) {
+  constexpr std::string_view modifiers = "-+ #0123456789.*hlLqjzt";
+  for (std::size_t k = 0; k < modifiers.size(); ++k) {
+    if (modifiers[k] == ch) return true;
+  }
+  return false;
+}
+
 // Part k (from 0) of format's literal text: what stands before its
 // conversion k + 1, or after the last conversion ("Arco (", ",", ")\t= " and
-// "" for "Arco (%d,%d)\t= %s").
+// "" for "Arco (%d,%d)\t= %s"). Indexes, not find: GCC's build with the
+// sanitizers takes the pointers that find compares for no constants.
 consteval std::string_view literal_part(std::string_view format, int k) {
   std::size_t start = 0;
-  for (;; --k) {
-    const std::size_t percent = format.find('%', start);
-    if (k == 0) return format.substr(start, percent - std::min(percent, start));
-    if (percent == std::string_view::npos) throw "the format has fewer conversions";
-    start = format.find_first_not_of("-+ #0123456789.*hlLqjzt", percent + 1) + 1;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (k-- == 0) return format.substr(start, i - start);
+    for (++i; i < format.size() && is_modifier(format[i]);) ++i;
+    start = i + 1;  // past the conversion's letter
   }
+  if (k != 0) throw "the format has fewer conversions";
+  return format.substr(start);
 }
 
 // A literal text of N - 1 bytes and its terminating zero.
