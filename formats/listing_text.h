@@ -3,7 +3,7 @@
 // solvers' listings (formats/listing.h) takes them apart.
 //
 // Each line is given without its line feeds, in code page 437 as flow writes
-// it, with the conversions of the value it prints; a writer puts the line
+// it, with the conversions of the values it prints; a writer puts the line
 // feeds around it with join, so that the line and its empty lines still go
 // out in one print. The reader matches the literal parts between the
 // conversions (literal_part), so that a line and the reader's view of it
@@ -86,10 +86,11 @@ consteval bool is_modifier(char ch) {
   return false;
 }
 
-// Part k (from 0) of format's literal text: what stands before its
-// conversion k + 1, or after the last conversion ("Arco (", ",", ")\t= " and
-// "" for "Arco (%d,%d)\t= %s"). Indexes, not find: GCC's build with the
-// sanitizers takes the pointers that find compares for no constants.
+// The literal text of format between its conversions k and k + 1, k from 0:
+// before the first one for 0, after the last one for the count of them
+// ("Arco (", ",", ")\t= " and "" for "Arco (%d,%d)\t= %s"). Indexes, not
+// find: GCC's build with the sanitizers takes the pointers that find compares
+// for no constants.
 consteval std::string_view literal_part(std::string_view format, int k) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < format.size(); ++i) {

@@ -327,7 +327,7 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
 // The literal parts of a line, as the reader matches them, skip each
 // conversion whole (flags, width, precision, length), and join makes one text
 // of a line and its line feeds.
-TEST(ListingText, LiteralPartsLieBetweenTheConversions) {
+TEST(ListingText, LiteralTextLiesBetweenTheConversions) {
   using formats::listing_text::literal_part;
   constexpr std::string_view arc = "Arco (%d,%d)\t= %s";
   constexpr std::string_view arc_parts[] = {literal_part(arc, 0), literal_part(arc, 1),
