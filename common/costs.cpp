@@ -3,9 +3,7 @@
 
 #include <charconv>
 #include <cstring>
-#include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "platform/console.h"
 
@@ -17,8 +15,8 @@ bool costs_listed = false;
 
 namespace {
 
-bool distinct_counted = false;
-std::unordered_set<std::string> distinct_flows;
+bool (*first_listing_of_flow)(const std::int16_t (*)[MAX_NODI]) = nullptr;
+std::size_t distinct_flows = 0;
 
 bool any_listed = false;
 std::int32_t cheapest_number = 0;
@@ -45,7 +43,9 @@ void take_costs_option(int& argc, char** argv, int first) {
   argc = kept;
 }
 
-void count_distinct_flows() { distinct_counted = true; }
+void count_distinct_flows(bool (*first_listing)(const std::int16_t (*m)[MAX_NODI])) {
+  first_listing_of_flow = first_listing;
+}
 
 std::int64_t flow_cost(const std::int16_t (*m)[MAX_NODI]) {
   std::int64_t sum = 0;
@@ -68,16 +68,7 @@ char* write_cost_line(char* p, std::int64_t cost, std::int32_t number,
     cheapest_cost = cost;
     cheapest_number = number;
   }
-  if (distinct_counted) {
-    std::string key(reinterpret_cast<const char*>(&m[0][0]),
-                    sizeof(std::int16_t) * MAX_NODI * static_cast<std::size_t>(nnodi));
-    // Only the first nnodi entries of each row are the flow.
-    for (int i = 0; i < nnodi; ++i) {
-      std::memset(key.data() + sizeof(std::int16_t) * (MAX_NODI * i + nnodi), 0,
-                  sizeof(std::int16_t) * (MAX_NODI - nnodi));
-    }
-    distinct_flows.insert(std::move(key));
-  }
+  if (first_listing_of_flow != nullptr && first_listing_of_flow(m)) ++distinct_flows;
   std::memcpy(p, cost_word.data(), cost_word.size());
   p += cost_word.size();
   // An int64 takes at most 20 characters with its sign.
@@ -100,8 +91,8 @@ void print_cost_summary(bool stopped) {
     console::print("Soluzione di costo minimo%s: N. %ld, costo %lld.\n", stopped ? " finora" : "",
                    static_cast<long>(cheapest_number), static_cast<long long>(cheapest_cost));
   }
-  if (distinct_counted) {
-    console::print("Flussi distinti elencati: %zu.\n", distinct_flows.size());
+  if (first_listing_of_flow != nullptr) {
+    console::print("Flussi distinti elencati: %zu.\n", distinct_flows);
   }
 }
 

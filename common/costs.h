@@ -22,8 +22,10 @@ extern bool costs_listed;
 // words after it and lowering argc; sets costs_listed when there was one.
 void take_costs_option(int& argc, char** argv, int first);
 
-// Also count the distinct flows listed (velda3, whose passes repeat them).
-void count_distinct_flows();
+// Also count the distinct flows listed (velda3, whose passes repeat them):
+// first_listing tells, for each flow as it is listed, whether it is listed
+// for the first time in the run.
+void count_distinct_flows(bool (*first_listing)(const std::int16_t (*m)[MAX_NODI]));
 
 // Sum of c[i][j] * m[i][j] over the first nnodi rows and columns.
 std::int64_t flow_cost(const std::int16_t (*m)[MAX_NODI]);

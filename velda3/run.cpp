@@ -12,6 +12,7 @@
 #include "common/screen.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
+#include "velda3/distinct.h"
 #include "velda3/passes.h"
 #include "velda3/search.h"
 
@@ -32,7 +33,7 @@ int run(int argc, char** argv) {
   console::init();
   platform::answer_info_request(argc, argv, "velda3");
   take_costs_option(argc, argv, 2);
-  count_distinct_flows();
+  count_distinct_flows(first_listing_in_run);
   load_graph_named_on_command_line(argc, argv, usage);
   load_result checked = check_limits();
   if (checked.code != 0) exit_bad_graph(checked.error);

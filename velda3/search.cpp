@@ -161,11 +161,6 @@ void azzera_sub_mat(std::int16_t n) {
   }
 }
 
-std::int16_t var_step(std::int16_t min, std::int16_t max) {
-  // Divided and rounded in floating point, then cut toward zero.
-  double exact = static_cast<double>(max - min) / pass + 0.5;
-  std::int16_t r = w16(static_cast<int>(exact));
-  return r == 0 ? std::int16_t{1} : r;
-}
+std::int16_t var_step(std::int16_t min, std::int16_t max) { return step_at_pass(min, max, pass); }
 
 }  // namespace velda3

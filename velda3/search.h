@@ -47,6 +47,13 @@ void azzera_sub_mat(std::int16_t n);
 // The step of this pass over the range from min to max: the range divided by
 // pass, rounded half up, and 1 where that gives 0.
 std::int16_t var_step(std::int16_t min, std::int16_t max);
+// var_step at pass p.
+inline std::int16_t step_at_pass(std::int16_t min, std::int16_t max, int p) {
+  // Divided and rounded in floating point, then cut toward zero.
+  double exact = static_cast<double>(max - min) / p + 0.5;
+  auto r = static_cast<std::int16_t>(static_cast<int>(exact));
+  return r == 0 ? std::int16_t{1} : r;
+}
 
 #ifdef VELDA3_COUNT_STORES
 // Calls of imposta so far (benchmark builds only).

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/console.h"
 #include "tests/support/capture.h"
 #include "tests/support/integer_listing.h"
+#include "velda3/distinct.h"
 #include "velda3/passes.h"
 #include "velda3/search.h"
 
@@ -202,9 +204,9 @@ std::size_t check_run(const graph& g, int first) {
   return found.size();
 }
 
-// A random graph: a few arcs with small ranges and now and then a lower bound
-// above 0, supplies from a flow within the bounds.
-graph random_graph(std::mt19937& random, int nodes, int round) {
+// A random graph: a few arcs with ranges up to widest and now and then a
+// lower bound above 0, supplies from a flow within the bounds.
+graph random_graph(std::mt19937& random, int nodes, int round, int widest = 4) {
   graph g{nodes, std::vector<int>(nodes), {}};
   int arc_count = nodes * nodes - static_cast<int>(random() % nodes);
   std::vector<std::vector<int>> chosen(nodes, std::vector<int>(nodes));
@@ -212,7 +214,7 @@ graph random_graph(std::mt19937& random, int nodes, int round) {
     int from = static_cast<int>(random() % nodes);
     int to = static_cast<int>(random() % nodes);
     int lower = random() % 6 == 0 ? 1 : 0;
-    int upper = lower + static_cast<int>(random() % 5);
+    int upper = lower + static_cast<int>(random() % (widest + 1));
     if (round % 7 == 6 && a == 0) upper = lower - 1;  // admits no value
     // The driver refuses a loop whose bounds leave out 0 (LimitsOfTheLoops).
     if (from == to) {
@@ -578,6 +580,128 @@ TEST(Listing, PairWithoutValuesStopsEveryBranch) {
     g.arcs.push_back(a);
     EXPECT_TRUE(run_passes(g, 1, 5).empty()) << a.from << "->" << a.to;
   }
+}
+
+// The count of distinct flows against a set of the flows themselves, after
+// every listing of whole runs (so for a run stopped by ESC at any listing as
+// well), from several first passes.
+struct distinct_totals {
+  std::size_t listings = 0, repeated = 0;
+  // Flows a pass lists although an earlier pass of the same run, on whose
+  // grid they lie, did not: the pruning of that pass saw other entries.
+  std::size_t off_path = 0;
+  std::size_t bytes_kept = 0, distinct = 0;
+};
+
+// The listing handed to counted as the program hands it a listed flow.
+bool first_listing_of(listed_flows& counted, const listing& one) {
+  std::int16_t m[MAX_NODI][MAX_NODI] = {};
+  for (std::size_t i = 0; i < one.flow.size(); ++i) {
+    for (std::size_t j = 0; j < one.flow.size(); ++j) {
+      m[i][j] = static_cast<std::int16_t>(one.flow[i][j]);
+    }
+  }
+  return counted.first_listing(m, one.pass);
+}
+
+void check_distinct(const graph& g, int first, distinct_totals& totals) {
+  std::vector<listing> found = run_passes(g, first);
+  auto b = bounds_of(g);
+  listed_flows counted;
+  std::set<matrix> seen;
+  std::vector<std::set<matrix>> by_pass(static_cast<std::size_t>(d_k_max) + 2);
+  for (std::size_t l = 0; l < found.size(); ++l) {
+    const listing& one = found[l];
+    bool first_time = seen.insert(one.flow).second;
+    ASSERT_EQ(first_listing_of(counted, one), first_time)
+        << "listing " << l + 1 << " of pass " << one.pass;
+    by_pass[static_cast<std::size_t>(one.pass)].insert(one.flow);
+    totals.repeated += first_time ? 0 : 1;
+  }
+  for (int p = first; p <= d_k_max; ++p) {
+    for (const matrix& x_p : by_pass[static_cast<std::size_t>(p)]) {
+      for (int q = first; q < p; ++q) {
+        bool on_grid = true;
+        for (int n = 0; n + 1 < g.nodes; ++n) {
+          for (int h = n + 1; h + 1 < g.nodes; ++h) {
+            for (auto [i, j] : {std::pair{n, h}, std::pair{h, n}}) {
+              int step = grid_step(b[i][j].upper - b[i][j].lower, q);
+              on_grid = on_grid && (x_p[i][j] - b[i][j].lower) % step == 0;
+            }
+          }
+        }
+        if (on_grid && by_pass[static_cast<std::size_t>(q)].count(x_p) == 0) ++totals.off_path;
+      }
+    }
+  }
+  totals.listings += found.size();
+  totals.bytes_kept += counted.bytes_kept();
+  totals.distinct += seen.size();
+}
+
+TEST(Distinct, CountsEveryFlowOnceAtItsFirstListing) {
+  distinct_totals totals;
+  // The worked example, and the shape of bench/velda3.sh on five nodes.
+  check_distinct({3, {4, 0, -4}, {{0, 1, 0, 3}, {1, 2, 0, 5}, {0, 2, 1, 4}}}, 1, totals);
+  graph bench{5, {4, 0, 0, 0, -4}, {}};
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 5; ++j) {
+      if (i != j && (6 * i + j) % 4 != 0) bench.arcs.push_back({i, j, 0, 4 + (3 * i + 5 * j) % 5});
+    }
+  }
+  for (int first : {1, 2, 4}) check_distinct(bench, first, totals);
+  // Random graphs of 3 to 6 nodes, tight and wide bounds, first passes from 1.
+  std::mt19937 random(29);
+  for (int round = 0; round < 90; ++round) {
+    int nodes = 3 + round % 3 + (round % 10 == 9 ? 1 : 0);
+    int widest = round % 4 == 0 ? 1 : (round % 4 == 1 ? 4 : 9);
+    if (nodes == 6) widest = 3;
+    graph g = random_graph(random, nodes, round, widest);
+    SCOPED_TRACE("round " + std::to_string(round) + "\n" + file_text(g));
+    check_distinct(g, 1 + round % 3, totals);
+  }
+  // The runs repeat flows, and list some that an earlier pass with them on its
+  // grid did not: what the grids alone cannot tell.
+  EXPECT_GT(totals.listings, 20000u);
+  EXPECT_GT(totals.repeated, totals.listings / 2);
+  EXPECT_GT(totals.off_path, 50u);
+  // A few bytes a flow kept.
+  EXPECT_LE(totals.bytes_kept, 16 * totals.distinct);
+}
+
+TEST(Distinct, PassesThatTryTheSameValuesListOnlyRepeats) {
+  // Ranges 2 and 3: from pass 3 on every step is 1, so passes 3 to 6 list
+  // the same flows; two nodes try no entry over its range, and every pass is
+  // the first one again.
+  graph g{4,
+          {3, 0, 0, -3},
+          {{0, 1, 0, 3},
+           {1, 2, 0, 2},
+           {2, 3, 0, 3},
+           {0, 2, 1, 3},
+           {1, 3, 0, 2},
+           {0, 3, 0, 6},
+           {2, 1, 0, 2}}};
+  std::vector<listing> found = run_passes(g, 1);
+  ASSERT_EQ(d_k_max, 6);
+  listed_flows counted;
+  std::size_t after_third = 0;
+  for (const listing& one : found) {
+    bool first_time = first_listing_of(counted, one);
+    if (one.pass > 3) {
+      EXPECT_FALSE(first_time);
+      ++after_third;
+    }
+  }
+  EXPECT_GT(after_third, 10u);
+  std::vector<listing> two = run_passes({2, {2, -2}, {{0, 1, 0, 5}, {1, 0, 0, 5}}}, 1);
+  listed_flows two_counted;
+  std::size_t new_flows = 0;
+  for (const listing& one : two) {
+    new_flows += first_listing_of(two_counted, one) ? 1 : 0;
+  }
+  EXPECT_GT(new_flows, 0u);
+  EXPECT_EQ(new_flows * 5, two.size());
 }
 
 }  // namespace
