@@ -51,16 +51,18 @@ void listed_flows::key_of(const std::int16_t (*m)[MAX_NODI]) {
   // within f_out, so each choice less its lowest value fits in 16 bits
   // without a sign.
   std::uint8_t* p = key_.data();
-  auto put = [&p](int offset) {
+  for (const choice& c : choices_) {
+    std::int16_t value;
+    if (c.entry >= 0) {
+      value = m[c.entry / MAX_NODI][c.entry % MAX_NODI];
+    } else {
+      const std::int16_t* row = m[-1 - c.entry];
+      value = 0;
+      for (int j = 0; j < nnodi; ++j) value = static_cast<std::int16_t>(value + row[j]);
+    }
+    auto offset = static_cast<std::uint16_t>(value - c.lowest);
     *p++ = static_cast<std::uint8_t>(offset >> 8);
     *p++ = static_cast<std::uint8_t>(offset);
-  };
-  for (int n = 0; n + 1 < nnodi; ++n) {
-    std::int16_t out = 0;
-    for (int j = 0; j < nnodi; ++j) out = static_cast<std::int16_t>(out + m[n][j]);
-    put(out - f_out[n][0]);
-    for (int j = n + 1; j < nnodi; ++j) put(m[n][j] - k[n][j][0]);
-    for (int i = n + 1; i < nnodi; ++i) put(m[i][n] - k[i][n][0]);
   }
 }
 
@@ -129,8 +131,23 @@ bool listed_flows::walk_to(kept_flows& kept) const {
 }
 
 void listed_flows::begin_pass(int pass_number) {
+  if (current_pass_ == 0) {
+    // The choices of the search for node n: its outflow, its row right of the
+    // diagonal, its column below it. The last entry of a row or a column
+    // takes what the choices before it leave, and a choice between bounds
+    // that are equal has one value: neither tells flows apart.
+    for (int n = 0; n + 1 < nnodi; ++n) {
+      if (f_out[n][1] > f_out[n][0]) choices_.push_back({-1 - n, f_out[n][0]});
+      for (int h = n + 1; h + 1 < nnodi; ++h) {
+        if (k[n][h][1] > k[n][h][0]) choices_.push_back({n * MAX_NODI + h, k[n][h][0]});
+      }
+      for (int h = n + 1; h + 1 < nnodi; ++h) {
+        if (k[h][n][1] > k[h][n][0]) choices_.push_back({h * MAX_NODI + n, k[h][n][0]});
+      }
+    }
+    key_size_ = 2 * choices_.size();
+  }
   current_pass_ = pass_number;
-  key_size_ = nnodi > 0 ? 2 * (static_cast<std::size_t>(nnodi) * nnodi - 1) : 0;
   for (kept_flows& kept : kept_) {
     kept.read_chunk = 0;
     kept.read_at = 0;

@@ -36,7 +36,8 @@ class listed_flows {
  private:
   // A flow as the choices of the search, in the order it makes them, each
   // from the lowest value it can take, as 16 bits with the high byte first:
-  // the keys compare as memcmp compares them.
+  // the keys compare as memcmp compares them. Choices that have one value
+  // only are left out.
   static constexpr std::size_t key_room = 2 * integer::MAX_NODI * integer::MAX_NODI;
   using key = std::array<std::uint8_t, key_room>;
 
@@ -70,6 +71,14 @@ class listed_flows {
   void read_next(kept_flows& kept) const;
   bool walk_to(kept_flows& kept) const;
   void keep(kept_flows& kept) const;
+
+  // Where each choice of a key comes from: an outflow (entry below 0, node
+  // -1 - entry) or an entry i * MAX_NODI + j; and its lowest value.
+  struct choice {
+    int entry;
+    std::int16_t lowest;
+  };
+  std::vector<choice> choices_;
 
   int current_pass_ = 0;
   bool repeats_ = false;      // the pass tries what an earlier one tried
