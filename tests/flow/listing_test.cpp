@@ -97,7 +97,7 @@ struct listed_graph {
 void write_listing(method solver, const char* file_name) {
   const listed_graph g;
   if (solver == method::network) {
-    network_file file;
+    graph_model file;
     file.nodes = 3;
     file.from = g.from;
     file.to = g.to;
