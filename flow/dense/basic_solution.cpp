@@ -70,8 +70,13 @@ basic_solution solve_basis(const network_data& network, const std::int32_t* base
   result.flows.assign(p, 0.0L);
   std::vector<long double>& x = result.flows;
 
+  // A basis that still holds an artificial variable (the one that a phase
+  // ended early with) gives no solution of the graph's own columns.
   std::vector<unsigned char> basic(p + q, 0);
-  for (int i = 0; i < m; ++i) basic[base[i]] = 1;
+  for (int i = 0; i < m; ++i) {
+    if (base[i] >= p + q) return result;
+    basic[base[i]] = 1;
+  }
   // A capacity row with neither its arc nor its slack in the basis makes the
   // basis singular.
   for (int g = 0; g < q; ++g) {

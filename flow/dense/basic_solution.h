@@ -68,7 +68,8 @@ struct basic_solution {
 // Whether a double holds the solution's cost and each of its flows.
 bool within_double(const basic_solution& solution);
 
-// The solution of the basis in base (m rows, no artificial variable).
+// The solution of the basis in base (m rows); singular when the basis holds
+// an artificial variable.
 basic_solution solve_basis(const network_data& network, const std::int32_t* base, int m);
 
 // The flows of the graph with lower bounds, from those of the graph less

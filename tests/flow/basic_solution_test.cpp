@@ -69,6 +69,8 @@ TEST(FlowBasicSolution, EveryKindOfBasis) {
       {"beyond a capacity", {0, 1, 3}, basis_state::infeasible, {4, 4, 0}, 8},
       // The capacity row has neither its arc nor its slack.
       {"a capacity row left bare", {1, 2, 1}, basis_state::singular, {}, 0},
+      // An artificial variable (columns 4 to 6) that a phase left in.
+      {"an artificial variable", {0, 1, 6}, basis_state::singular, {}, 0},
   };
   for (const row& r : rows) {
     basic_solution s = solution_of(model, r.base);
