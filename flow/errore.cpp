@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "flow/shared/exit_codes.h"
 #include "flow/shared/tolerance.h"
 #include "platform/console.h"
 
@@ -12,7 +11,7 @@ namespace flow {
 
 namespace console = platform::console;
 
-void errore(int code) {
+void print_errore(int code) {
   switch (code) {
     case exit_usage:
       console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r] [-p]\n\n");
@@ -58,7 +57,25 @@ void errore(int code) {
     default:
       break;
   }
-  console::exit_program(code);
+}
+
+void errore(int code) {
+  print_errore(code);
+  throw run_end{code};
+}
+
+void print_no_memory() {
+  console::print("\nMemoria insufficiente per completare l'operazione.\n");
+}
+
+void end_process_no_memory() {
+  print_errore(exit_no_memory);
+  console::exit_program(exit_no_memory);
+}
+
+void end_process_no_memory_before_progress() {
+  print_no_memory();
+  console::exit_program(exit_no_memory);
 }
 
 void warn_endpoints_beyond_n(const graph_counts& counts) {
@@ -72,7 +89,15 @@ void warn_endpoints_beyond_n(const graph_counts& counts) {
 }
 
 void exit_bad_graph(const platform::file_error& error) {
-  platform::exit_file_error(error, exit_bad_file);
+  console::print("\nErrore nel file del grafo, riga %lld: %s.\n", error.line, error.reason.c_str());
+  throw run_end{exit_bad_file};
+}
+
+void exit_unopened_graph(const char* path, int err) {
+  print_errore(exit_cannot_open);
+  console::flush();
+  std::fprintf(stderr, "Impossibile aprire il file \"%s\": %s.\n", path, std::strerror(err));
+  throw run_end{exit_cannot_open};
 }
 
 }  // namespace flow

@@ -29,7 +29,7 @@ namespace console = platform::console;
 namespace {
 
 // What the status line of a long run names: the reading and its arcs so far,
-// then the method (status_line.h).
+// then the method (status_line.h). Set afresh by each run.
 std::atomic<bool> solving{false};
 std::atomic<std::size_t> arcs_read{0};
 
@@ -62,38 +62,32 @@ void describe_run(std::string& text, double seconds) {
 }
 
 template <typename Number>
-[[noreturn]] void solve_and_list(network_problem<Number>& problem, const scales& s,
-                                 bool potentials) {
+int solve_and_list(network_problem<Number>& problem, const scales& s, bool potentials) {
   console::print("Simplesso su rete ...................................... ");
   console::flush();
   // From here a failed allocation completes the progress line.
-  console::set_out_of_memory([] { errore(exit_no_memory); });
-  std::vector<Number> flow, potential;
-  solving.store(true, std::memory_order_relaxed);
-  switch (solve_network(problem, flow, potentials ? &potential : nullptr)) {
-    case network_outcome::optimal:
-      break;
-    case network_outcome::infeasible:
-      errore(exit_no_basic_solution);
-    case network_outcome::unbounded:
-      errore(exit_unbounded);
-  }
-  console::print("OK\n");
-  list_flows(problem, flow, s);
-  if (potentials) list_potentials(problem, flow, potential, s);
-  console::exit_program(0);
-}
-}  // namespace
-
-void run_network(platform::text_file& fp, const char* file_name, bool potentials) {
-  // Before the header no progress line waits for its end.
-  console::set_out_of_memory([] {
-    console::print("\nMemoria insufficiente per completare l'operazione.\n");
-    console::exit_program(exit_no_memory);
+  console::set_out_of_memory(end_process_no_memory);
+  return ending_on_no_memory([] { print_errore(exit_no_memory); }, [&] {
+    std::vector<Number> flow, potential;
+    solving.store(true, std::memory_order_relaxed);
+    switch (solve_network(problem, flow, potentials ? &potential : nullptr)) {
+      case network_outcome::optimal:
+        break;
+      case network_outcome::infeasible:
+        errore(exit_no_basic_solution);
+      case network_outcome::unbounded:
+        errore(exit_unbounded);
+    }
+    console::print("OK\n");
+    list_flows(problem, flow, s);
+    if (potentials) list_potentials(problem, flow, potential, s);
+    return 0;
   });
-  // A line on a terminal's standard error after 1 s; it lives to the end of
-  // the run, which exit_program takes it away at.
-  static status_line line(describe_run);
+}
+
+int read_and_solve(platform::text_file& fp, const char* file_name, bool potentials) {
+  // A line on a terminal's standard error after 1 s, to the end of the run.
+  status_line line(describe_run);
   graph_model file;
   network_rules rules;
   const read_outcome loaded = read_graph(fp, file, rules, count_arcs);
@@ -105,7 +99,7 @@ void run_network(platform::text_file& fp, const char* file_name, bool potentials
   if (make_integers(file, s.flow_places, s.cost_places, integers)) {
     print_header(file_name, file, true);
     file = graph_model{};
-    solve_and_list(integers, s, potentials);
+    return solve_and_list(integers, s, potentials);
   }
   integers = {};
   network_problem<long double> numbers;
@@ -117,7 +111,18 @@ void run_network(platform::text_file& fp, const char* file_name, bool potentials
   }
   print_header(file_name, file, false);
   file = graph_model{};
-  solve_and_list(numbers, s, potentials);
+  return solve_and_list(numbers, s, potentials);
+}
+
+}  // namespace
+
+int run_network(platform::text_file& fp, const char* file_name, bool potentials) {
+  solving.store(false, std::memory_order_relaxed);
+  arcs_read.store(0, std::memory_order_relaxed);
+  // Before the header no progress line waits for its end.
+  console::set_out_of_memory(end_process_no_memory_before_progress);
+  return ending_on_no_memory(print_no_memory,
+                             [&] { return read_and_solve(fp, file_name, potentials); });
 }
 
 }  // namespace flow

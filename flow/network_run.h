@@ -17,8 +17,8 @@
 namespace flow {
 
 // Reads fp (the file file_name), solves it and prints the header and the
-// listing (with potentials, its potentials and reduced costs), or the error;
-// ends the program with its exit status.
-[[noreturn]] void run_network(platform::text_file& fp, const char* file_name, bool potentials);
+// listing (with potentials, its potentials and reduced costs) and gives 0;
+// or prints the error and ends the run with its status (errore.h).
+int run_network(platform::text_file& fp, const char* file_name, bool potentials);
 
 }  // namespace flow

@@ -32,7 +32,6 @@
 #include "flow/shared/tolerance.h"
 #include "formats/listing_text.h"
 #include "platform/console.h"
-#include "platform/file_error.h"
 #include "platform/program_info.h"
 #include "platform/text_file.h"
 
@@ -41,9 +40,6 @@ namespace flow {
 namespace console = platform::console;
 
 namespace {
-
-// Kept program-wide, so that the blocks stay reachable until the end.
-flow_blocks blocks;
 
 // A thread count as the -t option and FLOW_THREADS give it: the whole number
 // at the start of the text; 0 (no cap) when there is none or it is below 1.
@@ -58,6 +54,7 @@ struct options {
   bool dump = false;        // -d
   bool network = false;     // -r
   bool potentials = false;  // -p
+  int threads = 0;          // -t or FLOW_THREADS; 0: no cap
 };
 
 // Whether the whole of text is one number, as strtod reads it.
@@ -74,10 +71,12 @@ bool is_number(const char* text) {
 // follows (none when it is no number of at least 1), 'r' asks for the
 // network method, 'p' for the potentials; later ones override earlier ones,
 // anything else is ignored. A cap from -t takes the place of FLOW_THREADS's.
+// eps is the readers' tolerance (shared/tolerance.h); the engine takes a copy.
 options read_options(int argc, char** argv) {
   options chosen;
   const char* from_environment = std::getenv("FLOW_THREADS");
-  int threads = from_environment != nullptr ? thread_count(from_environment) : 0;
+  int& threads = chosen.threads;
+  threads = from_environment != nullptr ? thread_count(from_environment) : 0;
   for (int k = 2; k < argc; ++k) {
     const char* arg = argv[k];
     if (arg[0] == '\0' || arg[1] == '\0') continue;
@@ -94,7 +93,6 @@ options read_options(int argc, char** argv) {
       if (const int cap = thread_count(arg + 2); cap > 0) threads = cap;
     }
   }
-  limit_threads(threads);
   return chosen;
 }
 
@@ -124,29 +122,36 @@ class progress_lines : public load_steps {
   const char* file_name_;
 };
 
-}  // namespace
+// The blocks of one run, released when it ends.
+struct run_blocks {
+  flow_blocks blocks;
+  graph_counts counts;
 
-int run(int argc, char** argv) {
-  console::init();
-  console::set_out_of_memory([] { errore(exit_no_memory); });
+  run_blocks() = default;
+  run_blocks(const run_blocks&) = delete;
+  run_blocks& operator=(const run_blocks&) = delete;
+  ~run_blocks() {
+    release_blocks(blocks, static_cast<std::size_t>(counts.m()),
+                   static_cast<std::size_t>(counts.p));
+  }
+};
+
+// The run from the command line on: gives 0 after the listing, or ends the
+// run early (errore.h).
+int solve(int argc, char** argv) {
   platform::answer_info_request(argc, argv, "flow");
   if (argc < 2) errore(exit_usage);
   auto fp = platform::text_file::open(argv[1]);
-  if (!fp) {
-    platform::exit_unopened_file(argv[1], errno, "\nImpossibile aprire il file specificato.\n",
-                                 exit_cannot_open);
-  }
+  if (!fp) exit_unopened_graph(argv[1], errno);
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
   const options chosen = read_options(argc, argv);
-  if (chosen.network) run_network(*fp, argv[1], chosen.potentials);
+  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials);
   const bool dump = chosen.dump;
 
-  // A run starts from no blocks, also when run is called more than once in
-  // one process (the whole-program fuzz target): a block of an earlier run, such
-  // as the lower bounds that only some files need, must not stay behind.
-  blocks = flow_blocks{};
-  graph_counts counts;
+  run_blocks held;
+  flow_blocks& blocks = held.blocks;
+  graph_counts& counts = held.counts;
   progress_lines progress(argv[1]);
   const read_outcome loaded = load_problem(*fp, counts, blocks, progress);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
@@ -161,14 +166,19 @@ int run(int argc, char** argv) {
   const int a = static_cast<int>(counts.p + counts.q);  // arc and slack columns
   double** tableau = blocks.tableau;
 
+  // The engine's own tolerance, a copy of the option's, and its threads; it
+  // outlives the status line that reads its figures.
+  simplex_engine engine(eps);
+  engine.passes.limit_threads(chosen.threads);
   if (dump) show_data(tableau, blocks.base, m, N);
-  run_status status(argv[1]);  // a line on a terminal's standard error after 1 s
+  // A line on a terminal's standard error after 1 s.
+  run_status status(argv[1], engine.latest_pivot);
   console::print("FASE I ................................................ ");
   console::flush();
   // A phase I that ends without an optimum, which only rounding can do, is
   // taken further from the file's numbers before it ends the run.
-  if (exit_code_of(simplex(tableau, blocks.base, m, N)) != 0) {
-    if (const int code = refine_phase1(network, tableau, blocks.base, m, N); code != 0) {
+  if (exit_code_of(simplex(engine, tableau, blocks.base, m, N)) != 0) {
+    if (const int code = refine_phase1(engine, network, tableau, blocks.base, m, N); code != 0) {
       errore(code);
     }
   }
@@ -180,8 +190,8 @@ int run(int argc, char** argv) {
   console::flush();
   // A basis that fails the test is taken further from the file's numbers:
   // the drift of thousands of pivots can leave phase I short of its end.
-  if (check(tableau, blocks.base, m, N) == check_outcome::no_basic_solution) {
-    if (const int code = refine_phase1(network, tableau, blocks.base, m, N); code != 0) {
+  if (check(engine, tableau, blocks.base, m, N) == check_outcome::no_basic_solution) {
+    if (const int code = refine_phase1(engine, network, tableau, blocks.base, m, N); code != 0) {
       errore(code);
     }
   }
@@ -195,9 +205,9 @@ int run(int argc, char** argv) {
   // The listing shows the exact solution of the final basis; a basis that
   // fails its check in exact terms is taken further, and so is the basis of a
   // phase II that ends without an optimum.
-  simplex(tableau, blocks.base, m, a);
+  simplex(engine, tableau, blocks.base, m, a);
   basic_solution solution;
-  const int code = refine_phase2(network, tableau, blocks.base, m, N, solution);
+  const int code = refine_phase2(engine, network, tableau, blocks.base, m, N, solution);
   if (code != 0) errore(code);
   if (blocks.lower != nullptr) add_lower_bounds(solution, blocks, p);
   if (!within_double(solution)) {
@@ -207,9 +217,33 @@ int run(int argc, char** argv) {
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, a);
 
-  stampa_risultato(blocks.base, blocks.aux, m, p, solution, blocks.lower);
+  stampa_risultato(engine, blocks.base, blocks.aux, m, p, solution, blocks.lower);
   if (chosen.potentials) print_potentials(network, blocks.base, m, solution, blocks.lower);
-  console::exit_program(0);
+  return 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  console::init();
+  // Every run starts from the default tolerance, also a later run of the
+  // same process.
+  eps = default_eps;
+  // A failed allocation on another thread ends the process, as it always
+  // did; on the program's thread it ends the run.
+  console::set_out_of_memory(end_process_no_memory);
+  int status = 0;
+  try {
+    status = ending_on_no_memory([] { print_errore(exit_no_memory); },
+                                 [&] { return solve(argc, argv); });
+  } catch (const run_end& end) {
+    status = end.status;
+  }
+  // What the end of the process does besides: every byte printed written
+  // out. The status line has gone with the run that showed it, and flow
+  // never changes the terminal's mode.
+  console::flush();
+  return status;
 }
 
 }  // namespace flow

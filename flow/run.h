@@ -5,9 +5,11 @@ namespace flow {
 
 // Runs flow on the command line argc/argv (argv[0] the program's name): loads
 // the graph file, solves it by the dense simplex method or, with -r, by the
-// network method, and prints the listing. Every run ends through
-// platform::console's exit (console::exit_program), which gives the status;
-// nothing comes back otherwise.
+// network method, and prints the listing. Gives the exit status, 0 or the
+// code of an early end, with every byte printed written out; a later call in
+// the same process starts afresh. --help and --version still end the process
+// (platform/program_info.h), and so does a failed allocation on a thread
+// other than the caller's.
 int run(int argc, char** argv);
 
 }  // namespace flow

@@ -3,8 +3,6 @@
 
 #include <cstdio>
 
-#include "flow/dense/simplex.h"
-
 namespace flow {
 
 namespace {
@@ -22,8 +20,9 @@ std::string hint_for(const char* file_name) {
 
 }  // namespace
 
-run_status::run_status(const char* file_name)
+run_status::run_status(const char* file_name, const pivot_figures& figures)
     : hint_(hint_for(file_name)),
+      figures_(figures),
       line_([this](std::string& text, double seconds) { describe(text, seconds); }) {}
 
 void run_status::describe(std::string& text, double seconds) const {
@@ -31,8 +30,8 @@ void run_status::describe(std::string& text, double seconds) const {
   const auto phase = static_cast<int>(phase_.load(std::memory_order_relaxed));
   char figures[128];
   std::snprintf(figures, sizeof figures, "%s  %ld pivot  obiettivo %.9g  %.1f s  (", names[phase],
-                static_cast<long>(latest_pivot.pivots.load(std::memory_order_relaxed)),
-                latest_pivot.objective.load(std::memory_order_relaxed), seconds);
+                static_cast<long>(figures_.pivots.load(std::memory_order_relaxed)),
+                figures_.objective.load(std::memory_order_relaxed), seconds);
   text += figures;
   text += hint_;
   text += ')';

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 
+#include "flow/dense/simplex.h"
 #include "flow/status_line.h"
 
 namespace flow {
@@ -20,8 +21,9 @@ enum class run_phase : int {
 
 class run_status {
  public:
-  // From phase I on; file_name is the graph file as the command line gave it.
-  explicit run_status(const char* file_name);
+  // From phase I on; file_name is the graph file as the command line gave it,
+  // figures the engine's, which the line's thread reads while they live.
+  run_status(const char* file_name, const pivot_figures& figures);
 
   // The run has come to phase.
   void enter(run_phase phase) { phase_.store(phase, std::memory_order_relaxed); }
@@ -30,6 +32,7 @@ class run_status {
   void describe(std::string& text, double seconds) const;
 
   std::string hint_;  // the command with -r
+  const pivot_figures& figures_;
   std::atomic<run_phase> phase_{run_phase::phase1};
   status_line line_;  // last: its thread reads the members above
 };

@@ -45,9 +45,12 @@ graph load_numeric_graph(const char* path, const char* bad_file_note) {
   }
   if (loaded.code == flow::exit_bad_file) {
     if (bad_file_note != nullptr) loaded.error.reason += bad_file_note;
-    flow::exit_bad_graph(loaded.error);
+    platform::exit_file_error(loaded.error, flow::exit_bad_file);
   }
-  if (loaded.code != 0) flow::errore(loaded.code);
+  if (loaded.code != 0) {
+    flow::print_errore(loaded.code);
+    console::exit_program(loaded.code);
+  }
 
   graph g;
   g.format = graph_format::numeric;

@@ -82,15 +82,16 @@ void show_data(double* const* tableau, const std::int32_t* base, int m, int v) {
   console::put_text("\n\n");
 }
 
-void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
-                      const basic_solution& solution, const double* lower) {
+void stampa_risultato(const simplex_engine& engine, const std::int32_t* base,
+                      std::int32_t* const* aux, int m, int p, const basic_solution& solution,
+                      const double* lower) {
   static constexpr auto result_line = text::join("\n", text::result, "\n");
   static constexpr auto arc_flow_line = text::join(text::arc_flow, "\n");
   static constexpr auto cost_line = text::join(text::cost, "\n\n");
   static constexpr auto pivots_line = text::join(text::pivots, "\n");
   char value[400];
   auto arc_line = [&](int f, double flow) {
-    format_3(round_z(&flow), value, sizeof value);
+    format_3(engine.round_z(&flow), value, sizeof value);
     const std::int32_t* arc = aux[f];
     console::print(arc_flow_line.text, arc[0] + 1, arc[1] + 1, value);
   };
@@ -111,7 +112,7 @@ void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m,
   console::print("\n");
   format_3(solution.cost, value, sizeof value);
   console::print(cost_line.text, value);
-  console::print(pivots_line.text, static_cast<long>(pivot_count));
+  console::print(pivots_line.text, static_cast<long>(engine.pivot_count));
 }
 
 void print_potentials(const network_data& network, const std::int32_t* base, int m,

@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "flow/dense/basic_solution.h"
+#include "flow/dense/simplex.h"
 
 namespace flow {
 
@@ -41,12 +42,14 @@ std::size_t format_3(long double value, char* out, std::size_t size);
 void show_data(double* const* tableau, const std::int32_t* base, int m, int v);
 
 // The arcs in the basis, in the order of the rows that hold them, with their
-// flows from solution (passed through round_z); then, when lower holds the
-// lower bounds of the p arcs, each arc outside the basis whose bound is not
-// zero, in file order, with that bound as its flow; the solution's cost, in
-// the long double it is summed in, and the pivot count.
-void stampa_risultato(const std::int32_t* base, std::int32_t* const* aux, int m, int p,
-                      const basic_solution& solution, const double* lower = nullptr);
+// flows from solution (passed through the engine's round_z); then, when lower
+// holds the lower bounds of the p arcs, each arc outside the basis whose
+// bound is not zero, in file order, with that bound as its flow; the
+// solution's cost, in the long double it is summed in, and the engine's
+// pivot count.
+void stampa_risultato(const simplex_engine& engine, const std::int32_t* base,
+                      std::int32_t* const* aux, int m, int p, const basic_solution& solution,
+                      const double* lower = nullptr);
 
 // The lines of -p for the final basis in base (m rows) and its solution:
 // the potentials of the nodes, then each arc off the basis's tree in file

@@ -8,7 +8,6 @@
 #include "flow/shared/exit_codes.h"
 #include "flow/dense/phase1_layout.h"
 #include "flow/dense/simplex.h"
-#include "flow/shared/tolerance.h"
 
 namespace flow {
 
@@ -30,15 +29,18 @@ constexpr int most_rounds = 8;
 // costs of the data for zeros.
 constexpr double own_eps = 1e-9;
 
-// eps as given for as long as the object lives.
+// The engine's eps as given for as long as the object lives.
 class tolerance_scope {
  public:
-  explicit tolerance_scope(double value) : saved_(eps) { eps = value; }
-  ~tolerance_scope() { eps = saved_; }
+  tolerance_scope(simplex_engine& engine, double value) : engine_(engine), saved_(engine.eps) {
+    engine.eps = value;
+  }
+  ~tolerance_scope() { engine_.eps = saved_; }
   tolerance_scope(const tolerance_scope&) = delete;
   tolerance_scope& operator=(const tolerance_scope&) = delete;
 
  private:
+  simplex_engine& engine_;
   double saved_;
 };
 
@@ -66,13 +68,13 @@ std::vector<std::int32_t> sorted_basis(const std::int32_t* base, int m) {
 
 }  // namespace
 
-int rebuild_tableau(const network_data& network, double** tableau, std::int32_t* base, int m,
-                    int N) {
+int rebuild_tableau(simplex_engine& engine, const network_data& network, double** tableau,
+                    std::int32_t* base, int m, int N) {
   file_tableau(network, tableau, m, N);
   const int a = network.p + network.q;
   // Each variable of the basis is brought into its own row when its cell
   // there is not zero, else into the free row where its cell is largest.
-  const std::int32_t counted = pivot_count;
+  const std::int32_t counted = engine.pivot_count;
   std::vector<std::int32_t> holder(m, -1);
   for (int i = 0; i < m; ++i) {
     const int c = base[i];
@@ -89,10 +91,10 @@ int rebuild_tableau(const network_data& network, double** tableau, std::int32_t*
       }
     }
     if (r < 0) continue;  // depends on the columns brought in before
-    pivot(tableau, r, c, m + 1, N + 1);
+    pivot(engine, tableau, r, c, m + 1, N + 1);
     holder[r] = c;
   }
-  pivot_count = counted;
+  engine.pivot_count = counted;
 
   // A slack is ten times a flow: its row allows ten times the tolerance.
   const double tolerance = static_cast<double>(10 * network.flow_tolerance);
@@ -119,12 +121,15 @@ namespace {
 
 // Phase I from the tableau rebuilt for base, and the test, while the basis
 // changes.
-int phase1_rounds(const network_data& network, double** tableau, std::int32_t* base, int m, int N) {
+int phase1_rounds(simplex_engine& engine, const network_data& network, double** tableau,
+                  std::int32_t* base, int m, int N) {
   for (int round = 0; round < most_rounds; ++round) {
     const std::vector<std::int32_t> before = sorted_basis(base, m);
-    rebuild_tableau(network, tableau, base, m, N);
-    if (const int code = exit_code_of(simplex(tableau, base, m, N)); code != 0) return code;
-    if (check(tableau, base, m, N) == check_outcome::basis_found) return 0;
+    rebuild_tableau(engine, network, tableau, base, m, N);
+    if (const int code = exit_code_of(simplex(engine, tableau, base, m, N)); code != 0) {
+      return code;
+    }
+    if (check(engine, tableau, base, m, N) == check_outcome::basis_found) return 0;
     const std::vector<std::int32_t> after = sorted_basis(base, m);
     if (after == before) break;  // the same basis fails from the file's numbers
   }
@@ -133,21 +138,25 @@ int phase1_rounds(const network_data& network, double** tableau, std::int32_t* b
 
 // The check of base's exact solution and phase II from the rebuilt tableau,
 // while the check fails and the basis changes.
-int phase2_rounds(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
-                  basic_solution& solution) {
+int phase2_rounds(simplex_engine& engine, const network_data& network, double** tableau,
+                  std::int32_t* base, int m, int N, basic_solution& solution) {
   const int p = network.p, a = network.p + network.q;
   for (int round = 0;; ++round) {
     solution = solve_basis(network, base, m);
     if (solution.state == basis_state::optimal || round == most_rounds) break;
     const std::vector<std::int32_t> before = sorted_basis(base, m);
-    if (rebuild_tableau(network, tableau, base, m, N) > 0) {
-      if (const int code = exit_code_of(simplex(tableau, base, m, N)); code != 0) return code;
-      if (check(tableau, base, m, N) == check_outcome::no_basic_solution) {
+    if (rebuild_tableau(engine, network, tableau, base, m, N) > 0) {
+      if (const int code = exit_code_of(simplex(engine, tableau, base, m, N)); code != 0) {
+        return code;
+      }
+      if (check(engine, tableau, base, m, N) == check_outcome::no_basic_solution) {
         return exit_no_basic_solution;
       }
     }
     set_up_phase2(tableau, network.costi, m, p, a, N);
-    if (const int code = exit_code_of(simplex(tableau, base, m, a)); code != 0) return code;
+    if (const int code = exit_code_of(simplex(engine, tableau, base, m, a)); code != 0) {
+      return code;
+    }
     const std::vector<std::int32_t> after = sorted_basis(base, m);
     if (after == before) break;  // the method sees this basis as optimal
   }
@@ -164,22 +173,23 @@ int phase2_rounds(const network_data& network, double** tableau, std::int32_t* b
 
 }  // namespace
 
-int refine_phase1(const network_data& network, double** tableau, std::int32_t* base, int m, int N) {
-  if (phase1_rounds(network, tableau, base, m, N) == 0) return 0;
-  const tolerance_scope own(own_eps);
-  return phase1_rounds(network, tableau, base, m, N);
+int refine_phase1(simplex_engine& engine, const network_data& network, double** tableau,
+                  std::int32_t* base, int m, int N) {
+  if (phase1_rounds(engine, network, tableau, base, m, N) == 0) return 0;
+  const tolerance_scope own(engine, own_eps);
+  return phase1_rounds(engine, network, tableau, base, m, N);
 }
 
-int refine_phase2(const network_data& network, double** tableau, std::int32_t* base, int m, int N,
-                  basic_solution& solution) {
-  const int code = phase2_rounds(network, tableau, base, m, N, solution);
+int refine_phase2(simplex_engine& engine, const network_data& network, double** tableau,
+                  std::int32_t* base, int m, int N, basic_solution& solution) {
+  const int code = phase2_rounds(engine, network, tableau, base, m, N, solution);
   if (code == 0 && solution.state == basis_state::optimal) return 0;
   // The second look under its own tolerance; when it ends without an
   // optimum either, a run that had a listing keeps it.
   const std::vector<std::int32_t> kept_base(base, base + m);
   const basic_solution kept = solution;
-  const tolerance_scope own(own_eps);
-  const int second = phase2_rounds(network, tableau, base, m, N, solution);
+  const tolerance_scope own(engine, own_eps);
+  const int second = phase2_rounds(engine, network, tableau, base, m, N, solution);
   if (code != 0 || (second == 0 && solution.state == basis_state::optimal)) return second;
   std::copy(kept_base.begin(), kept_base.end(), base);
   solution = kept;

@@ -15,8 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "flow/shared/tolerance.h"
-
 namespace flow {
 
 namespace {
@@ -29,6 +27,7 @@ constexpr int entering_unknown = -2;
 constexpr int most_threads = 16;
 
 struct row_pass {
+  row_passes::state* passes;  // the engine's, for the participants' results
   double** tableau;
   int r, c;          // the pivot cell; r = -1: views only
   int cols;          // columns of the pivot rows, the right-hand side included
@@ -38,15 +37,11 @@ struct row_pass {
   const double* factors;
   std::atomic<int> entering;           // column of the views, -1 for none
   int rhs;                             // column of the right-hand sides
+  double zero_below;                   // the views' tolerance
   double* column;                      // out: each row's cell in the entering column
   std::uint32_t number;                // of this pass, for the participants' results
   std::atomic<std::size_t> next_rows;  // rows with a nonzero cell there
 };
-
-// Tests: each participant works its own share only.
-// Atomic: a thread may still be looking for a chunk of a finished pass when
-// a test changes it.
-std::atomic<bool> own_shares_only{false};
 
 // The best candidate among the rows a participant has seen.
 struct candidate {
@@ -69,16 +64,15 @@ inline void consider(candidate& best, int k, wide ratio) {
 // What a participant leaves for the caller: its candidate and, when there
 // is one, that row listed as a pivot row. The lists alternate between two
 // buffers, since the pivot of one pass reads what the pass before listed.
+// Each participant's updates also keep its choice of path (row_update.h).
 struct alignas(64) participant {
   std::uint32_t number = 0;  // of the pass these results are from
   candidate best;
   pivot_data listed{};
   std::vector<int> cols[2];
   std::vector<double> values[2];
+  path_choice path;
 };
-
-participant participants[most_threads];
-participant serial_lists;  // pivot rows listed by the caller itself
 
 void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -116,8 +110,8 @@ inline void divide_pivot_row(const row_pass& job, double* row) {
 }
 
 // A row other than r changes when its cell in the pivot column is nonzero.
-inline void update_row(const row_pass& job, double* row, double factor) {
-  update_by_pivot(row, factor, job.pivot);
+inline void update_row(const row_pass& job, double* row, double factor, path_choice& path) {
+  update_by_pivot(row, factor, job.pivot, path);
   row[job.c] = 0.0;
 }
 
@@ -125,7 +119,7 @@ inline void update_row(const row_pass& job, double* row, double factor) {
 // row's is nonzero too): most factors are zero, so they are looked at four
 // at a time and only the rows of the nonzero ones are visited.
 inline void pivot_four(const row_pass& job, double* const* tableau, const double* factors,
-                       std::size_t k, std::size_t r) {
+                       std::size_t k, std::size_t r, path_choice& path) {
   unsigned nonzero = (factors[k] != 0) | (factors[k + 1] != 0) << 1 | (factors[k + 2] != 0) << 2 |
                      (factors[k + 3] != 0) << 3;
   while (nonzero != 0) {
@@ -134,23 +128,23 @@ inline void pivot_four(const row_pass& job, double* const* tableau, const double
     if (at == r) {
       divide_pivot_row(job, tableau[at]);
     } else {
-      update_row(job, tableau[at], factors[at]);
+      update_row(job, tableau[at], factors[at], path);
     }
   }
 }
 
 // The pivot on row k, with its factor.
 inline void pivot_one(const row_pass& job, double* const* tableau, const double* factors,
-                      std::size_t k, std::size_t r) {
+                      std::size_t k, std::size_t r, path_choice& path) {
   if (k == r) {
     divide_pivot_row(job, tableau[k]);
   } else if (factors[k] != 0) {
-    update_row(job, tableau[k], factors[k]);
+    update_row(job, tableau[k], factors[k], path);
   }
 }
 
-// Rows [begin, end): the pivot.
-void pivot_part(const row_pass& job, std::size_t begin, std::size_t end) {
+// Rows [begin, end): the pivot, with the participant's choice of path.
+void pivot_part(const row_pass& job, std::size_t begin, std::size_t end, path_choice& path) {
   if (job.r < 0) return;
   const auto r = static_cast<std::size_t>(job.r);
   if (job.factors == nullptr) {
@@ -159,14 +153,14 @@ void pivot_part(const row_pass& job, std::size_t begin, std::size_t end) {
       if (k == r) {
         divide_pivot_row(job, row);
       } else if (row[job.c] != 0) {
-        update_row(job, row, row[job.c]);
+        update_row(job, row, row[job.c], path);
       }
     }
     return;
   }
   std::size_t k = begin;
-  for (; k + 4 <= end; k += 4) pivot_four(job, job.tableau, job.factors, k, r);
-  for (; k < end; ++k) pivot_one(job, job.tableau, job.factors, k, r);
+  for (; k + 4 <= end; k += 4) pivot_four(job, job.tableau, job.factors, k, r, path);
+  for (; k < end; ++k) pivot_one(job, job.tableau, job.factors, k, r, path);
 }
 
 // The entering column of the views, once the caller has found it.
@@ -183,7 +177,7 @@ int entering_of(const row_pass& job) {
 constexpr std::size_t views_ahead = 6;
 
 // The view of row k on column e: its cell there through round_z (with the
-// tolerance zero_below, read once a pass by the callers), kept in column[k],
+// pass's tolerance zero_below, read once by the callers), kept in column[k],
 // and when positive a candidate with its ratio. Gives whether it is nonzero.
 inline bool view_row(double* row, std::size_t k, int e, int rhs, double zero_below, double* column,
                      candidate& best) {
@@ -205,7 +199,7 @@ std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_
   for (std::size_t k = begin; k < end; ++k) {
     // The cell this loop reads in a row ahead: its line comes in meanwhile.
     if (k + views_ahead < end) __builtin_prefetch(job.tableau[k + views_ahead] + e);
-    nonzero += view_row(job.tableau[k], k, e, job.rhs, eps, job.column, best);
+    nonzero += view_row(job.tableau[k], k, e, job.rhs, job.zero_below, job.column, best);
   }
   return nonzero;
 }
@@ -215,9 +209,10 @@ std::size_t views_part(const row_pass& job, int e, std::size_t begin, std::size_
 // same cells and candidates as pivot_part and then views_part: a row's
 // pivot reads only that row and the listed pivot row, and its view only the
 // row's own cell after the pivot. Gives the rows whose view is nonzero.
-std::size_t pivot_and_views(const row_pass& job, int e, std::size_t end, candidate& best) {
+std::size_t pivot_and_views(const row_pass& job, int e, std::size_t end, candidate& best,
+                            path_choice& path) {
   if (e < 0 || job.r < 0 || job.factors == nullptr) {
-    pivot_part(job, 0, end);
+    pivot_part(job, 0, end, path);
     return e < 0 ? 0 : views_part(job, e, 0, end, best);
   }
   const auto r = static_cast<std::size_t>(job.r);
@@ -227,7 +222,7 @@ std::size_t pivot_and_views(const row_pass& job, int e, std::size_t end, candida
   double* column = job.column;
   const double* factors = job.factors;  // each overwritten by its row's view, once used
   const int rhs = job.rhs;
-  const double zero_below = eps;
+  const double zero_below = job.zero_below;
   std::size_t nonzero = 0;
   // Four rows at a time, as in pivot_part: the pivots, then the views of
   // the four.
@@ -237,12 +232,12 @@ std::size_t pivot_and_views(const row_pass& job, int e, std::size_t end, candida
       for (std::size_t x = k + views_ahead; x < k + 4 + views_ahead; ++x)
         __builtin_prefetch(tableau[x] + e);
     }
-    pivot_four(job, tableau, factors, k, r);
+    pivot_four(job, tableau, factors, k, r, path);
     for (std::size_t x = k; x < k + 4; ++x)
       nonzero += view_row(tableau[x], x, e, rhs, zero_below, column, best);
   }
   for (; k < end; ++k) {
-    pivot_one(job, tableau, factors, k, r);
+    pivot_one(job, tableau, factors, k, r, path);
     nonzero += view_row(tableau[k], k, e, rhs, zero_below, column, best);
   }
   return nonzero;
@@ -262,11 +257,34 @@ struct alignas(64) listed_best {
   candidate best;
 };
 
-listed_best shared_best;
+class row_pool;
+
+}  // namespace
+
+// Kept from pass to pass. The pool is the last member, so that its threads
+// are ended before the rest goes.
+struct row_passes::state {
+  participant participants[most_threads];
+  participant serial_lists;  // pivot rows listed by the caller itself
+  listed_best shared_best;
+  std::uint32_t pass_number = 0;
+  long shared_min_cells = parallel_threshold;
+  int pool_threads = 0;  // 0: one per usable processor, at most most_threads
+  int thread_cap = 0;    // 0: none
+  // Tests: each participant works its own share only. Atomic: a thread may
+  // still be looking for a chunk of a finished pass when a test changes it.
+  std::atomic<bool> own_shares_only{false};
+  // The cells of the views' column, grown to the tableau's height once.
+  std::vector<double> view_cells;
+  std::unique_ptr<row_pool> pool;
+};
+
+namespace {
 
 // Whether a participant of a shared pass lists its candidate: none listed
 // before it, or one that comes after it.
 bool worth_listing(const row_pass& job, const candidate& best) {
+  listed_best& shared_best = job.passes->shared_best;
   while (shared_best.busy.test_and_set(std::memory_order_acquire)) cpu_relax();
   const bool first = shared_best.number != job.number;
   const bool better = first || before(best, shared_best.best);
@@ -279,7 +297,8 @@ bool worth_listing(const row_pass& job, const candidate& best) {
 }
 
 // A participant's end of a pass: its candidate listed as the next pivot row,
-// unless another participant of a shared pass has a better one.
+// unless another participant of a shared pass has a better one. A failed
+// allocation of the list is thrown on the participant's thread.
 void leave_results(const row_pass& job, int e, participant& mine, const candidate& best,
                    bool shared) {
   mine.best = best;
@@ -304,8 +323,10 @@ class row_pool {
   // process limit) leaves the pool with the threads started so far; the
   // caller alone still runs every pass, and the result does not depend on how
   // many take part.
-  explicit row_pool(int threads)
-      : shares_(static_cast<std::size_t>(threads)), calls_(static_cast<std::size_t>(threads)) {
+  row_pool(int threads, row_passes::state& passes)
+      : passes_(passes),
+        shares_(static_cast<std::size_t>(threads)),
+        calls_(static_cast<std::size_t>(threads)) {
     workers_.reserve(static_cast<std::size_t>(threads));
     try {
       for (int part = 1; part < threads; ++part)
@@ -347,10 +368,18 @@ class row_pool {
                                std::memory_order_release);
     }
     call(number);
+    // The threads read the job until every chunk is done: the caller waits
+    // for that on every way out of its own part, a failed allocation too.
+    struct chunks_done {
+      const std::atomic<std::uint64_t>& done;
+      std::uint64_t chunks;
+      ~chunks_done() {
+        while (done.load(std::memory_order_acquire) != chunks) cpu_relax();
+      }
+    } wait{done_, chunks};
     const int e = next(context);
     job.entering.store(e, std::memory_order_release);
     take(0, number);
-    while (done_.load(std::memory_order_acquire) != chunks) cpu_relax();
   }
 
  private:
@@ -393,7 +422,7 @@ class row_pool {
   // a share found empty stays empty for the rest of the job, so the next
   // claim starts where this one ended. False when none is left.
   bool claim(int part, std::uint32_t number, std::size_t& index, int& k) {
-    const int shares = own_shares_only.load(std::memory_order_relaxed) ? 1 : parts_;
+    const int shares = passes_.own_shares_only.load(std::memory_order_relaxed) ? 1 : parts_;
     for (; k < shares; ++k) {
       share& from = shares_[static_cast<std::size_t>((part + k) % parts_)];
       std::uint64_t seen = from.next.load(std::memory_order_acquire);
@@ -412,17 +441,24 @@ class row_pool {
 
   // Runs chunks of job `number` for participant `part` until none is left:
   // all of their pivots first, then their views, then the participant's
-  // results. The job cannot change before its chunks are reported done.
+  // results. The job cannot change before its chunks are reported done,
+  // which they are on every way out.
   void take(int part, std::uint32_t number) {
+    participant& me = passes_.participants[part];
     std::size_t mine[chunks_per_part * most_threads];
     std::size_t taken = 0, index = 0;
     int share = 0;
     while (claim(part, number, index, share)) {
       const std::size_t begin = index * chunk_rows_;
-      pivot_part(*job_, begin, std::min(begin + chunk_rows_, job_rows_));
+      pivot_part(*job_, begin, std::min(begin + chunk_rows_, job_rows_), me.path);
       mine[taken++] = index;
     }
     if (taken == 0) return;
+    struct chunks_taken {
+      std::atomic<std::uint64_t>& done;
+      std::size_t taken;
+      ~chunks_taken() { done.fetch_add(taken, std::memory_order_release); }
+    } report{done_, taken};
     row_pass& job = *job_;
     const int e = entering_of(job);
     candidate best;
@@ -434,8 +470,7 @@ class row_pool {
       }
       job.next_rows.fetch_add(nonzero, std::memory_order_relaxed);
     }
-    leave_results(job, e, participants[part], best, true);
-    done_.fetch_add(taken, std::memory_order_release);
+    leave_results(job, e, me, best, true);
   }
 
   void work(int part) {
@@ -477,6 +512,7 @@ class row_pool {
   static constexpr std::chrono::microseconds spin_time{5};
   static constexpr std::uint64_t chunks_per_part = 16;
 
+  row_passes::state& passes_;
   int parts_ = 1;
   std::vector<share> shares_;
   std::vector<call_word> calls_;
@@ -501,22 +537,17 @@ int usable_cpus() {
   return cpus;
 }
 
-long shared_min_cells = parallel_threshold;
-int pool_threads = 0;  // 0: one per usable processor, at most most_threads
-int thread_cap = 0;    // 0: none
-
 // Participants of a shared pass: 1 when passes are never shared.
-int pass_threads() {
-  if (pool_threads > 0) return std::min(pool_threads, most_threads);
+int pass_threads(const row_passes::state& passes) {
+  if (passes.pool_threads > 0) return std::min(passes.pool_threads, most_threads);
   int threads = std::min(usable_cpus(), most_threads);
-  if (thread_cap > 0) threads = std::min(threads, thread_cap);
+  if (passes.thread_cap > 0) threads = std::min(threads, passes.thread_cap);
   return threads;
 }
 
-row_pool* shared_pool() {
-  static std::unique_ptr<row_pool> pool;
-  if (!pool) pool = std::make_unique<row_pool>(pass_threads());
-  return pool.get();
+row_pool* shared_pool(row_passes::state& passes) {
+  if (!passes.pool) passes.pool = std::make_unique<row_pool>(pass_threads(passes), passes);
+  return passes.pool.get();
 }
 
 // A tableau of at least this many cells (2 MB) is larger than a processor's
@@ -525,56 +556,64 @@ row_pool* shared_pool() {
 // such a tableau a pass is shared from a sixteenth of shared_min_cells.
 constexpr long cache_sized_cells = 256 * 1024;
 
-std::uint32_t pass_number = 0;
-
 // Runs the pass over rows 0 to rows - 1, shared among the threads when the
 // pivot is large: about changed_rows x the nonzero cells of the pivot row
 // change.
-void run_pass(row_pass& job, int rows, std::size_t changed_rows, int (*next)(void*),
-              void* context) {
-  job.number = ++pass_number;
+void run_pass(row_passes::state& passes, row_pass& job, int rows, std::size_t changed_rows,
+              int (*next)(void*), void* context) {
+  job.passes = &passes;
+  job.number = ++passes.pass_number;
   const auto count = static_cast<std::size_t>(rows);
   const auto cells = static_cast<long>(changed_rows) * static_cast<long>(job.pivot.count);
   const bool large_tableau = static_cast<long>(rows) * job.cols >= cache_sized_cells;
-  const int threads = pass_threads();
-  const bool shared =
-      (cells >= shared_min_cells || (large_tableau && cells >= shared_min_cells / 16)) &&
-      count >= 2 && threads > 1 && job.r >= 0;
+  const int threads = pass_threads(passes);
+  const long min_cells = passes.shared_min_cells;
+  const bool shared = (cells >= min_cells || (large_tableau && cells >= min_cells / 16)) &&
+                      count >= 2 && threads > 1 && job.r >= 0;
   if (shared) {
-    shared_pool()->run(job, count, next, context);
+    shared_pool(passes)->run(job, count, next, context);
   } else {
+    participant& caller = passes.participants[0];
     const int e = next(context);
     job.entering.store(e, std::memory_order_relaxed);
     candidate best;
-    const std::size_t nonzero = pivot_and_views(job, e, count, best);
+    const std::size_t nonzero = pivot_and_views(job, e, count, best, caller.path);
     if (e >= 0) job.next_rows.store(nonzero, std::memory_order_relaxed);
-    leave_results(job, e, participants[0], best, false);
+    leave_results(job, e, caller, best, false);
   }
 }
 
 int no_views(void*) { return -1; }
 
-// The cells of the views' column, grown to the tableau's height once.
-std::vector<double> view_cells;
-
-double* view_column(int rows) {
-  if (view_cells.size() < static_cast<std::size_t>(rows))
-    view_cells.resize(static_cast<std::size_t>(rows));
-  return view_cells.data();
+double* view_column(row_passes::state& passes, int rows) {
+  std::vector<double>& cells = passes.view_cells;
+  if (cells.size() < static_cast<std::size_t>(rows)) cells.resize(static_cast<std::size_t>(rows));
+  return cells.data();
 }
 
 }  // namespace
 
-void set_parallelism(long min_cells, int threads, bool own_shares) {
-  shared_min_cells = min_cells;
-  pool_threads = threads;
-  own_shares_only.store(own_shares, std::memory_order_relaxed);
+row_passes::row_passes() : state_(std::make_unique<state>()) {}
+
+row_passes::~row_passes() = default;
+
+void row_passes::set_parallelism(long min_cells, int threads, bool own_shares) {
+  state_->shared_min_cells = min_cells;
+  state_->pool_threads = threads;
+  state_->own_shares_only.store(own_shares, std::memory_order_relaxed);
 }
 
-void limit_threads(int most) { thread_cap = most; }
+void row_passes::limit_threads(int most) { state_->thread_cap = most; }
 
-row_steps::row_steps(double** tableau, int rows, int rhs)
-    : tableau_(tableau), rows_(rows), rhs_(rhs), column_(view_column(rows)) {}
+path_choice& row_passes::caller_path() { return state_->participants[0].path; }
+
+row_steps::row_steps(row_passes& passes, double** tableau, int rows, int rhs, double zero_below)
+    : passes_(*passes.state_),
+      tableau_(tableau),
+      rows_(rows),
+      rhs_(rhs),
+      zero_below_(zero_below),
+      column_(view_column(passes_, rows)) {}
 
 void row_steps::views(int e) {
   row_pass job{};
@@ -583,11 +622,12 @@ void row_steps::views(int e) {
   job.cols = rhs_ + 1;
   job.factors = nullptr;
   job.rhs = rhs_;
+  job.zero_below = zero_below_;
   job.column = column_;
   struct fixed {
     static int entering(void* e) { return *static_cast<int*>(e); }
   };
-  run_pass(job, rows_, 0, fixed::entering, &e);
+  run_pass(passes_, job, rows_, 0, fixed::entering, &e);
   entering_ = e;
   changing_ = job.next_rows.load(std::memory_order_relaxed);
 }
@@ -599,8 +639,9 @@ int row_steps::leaving(const std::int32_t* tie_keys) {
   const participant* from = nullptr;
   bool unordered = false;
   if (tie_keys == nullptr) {
-    for (const participant& p : participants) {
-      if (p.number != pass_number) continue;
+    const std::uint32_t last = passes_.pass_number;
+    for (const participant& p : passes_.participants) {
+      if (p.number != last) continue;
       unordered |= p.best.unordered;
       if (p.best.row < 0) continue;
       if (from == nullptr || before(p.best, from->best)) {
@@ -626,7 +667,7 @@ int row_steps::leaving(const std::int32_t* tie_keys) {
       }
     }
     if (best < 0) return rows_;
-    pivot_ = list_pivot_row(tableau_[best], entering_, rhs_ + 1, serial_lists, 0);
+    pivot_ = list_pivot_row(tableau_[best], entering_, rhs_ + 1, passes_.serial_lists, 0);
     return best;
   }
   if (best < 0) return rows_;
@@ -644,22 +685,24 @@ void row_steps::step(int r, int c, int (*next)(void*), void* context) {
   job.factors = column_;
   job.entering.store(entering_unknown, std::memory_order_relaxed);
   job.rhs = rhs_;
+  job.zero_below = zero_below_;
   job.column = column_;
-  run_pass(job, rows_, changing_, next, context);
+  run_pass(passes_, job, rows_, changing_, next, context);
   entering_ = job.entering.load(std::memory_order_relaxed);
   changing_ = job.next_rows.load(std::memory_order_relaxed);
 }
 
-void pivot_rows(double** tableau, int r, int c, int rows, int cols) {
+void pivot_rows(row_passes& passes, double** tableau, int r, int c, int rows, int cols) {
+  row_passes::state& state = *passes.state_;
   row_pass job{};
   job.tableau = tableau;
   job.r = r;
   job.c = c;
   job.cols = cols;
-  job.pivot = list_pivot_row(tableau[r], c, cols, serial_lists, 1);
+  job.pivot = list_pivot_row(tableau[r], c, cols, state.serial_lists, 1);
   job.factors = nullptr;
   job.entering.store(-1, std::memory_order_relaxed);
-  run_pass(job, rows, static_cast<std::size_t>(rows), no_views, nullptr);
+  run_pass(state, job, rows, static_cast<std::size_t>(rows), no_views, nullptr);
 }
 
 }  // namespace flow

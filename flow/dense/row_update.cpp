@@ -474,24 +474,7 @@ bool update_by_pivot_vector(double* row, double factor, const pivot_data& pivot,
 
 namespace {
 
-// Each thread's choice of path. A vector lane left to wide costs more than
-// the whole cell costs in wide, so where many are left -- on small tableaus,
-// whose cells are mostly short fractions that cancel -- wide is faster; where
-// a few are, the vector form lists them and computes them after the others
-// (no branch to mispredict); where almost none are, it computes each at once
-// (no list to write). The share is measured over probe_lanes vector lanes at
-// a time; above one in most_left, the next wide_cells cells go to wide
-// before the vector form is tried again; above one in few_left, the lanes
-// left are listed.
-struct path_choice {
-  unsigned lanes = 0;
-  unsigned left = 0;
-  std::size_t wide_cells = 0;
-  bool listed = false;
-};
-
-thread_local path_choice choice;
-
+// The measures of path_choice (row_update.h).
 constexpr unsigned probe_lanes = 1024;
 constexpr unsigned most_left = 8;
 constexpr unsigned few_left = 64;
@@ -499,23 +482,23 @@ constexpr std::size_t wide_stretch = 32 * 1024;
 
 }  // namespace
 
-void update_by_pivot(double* row, double factor, const pivot_data& pivot) {
+void update_by_pivot(double* row, double factor, const pivot_data& pivot,
+                     [[maybe_unused]] path_choice& choice) {
 #if FLOW_VECTOR_PATH
   // Dividing by a power of two is scaling: wide needs no division then.
   if (pivot.vector_safe && !pivot.power_of_two && pivot.count >= 8 && in_safe_range(factor)) {
-    path_choice& mine = choice;
-    if (mine.wide_cells == 0) {
-      mine.left += mine.listed ? update_vector<true>(row, factor, pivot)
-                               : update_vector<false>(row, factor, pivot);
-      mine.lanes += static_cast<unsigned>(pivot.count / 8 * 4);
-      if (mine.lanes >= probe_lanes) {
-        if (mine.left * most_left > mine.lanes) mine.wide_cells = wide_stretch;
-        mine.listed = mine.left * few_left > mine.lanes;
-        mine.lanes = mine.left = 0;
+    if (choice.wide_cells == 0) {
+      choice.left += choice.listed ? update_vector<true>(row, factor, pivot)
+                                   : update_vector<false>(row, factor, pivot);
+      choice.lanes += static_cast<unsigned>(pivot.count / 8 * 4);
+      if (choice.lanes >= probe_lanes) {
+        if (choice.left * most_left > choice.lanes) choice.wide_cells = wide_stretch;
+        choice.listed = choice.left * few_left > choice.lanes;
+        choice.lanes = choice.left = 0;
       }
       return;
     }
-    mine.wide_cells -= std::min(mine.wide_cells, pivot.count);
+    choice.wide_cells -= std::min(choice.wide_cells, pivot.count);
   }
 #endif
   update_by_pivot_wide(row, factor, pivot);

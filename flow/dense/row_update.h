@@ -44,12 +44,29 @@ std::size_t list_cells(const double* row, int from, int to, int* cols, double* v
 // Fills in divisor, power_of_two and vector_safe from the other fields.
 void prepare_pivot_row(pivot_data& row, double divisor);
 
+// The choice of path of one thread's updates (update_by_pivot). A vector lane
+// left to wide costs more than the whole cell costs in wide, so where many are
+// left -- on small tableaus, whose cells are mostly short fractions that
+// cancel -- wide is faster; where a few are, the vector form lists them and
+// computes them after the others (no branch to mispredict); where almost none
+// are, it computes each at once (no list to write). The share is measured over
+// 1,024 vector lanes at a time; above one in eight, the next 32,768 cells
+// go to wide before the vector form is tried again; above one in 64, the lanes
+// left are listed.
+struct path_choice {
+  unsigned lanes = 0;           // vector lanes since the last measure
+  unsigned left = 0;            // of them, the ones left to wide
+  std::size_t wide_cells = 0;   // cells still to go to wide
+  bool listed = false;          // the lanes left are listed
+};
+
 // Updates row[cols[x]] for every x; factor is the row's cell in the pivot
-// column. Each thread takes the vector form or wide, and in the vector form
+// column. The thread takes the vector form or wide, and in the vector form
 // redoes the lanes left to wide at once or after the row, as the share of
-// vector lanes that wide had to redo in its last rows says; pivots on a
-// power of two always go to wide, which then only scales.
-void update_by_pivot(double* row, double factor, const pivot_data& pivot);
+// vector lanes that wide had to redo in its last rows says (choice, the
+// thread's own); pivots on a power of two always go to wide, which then only
+// scales.
+void update_by_pivot(double* row, double factor, const pivot_data& pivot, path_choice& choice);
 
 // The pivot row's own update: row[cols[x]] = values[x] / divisor in wide,
 // rounded once to double; where the values are in the vector form's range,

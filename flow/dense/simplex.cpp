@@ -13,27 +13,22 @@
 #include "flow/shared/exit_codes.h"
 #include "flow/dense/row_pass.h"
 #include "flow/dense/row_update.h"
-#include "flow/shared/tolerance.h"
 
 namespace flow {
-
-std::int32_t pivot_count = 0;
-std::int32_t tie_rule_switches = 0;
-pivot_figures latest_pivot;
 
 namespace {
 
 // Entering column: the first negative reduced cost, v when there is none.
 // Each cost before it passes through round_z; the ones after it are left as
 // they are.
-int entering_column(double* cost, int v) {
+int entering_column(const simplex_engine& engine, double* cost, int v) {
   int e = 0;
 #if defined(__SSE2__)
   // Two costs at a time: both flushed and stored back (a cost that is not
   // flushed is stored as it was), as long as neither is negative once
   // flushed; a pair with a negative one is left to the scan below. A NaN is
   // neither flushed nor negative, as in round_z.
-  const __m128d zero_below = _mm_set1_pd(eps);
+  const __m128d zero_below = _mm_set1_pd(engine.eps);
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
   const __m128d zero = _mm_setzero_pd();
   for (; e + 2 <= v; e += 2) {
@@ -44,19 +39,20 @@ int entering_column(double* cost, int v) {
     _mm_storeu_pd(cost + e, _mm_andnot_pd(flushed, x));
   }
 #endif
-  while (e < v && !(round_z(&cost[e]) < 0)) ++e;
+  while (e < v && !(engine.round_z(&cost[e]) < 0)) ++e;
   return e;
 }
 
 // Counted modulo 2^32, so that a run past 2^31 pivots does not overflow.
-void count_pivot() {
-  pivot_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(pivot_count) + 1u);
+void count_pivot(simplex_engine& engine) {
+  engine.pivot_count =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(engine.pivot_count) + 1u);
 }
 
 // The figures after a pivot, for the status line: two plain stores.
-void publish(const double* cost, int v) {
-  latest_pivot.pivots.store(pivot_count, std::memory_order_relaxed);
-  latest_pivot.objective.store(cost[v], std::memory_order_relaxed);
+void publish(simplex_engine& engine, const double* cost, int v) {
+  engine.latest_pivot.pivots.store(engine.pivot_count, std::memory_order_relaxed);
+  engine.latest_pivot.objective.store(cost[v], std::memory_order_relaxed);
 }
 
 // A 64-bit value spread over all 64 bits.
@@ -220,18 +216,19 @@ class cycle_watch {
 
 }  // namespace
 
-void pivot(double** tableau, int r, int c, int rows, int cols) {
-  pivot_rows(tableau, r, c, rows, cols);
-  count_pivot();
+void pivot(simplex_engine& engine, double** tableau, int r, int c, int rows, int cols) {
+  pivot_rows(engine.passes, tableau, r, c, rows, cols);
+  count_pivot(engine);
 }
 
-simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
+simplex_outcome simplex(simplex_engine& engine, double** tableau, std::int32_t* base, int m,
+                        int v) {
   double* cost = tableau[m];
   // Sign normalisation: every right-hand side at or above zero. A residue
   // below eps is flushed first, so that a row is never turned round for it.
   for (int i = 0; i < m; ++i) {
     double* row = tableau[i];
-    if (round_z(&row[v]) < 0) {
+    if (engine.round_z(&row[v]) < 0) {
       for (int j = 0; j <= v; ++j) row[j] = -row[j];
     }
   }
@@ -255,23 +252,27 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
   // basis. A state that comes back under it too ends the call.
   cycle_watch watch(tableau, base, m, v);
   const std::int32_t* tie_keys = nullptr;
-  publish(cost, v);
+  publish(engine, cost, v);
 
-  row_steps steps(tableau, m, v);
-  int e = entering_column(cost, v);
+  row_steps steps(engine.passes, tableau, m, v, engine.eps);
+  int e = entering_column(engine, cost, v);
   if (e < v) steps.views(e);
+  // The cost row is updated by the calling thread, with the choice of path
+  // of its own rows.
   struct cost_row {
+    const simplex_engine* engine;
+    path_choice* path;
     double* cost;
     int v;
     int e;
     const pivot_data* pivot;
-  } next{cost, v, e, nullptr};
+  } next{&engine, &engine.passes.caller_path(), cost, v, e, nullptr};
   for (;;) {
     if (e == v) {
       // At the optimum the scan for a first candidate passes over the
       // right-hand sides, flushing them up to the first positive one.
       int i = 0;
-      while (i < m && !(round_z(&tableau[i][v]) > 0)) ++i;
+      while (i < m && !(engine.round_z(&tableau[i][v]) > 0)) ++i;
       return simplex_outcome::optimal;
     }
     const int r = steps.leaving(tie_keys);
@@ -285,22 +286,22 @@ simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v) {
         [](void* context) {
           auto& row = *static_cast<cost_row*>(context);
           if (row.cost[row.e] != 0) {
-            update_by_pivot(row.cost, row.cost[row.e], *row.pivot);
+            update_by_pivot(row.cost, row.cost[row.e], *row.pivot, *row.path);
             row.cost[row.e] = 0.0;
           }
-          row.e = entering_column(row.cost, row.v);
+          row.e = entering_column(*row.engine, row.cost, row.v);
           return row.e < row.v ? row.e : -1;
         },
         &next);
-    count_pivot();
-    publish(cost, v);
+    count_pivot(engine);
+    publish(engine, cost, v);
     e = next.e;
 
     if (watch.came_back()) {
       if (tie_keys != nullptr) return simplex_outcome::cycling;
       tie_keys = base;
-      tie_rule_switches =
-          static_cast<std::int32_t>(static_cast<std::uint32_t>(tie_rule_switches) + 1u);
+      engine.tie_rule_switches =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(engine.tie_rule_switches) + 1u);
       watch.restart();
     }
   }
@@ -318,8 +319,8 @@ int exit_code_of(simplex_outcome outcome) {
   return 0;
 }
 
-check_outcome check(double** tableau, std::int32_t* base, int m, int N) {
-  if (round_z(&tableau[m][N]) != 0) return check_outcome::no_basic_solution;
+check_outcome check(simplex_engine& engine, double** tableau, std::int32_t* base, int m, int N) {
+  if (engine.round_z(&tableau[m][N]) != 0) return check_outcome::no_basic_solution;
   const int a = N - m;  // arc and slack columns
   for (;;) {
     // The first row whose variable in the basis is artificial.
@@ -329,10 +330,10 @@ check_outcome check(double** tableau, std::int32_t* base, int m, int N) {
     // Its first nonzero cell among the arc and slack columns: any will do
     // as the pivot, negative or positive.
     int j = 0;
-    while (j < a && round_z(&tableau[i][j]) == 0) ++j;
+    while (j < a && engine.round_z(&tableau[i][j]) == 0) ++j;
     if (j == a) return check_outcome::no_basic_solution;
-    pivot(tableau, i, j, m + 1, N + 1);
-    publish(tableau[m], N);
+    pivot(engine, tableau, i, j, m + 1, N + 1);
+    publish(engine, tableau[m], N);
     base[i] = j;
   }
 }

@@ -13,19 +13,20 @@
 //             subtraction in that order); the pivot row T[r][j] / T[r][c]
 //   pricing   T[m][j] - c * T[i][j]
 //   ratios    T[i][v] / T[i][e], compared in long double
-// A cell is taken as zero only where it passes through round_z.
+// A cell is taken as zero only where it passes through the engine's round_z.
+//
+// Everything the engine keeps from one call to the next is in one
+// simplex_engine, which the run creates and hands to every call.
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
+#include "flow/dense/row_pass.h"
 #include "flow/dense/types.h"
 
 namespace flow {
-
-// Pivot operations of both phases and of the test between them, counted
-// modulo 2^32.
-extern std::int32_t pivot_count;
 
 // The run's figures for a reader on another thread (the status line): the
 // pivot count and the objective cell (the cost row's right-hand side) of the
@@ -35,11 +36,31 @@ struct pivot_figures {
   std::atomic<std::int32_t> pivots{0};
   std::atomic<double> objective{0};
 };
-extern pivot_figures latest_pivot;
 
-// Calls of simplex that came back to a state and took the smallest-index
-// rule for their ties (see simplex), counted modulo 2^32 like pivot_count.
-extern std::int32_t tie_rule_switches;
+// The state of the engine for one run of the dense method.
+struct simplex_engine {
+  // With the zero tolerance the run was given (-e).
+  explicit simplex_engine(double tolerance) : eps(tolerance) {}
+
+  // Flushes *value to 0.0 when its magnitude is below eps; gives it as it
+  // then is. The cell keeps the zero for every later computation.
+  double round_z(double* value) const {
+    if (std::fabs(*value) < eps) *value = 0.0;
+    return *value;
+  }
+
+  // The zero tolerance of the engine's round_z: the run's, or for a while
+  // the one of refine's second look.
+  double eps;
+  // Pivot operations of both phases and of the test between them, counted
+  // modulo 2^32.
+  std::int32_t pivot_count = 0;
+  // Calls of simplex that came back to a state and took the smallest-index
+  // rule for their ties (see simplex), counted modulo 2^32 like pivot_count.
+  std::int32_t tie_rule_switches = 0;
+  pivot_figures latest_pivot;
+  row_passes passes;  // the threads and lists of the pivots
+};
 
 // Outcome of simplex.
 enum class simplex_outcome {
@@ -57,11 +78,11 @@ enum class check_outcome {
 };
 
 // One pivot step on cell (r, c) over rows 0 to rows - 1 and columns 0 to
-// cols - 1, and one more in pivot_count. Only the rows with a nonzero cell in
+// cols - 1, and one more in the engine's pivot_count. Only the rows with a nonzero cell in
 // column c and the columns with a nonzero cell in row r change; on a large
 // tableau the rows are shared among a pool of threads (row_pass.h). The result
 // is the same cell for cell.
-void pivot(double** tableau, int r, int c, int rows, int cols);
+void pivot(simplex_engine& engine, double** tableau, int r, int c, int rows, int cols);
 
 // Simplex iterations from the basis in base: first negative reduced cost
 // enters, the minimum ratio leaves (the lower row on a tie), pivot. Gives
@@ -78,7 +99,8 @@ void pivot(double** tableau, int r, int c, int rows, int cols);
 // rounding is in exact terms the same state: 64 such returns count as one
 // that comes back whole. When a basis comes back under that rule too
 // (rounding), the result is cycling.
-simplex_outcome simplex(double** tableau, std::int32_t* base, int m, int v);
+simplex_outcome simplex(simplex_engine& engine, double** tableau, std::int32_t* base, int m,
+                        int v);
 
 // The exit code of a run whose simplex call ends with outcome: 0 for
 // optimal, exit_unbounded, exit_cycling.
@@ -89,7 +111,7 @@ int exit_code_of(simplex_outcome outcome);
 // nonzero cell among the arc and slack columns to leave by; otherwise every
 // artificial variable is pivoted out of the basis and the result is
 // basis_found.
-check_outcome check(double** tableau, std::int32_t* base, int m, int N);
+check_outcome check(simplex_engine& engine, double** tableau, std::int32_t* base, int m, int N);
 
 // Sets up phase II in place: the arc costs in the cost row, zero for the
 // slacks and the right-hand side, and the right-hand side moved from column

@@ -1,8 +1,8 @@
-// The zero tolerance, shared by the reader, the simplex engine and the listing.
+// The zero tolerance of the run, which the readers use and the dense engine copies.
 #include "flow/shared/tolerance.h"
 
 namespace flow {
 
-double eps = 1e-07;
+double eps = default_eps;
 
 }  // namespace flow

@@ -9,7 +9,10 @@
 
 namespace flow {
 
-// Zero tolerance, 1e-07 unless the -e option replaces it.
+// The zero tolerance when no -e option gives one.
+inline constexpr double default_eps = 1e-07;
+
+// Zero tolerance, default_eps unless the -e option replaces it.
 extern double eps;
 
 // Flushes *value to 0.0 when its magnitude is below eps; gives it as it then is.

@@ -19,13 +19,13 @@ namespace {
 const char* const example = "3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n";
 
 // Both phases as the program runs them; false when one fails.
-bool solve(loaded_model& model) {
+bool solve(simplex_engine& engine, loaded_model& model) {
   double** t = model.blocks.tableau;
   std::int32_t* base = model.blocks.base;
-  if (simplex(t, base, model.m, model.N) != simplex_outcome::optimal) return false;
-  if (check(t, base, model.m, model.N) != check_outcome::basis_found) return false;
+  if (simplex(engine, t, base, model.m, model.N) != simplex_outcome::optimal) return false;
+  if (check(engine, t, base, model.m, model.N) != check_outcome::basis_found) return false;
   set_up_phase2(t, model.blocks.costi, model.m, model.p, model.a, model.N);
-  return simplex(t, base, model.m, model.a) == simplex_outcome::optimal;
+  return simplex(engine, t, base, model.m, model.a) == simplex_outcome::optimal;
 }
 
 basic_solution solution_of(const loaded_model& model, std::vector<std::int32_t> base) {
@@ -36,9 +36,10 @@ basic_solution solution_of(const loaded_model& model, std::vector<std::int32_t> 
 }  // namespace
 
 TEST(FlowBasicSolution, ExampleBasisFromTheFile) {
+  simplex_engine engine(default_eps);
   loaded_model model = load_model(example);
   ASSERT_EQ(model.result.code, 0);
-  ASSERT_TRUE(solve(model));
+  ASSERT_TRUE(solve(engine, model));
   std::vector<std::int32_t> base(model.blocks.base, model.blocks.base + model.m);
   basic_solution s = solution_of(model, base);
   EXPECT_EQ(s.state, basis_state::optimal);
@@ -103,15 +104,16 @@ TEST(FlowBasicSolution, ABasisThatFailsTheCheckIsTakenFurther) {
       {1, 2, 1},  // singular: a row is given an artificial variable
   };
   for (const auto& start : starts) {
+    simplex_engine engine(default_eps);
     loaded_model model = load_model(example);
     ASSERT_EQ(model.result.code, 0);
     std::int32_t* base = model.blocks.base;
     std::copy(start.begin(), start.end(), base);
     network_data network = make_network(model.counts, model.blocks);
     basic_solution s;
-    const std::int32_t before = pivot_count;
-    ASSERT_EQ(refine_phase2(network, model.blocks.tableau, base, model.m, model.N, s), 0);
-    EXPECT_GT(pivot_count, before) << start[0] << start[1] << start[2];
+    const std::int32_t before = engine.pivot_count;
+    ASSERT_EQ(refine_phase2(engine, network, model.blocks.tableau, base, model.m, model.N, s), 0);
+    EXPECT_GT(engine.pivot_count, before) << start[0] << start[1] << start[2];
     EXPECT_EQ(s.state, basis_state::optimal);
     EXPECT_EQ(s.flows, (std::vector<long double>{3, 3, 1}));
     EXPECT_EQ(s.cost, 9);
@@ -127,17 +129,18 @@ TEST(FlowBasicSolution, ABasisThatFailsTheCheckIsTakenFurther) {
 }
 
 TEST(FlowBasicSolution, AnOptimalBasisTakesNoFurtherPivot) {
+  simplex_engine engine(default_eps);
   loaded_model model = load_model(example);
   ASSERT_EQ(model.result.code, 0);
-  ASSERT_TRUE(solve(model));
+  ASSERT_TRUE(solve(engine, model));
   network_data network = make_network(model.counts, model.blocks);
   const std::vector<double> last_row(model.blocks.tableau[model.m],
                                      model.blocks.tableau[model.m] + model.a + 1);
   basic_solution s;
-  const std::int32_t before = pivot_count;
-  ASSERT_EQ(refine_phase2(network, model.blocks.tableau, model.blocks.base, model.m, model.N, s),
+  const std::int32_t before = engine.pivot_count;
+  ASSERT_EQ(refine_phase2(engine, network, model.blocks.tableau, model.blocks.base, model.m, model.N, s),
             0);
-  EXPECT_EQ(pivot_count, before);
+  EXPECT_EQ(engine.pivot_count, before);
   EXPECT_EQ(std::vector<double>(model.blocks.tableau[model.m],
                                 model.blocks.tableau[model.m] + model.a + 1),
             last_row);  // the tableau is left as the method holds it

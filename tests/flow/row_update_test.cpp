@@ -90,19 +90,19 @@ row_case make_case(std::mt19937_64& gen, int width, const std::function<double()
   return c;
 }
 
-void expect_same_as_wide(row_case c, const std::string& what) {
+void expect_same_as_wide(row_case c, const std::string& what, path_choice& path) {
   pivot_data pivot{c.cols.data(), c.values.data(), c.cols.size(), 0, false, false};
   prepare_pivot_row(pivot, c.divisor);
   std::vector<double> reference = c.cells;
   update_by_pivot_wide(reference.data(), c.factor, pivot);
   // The vector form wherever the values allow it, with the lanes it leaves
   // to wide computed at once and listed for later, and the update as the
-  // program makes it (any form, as the thread's recent rows chose).
+  // program makes it (any form, as the recent rows of path chose).
   std::vector<double> listed = c.cells;
   std::vector<double> chosen = c.cells;
   update_by_pivot_vector(c.cells.data(), c.factor, pivot);
   update_by_pivot_vector(listed.data(), c.factor, pivot, true);
-  update_by_pivot(chosen.data(), c.factor, pivot);
+  update_by_pivot(chosen.data(), c.factor, pivot, path);
   for (std::size_t j = 0; j < c.cells.size(); ++j) {
     ASSERT_EQ(bits(c.cells[j]), bits(reference[j]))
         << what << ": cell " << j << " got " << c.cells[j] << " expected " << reference[j];
@@ -114,6 +114,7 @@ void expect_same_as_wide(row_case c, const std::string& what) {
 }  // namespace
 
 TEST(FlowRowUpdate, VectorFormGivesTheWideResultBitForBit) {
+  path_choice path;  // one thread's, kept from row to row
   if (!vector_update_available())
     GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
   std::mt19937_64 gen(11);
@@ -130,12 +131,13 @@ TEST(FlowRowUpdate, VectorFormGivesTheWideResultBitForBit) {
   for (int kind = 0; kind < 5; ++kind) {
     for (int round = 0; round < 2000; ++round) {
       expect_same_as_wide(make_case(gen, 1 + round % 67, kinds[kind]),
-                          "kind " + std::to_string(kind) + " round " + std::to_string(round));
+                          "kind " + std::to_string(kind) + " round " + std::to_string(round), path);
     }
   }
 }
 
 TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
+  path_choice path;  // one thread's, kept from row to row
   if (!vector_update_available())
     GTEST_SKIP() << "no AVX2/FMA on this processor: only the wide form runs";
   std::mt19937_64 gen(5);
@@ -151,7 +153,7 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
         cell = std::nextafter(cell, shift > 0 ? INFINITY : -INFINITY);
       c.cells[static_cast<std::size_t>(c.cols[x])] = cell;
     }
-    expect_same_as_wide(c, "round " + std::to_string(round));
+    expect_same_as_wide(c, "round " + std::to_string(round), path);
   }
   // A long row whose cells nearly all cancel: the vector form leaves most
   // of its lanes to wide, more than its list holds at once.
@@ -167,7 +169,7 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
       const double quotient = value * c.factor / c.divisor;
       c.cells.push_back(j % 5 == 0 ? tableau_like(gen) : std::nextafter(quotient, INFINITY));
     }
-    expect_same_as_wide(c, "long cancelling row");
+    expect_same_as_wide(c, "long cancelling row", path);
   }
   // The hard cells: those where the double nearest a double-double
   // estimate of the exact value is not the wide result, because the exact
@@ -196,14 +198,14 @@ TEST(FlowRowUpdate, CancellationAndExactResultsAreLeftToNoRounding) {
       c.cells.push_back(cell);
     }
     ASSERT_GE(c.cols.size(), 3u) << "round " << round;
-    expect_same_as_wide(c, "hard round " + std::to_string(round));
+    expect_same_as_wide(c, "hard round " + std::to_string(round), path);
   }
   // Powers of two as pivot cells, signed zeros as cells.
   for (double divisor : {1.0, -1.0, 0.5, -8.0, 0x1p-40}) {
     row_case c = make_case(gen, 64, [&] { return tableau_like(gen); });
     c.divisor = divisor;
     for (std::size_t j = 0; j < c.cells.size(); j += 3) c.cells[j] = -0.0;
-    expect_same_as_wide(c, "divisor " + std::to_string(divisor));
+    expect_same_as_wide(c, "divisor " + std::to_string(divisor), path);
   }
 }
 

@@ -64,21 +64,17 @@ double random_cell(std::mt19937& gen) {
   return k < 10 ? kinds[k] : 0.0;
 }
 
-struct parallel_guard {
-  ~parallel_guard() { set_parallelism(parallel_threshold, 0); }
-};
-
 }  // namespace
 
 TEST(FlowSimplex, PivotMatchesTheDenseRuleCellForCell) {
-  parallel_guard guard;
   std::mt19937 gen(7);
   // Pivot cells: 1, a power of two, and ones whose division rounds.
   const double pivots[] = {1.0, -1.0, 0.5, -4.0, 0.1, 1.0 / 3, -0.7};
   // One thread; three, sharing every pivot however small; three, each
   // working only its own rows, so that every one of them takes part.
   for (int threads : {1, 3, -3}) {
-    set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
+    simplex_engine engine(default_eps);
+    engine.passes.set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (int round = 0; round < 40; ++round) {
       const int rows = 5 + round % 17;
       const int cols = 8 + round % 23;
@@ -91,13 +87,13 @@ TEST(FlowSimplex, PivotMatchesTheDenseRuleCellForCell) {
       fast.cells[r][c] = pivots[round % 7];
       std::vector<std::vector<double>> slow = fast.cells;
       for (int step = 0; step < 3; ++step) {
-        const std::int32_t before = pivot_count;
+        const std::int32_t before = engine.pivot_count;
         const int pr = (r + step) % rows;
         const int pc = (c + 2 * step) % cols;
         if (fast.cells[pr][pc] == 0) fast.cells[pr][pc] = slow[pr][pc] = 0.1;
-        pivot(fast.data(), pr, pc, rows, cols);
+        pivot(engine, fast.data(), pr, pc, rows, cols);
         dense_pivot(slow, pr, pc);
-        EXPECT_EQ(pivot_count, before + 1);
+        EXPECT_EQ(engine.pivot_count, before + 1);
         for (int i = 0; i < rows; ++i) {
           for (int j = 0; j < cols; ++j) {
             // == takes the two zeros as equal: only a zero's sign may differ.
@@ -111,8 +107,9 @@ TEST(FlowSimplex, PivotMatchesTheDenseRuleCellForCell) {
 }
 
 TEST(FlowSimplex, PivotLeavesRowsAndColumnsOutsideTheRangeAlone) {
+  simplex_engine engine(default_eps);
   table t({{2, 4, 9}, {1, 3, 9}, {9, 9, 9}});
-  pivot(t.data(), 0, 0, 2, 2);
+  pivot(engine, t.data(), 0, 0, 2, 2);
   EXPECT_EQ(t.cells[0][0], 1.0);
   EXPECT_EQ(t.cells[0][1], 2.0);
   EXPECT_EQ(t.cells[1][1], 1.0);
@@ -121,6 +118,7 @@ TEST(FlowSimplex, PivotLeavesRowsAndColumnsOutsideTheRangeAlone) {
 }
 
 TEST(FlowSimplex, TheFirstNegativeReducedCostEnters) {
+  simplex_engine engine(default_eps);
   // Column 1 has the most negative cost, but column 0 comes first: three
   // pivots, where entering column 1 first would reach the optimum in one.
   table t({
@@ -129,15 +127,16 @@ TEST(FlowSimplex, TheFirstNegativeReducedCostEnters) {
       {-1, -5, 0, 0, 0},
   });
   std::int32_t base[] = {2, 3};
-  const std::int32_t before = pivot_count;
-  ASSERT_EQ(simplex(t.data(), base, 2, 4), simplex_outcome::optimal);
-  EXPECT_EQ(pivot_count - before, 3);
+  const std::int32_t before = engine.pivot_count;
+  ASSERT_EQ(simplex(engine, t.data(), base, 2, 4), simplex_outcome::optimal);
+  EXPECT_EQ(engine.pivot_count - before, 3);
   EXPECT_EQ(base[0], 1);
   EXPECT_EQ(base[1], 3);
   EXPECT_EQ(t.cells[2][4], 20.0);  // minus the objective, -5 x 4
 }
 
 TEST(FlowSimplex, TheScanForTheEnteringColumnFlushesOnlyTheCostsBeforeIt) {
+  simplex_engine engine(default_eps);
   // Column 7 is basic; the entering column has no positive cell, so the run
   // ends at the first scan and the cost row shows what it flushed.
   const double nan = std::nan("");
@@ -156,14 +155,14 @@ TEST(FlowSimplex, TheScanForTheEnteringColumnFlushesOnlyTheCostsBeforeIt) {
     row[8] = 3;
     table t({row, c.cost});
     std::int32_t base[] = {7};
-    ASSERT_EQ(simplex(t.data(), base, 1, 8), simplex_outcome::unbounded);
+    ASSERT_EQ(simplex(engine, t.data(), base, 1, 8), simplex_outcome::unbounded);
     const std::vector<double>& cost = t.cells[1];
     for (int j = 0; j < 8; ++j) {
       const double was = c.cost[static_cast<std::size_t>(j)];
       const double now = cost[static_cast<std::size_t>(j)];
       if (std::isnan(was)) {
         EXPECT_TRUE(std::isnan(now)) << "column " << j;
-      } else if (j < c.entering && std::fabs(was) < eps) {
+      } else if (j < c.entering && std::fabs(was) < engine.eps) {
         EXPECT_EQ(now, 0.0) << "column " << j;
         EXPECT_FALSE(std::signbit(now)) << "column " << j;
       } else {
@@ -174,6 +173,7 @@ TEST(FlowSimplex, TheScanForTheEnteringColumnFlushesOnlyTheCostsBeforeIt) {
 }
 
 TEST(FlowSimplex, TheLowerRowKeepsATie) {
+  simplex_engine engine(default_eps);
   // Rows 0 and 1 both give the ratio 2 in column 0.
   table t({
       {1, 1, 0, 2},
@@ -181,7 +181,7 @@ TEST(FlowSimplex, TheLowerRowKeepsATie) {
       {-1, 0, 0, 0},
   });
   std::int32_t base[] = {1, 2};
-  ASSERT_EQ(simplex(t.data(), base, 2, 3), simplex_outcome::optimal);
+  ASSERT_EQ(simplex(engine, t.data(), base, 2, 3), simplex_outcome::optimal);
   EXPECT_EQ(base[0], 0);
   EXPECT_EQ(base[1], 2);
 }
@@ -193,9 +193,9 @@ TEST(FlowSimplex, ABasisThatComesBackTurnsTiesToTheLowerBasicColumn) {
   // ties with row 1, whose basic column is the lower. The run comes back to
   // a state, and from then on a tie goes to the row of the lower basic
   // column, which reaches the optimum, an objective of -1/8.
-  parallel_guard guard;
   for (int threads : {1, 3}) {
-    set_parallelism(threads != 1 ? 0 : 1L << 40, threads);
+    simplex_engine engine(default_eps);
+    engine.passes.set_parallelism(threads != 1 ? 0 : 1L << 40, threads);
     table t({
         {-10, 0, 0, 10, -1, 1, 1, -1, 0, 0},
         {1, 1, -1, -1, 0, 0, -0.125, 0.125, 0, 0},
@@ -203,9 +203,9 @@ TEST(FlowSimplex, ABasisThatComesBackTurnsTiesToTheLowerBasicColumn) {
         {-0.5, 0, 16, 6.5, 0, 0, 0.25, -0.5, 0, 0},
     });
     std::int32_t base[] = {5, 1, 8};
-    const std::int32_t switches = tie_rule_switches;
-    ASSERT_EQ(simplex(t.data(), base, 3, 9), simplex_outcome::optimal) << "threads " << threads;
-    EXPECT_EQ(tie_rule_switches - switches, 1) << "threads " << threads;
+    ASSERT_EQ(simplex(engine, t.data(), base, 3, 9), simplex_outcome::optimal)
+        << "threads " << threads;
+    EXPECT_EQ(engine.tie_rule_switches, 1) << "threads " << threads;
     EXPECT_EQ(t.cells[3][9], 0.125) << "threads " << threads;
     for (int j = 0; j < 9; ++j)
       EXPECT_GE(t.cells[3][j], 0.0) << "threads " << threads << " column " << j;
@@ -216,7 +216,6 @@ TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
   // The rule is a scan in row order with a strict comparison: a NaN ratio
   // met first keeps the place, one met later never takes it. Column 0
   // enters; the row that leaves holds it in the basis.
-  parallel_guard guard;
   struct ratio_case {
     double rhs[6];
     int leaves;
@@ -227,7 +226,8 @@ TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
       {{5, 4, 3, 2, 1, NAN}, 4},
   };
   for (int threads : {1, 3, -3}) {
-    set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
+    simplex_engine engine(default_eps);
+    engine.passes.set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (const ratio_case& rc : cases) {
       table t(7, 8);
       for (int i = 0; i < 6; ++i) {
@@ -237,7 +237,7 @@ TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
       }
       t.cells[6][0] = -1;
       std::int32_t base[] = {1, 2, 3, 4, 5, 6};
-      ASSERT_EQ(simplex(t.data(), base, 6, 7), simplex_outcome::optimal) << "threads " << threads;
+      ASSERT_EQ(simplex(engine, t.data(), base, 6, 7), simplex_outcome::optimal) << "threads " << threads;
       for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(base[i], i == rc.leaves ? 0 : 1 + i) << "threads " << threads << " row " << i;
       }
@@ -246,6 +246,7 @@ TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
 }
 
 TEST(FlowSimplex, AColumnWithoutAPositiveCellIsUnbounded) {
+  simplex_engine engine(default_eps);
   // The only positive cell of the entering column is below eps.
   table t({
       {-1, 1, 1},
@@ -253,11 +254,12 @@ TEST(FlowSimplex, AColumnWithoutAPositiveCellIsUnbounded) {
       {-1, 0, 0},
   });
   std::int32_t base[] = {1, 1};
-  EXPECT_EQ(simplex(t.data(), base, 2, 2), simplex_outcome::unbounded);
+  EXPECT_EQ(simplex(engine, t.data(), base, 2, 2), simplex_outcome::unbounded);
   EXPECT_EQ(t.cells[1][0], 0.0);  // flushed where the scan passed
 }
 
 TEST(FlowSimplex, ARoundingResidueInTheRightHandSideDoesNotTurnTheRowRound) {
+  simplex_engine engine(default_eps);
   // Turned round for -2e-16, the row would hold -1 in its own basic column
   // and column 0 would find no positive cell: a false "unbounded".
   table t({
@@ -265,61 +267,64 @@ TEST(FlowSimplex, ARoundingResidueInTheRightHandSideDoesNotTurnTheRowRound) {
       {-1, 0, 0},
   });
   std::int32_t base[] = {1};
-  ASSERT_EQ(simplex(t.data(), base, 1, 2), simplex_outcome::optimal);
+  ASSERT_EQ(simplex(engine, t.data(), base, 1, 2), simplex_outcome::optimal);
   EXPECT_EQ(base[0], 0);
   EXPECT_EQ(t.cells[0][1], 1.0);
   EXPECT_EQ(t.cells[0][2], 0.0);
 }
 
 TEST(FlowSimplex, ANegativeRightHandSideTurnsItsRowRound) {
+  simplex_engine engine(default_eps);
   table t({
       {-1, 1, -3},
       {1, 0, 0},
   });
   std::int32_t base[] = {1};
-  ASSERT_EQ(simplex(t.data(), base, 1, 2), simplex_outcome::optimal);
+  ASSERT_EQ(simplex(engine, t.data(), base, 1, 2), simplex_outcome::optimal);
   EXPECT_EQ(t.cells[0][0], 1.0);
   EXPECT_EQ(t.cells[0][1], -1.0);
   EXPECT_EQ(t.cells[0][2], 3.0);
 }
 
 TEST(FlowSimplex, CheckPivotsArtificialsOutOnAnyNonzeroCell) {
+  simplex_engine engine(default_eps);
   // m = 1, N = 2: column 0 is an arc, column 1 the artificial of row 0.
   table negative({{-0.5, 1, 0}, {0, 0, 0}});
   std::int32_t base[] = {1};
-  ASSERT_EQ(check(negative.data(), base, 1, 2), check_outcome::basis_found);
+  ASSERT_EQ(check(engine, negative.data(), base, 1, 2), check_outcome::basis_found);
   EXPECT_EQ(base[0], 0);
   EXPECT_EQ(negative.cells[0][1], -2.0);
 
   table tiny({{1e-9, 1, 0}, {0, 0, 0}});
   base[0] = 1;
-  EXPECT_EQ(check(tiny.data(), base, 1, 2), check_outcome::no_basic_solution);
+  EXPECT_EQ(check(engine, tiny.data(), base, 1, 2), check_outcome::no_basic_solution);
   EXPECT_EQ(tiny.cells[0][0], 0.0);
 
   table infeasible({{1, 1, 0}, {0, 0, -1e-6}});
   base[0] = 1;
-  EXPECT_EQ(check(infeasible.data(), base, 1, 2), check_outcome::no_basic_solution);
+  EXPECT_EQ(check(engine, infeasible.data(), base, 1, 2), check_outcome::no_basic_solution);
 }
 
 TEST(FlowSimplex, ExampleRunsThroughBothPhases) {
+  simplex_engine engine(default_eps);
   loaded_model model = load_model("3\n4\n0\n-4\n1 2 1 3\n2 3 1 10\n1 3 3 10\n");
   ASSERT_EQ(model.result.code, 0);
   double** t = model.blocks.tableau;
   std::int32_t* base = model.blocks.base;
-  const std::int32_t before = pivot_count;
-  ASSERT_EQ(simplex(t, base, model.m, model.N), simplex_outcome::optimal);
-  EXPECT_EQ(pivot_count - before, 3);
+  const std::int32_t before = engine.pivot_count;
+  ASSERT_EQ(simplex(engine, t, base, model.m, model.N), simplex_outcome::optimal);
+  EXPECT_EQ(engine.pivot_count - before, 3);
   EXPECT_EQ(base[0], 2);
   EXPECT_EQ(base[1], 1);
   EXPECT_EQ(base[2], 0);
-  ASSERT_EQ(check(t, base, model.m, model.N), check_outcome::basis_found);
+  ASSERT_EQ(check(engine, t, base, model.m, model.N), check_outcome::basis_found);
   set_up_phase2(t, model.blocks.costi, model.m, model.p, model.a, model.N);
   EXPECT_EQ(t[3][0], 1.0);
   EXPECT_EQ(t[3][2], 3.0);
   EXPECT_EQ(t[3][4], 0.0);
   EXPECT_EQ(t[2][4], 3.0);  // the right-hand side moved from column 7
-  ASSERT_EQ(simplex(t, base, model.m, model.a), simplex_outcome::optimal);
-  EXPECT_EQ(pivot_count - before, 3);
+  ASSERT_EQ(simplex(engine, t, base, model.m, model.a), simplex_outcome::optimal);
+  EXPECT_EQ(engine.pivot_count - before, 3);
   EXPECT_EQ(t[3][4], -9.0);
 }
 
@@ -408,12 +413,11 @@ std::string random_flow_graph(std::mt19937& gen, int nodes, int arcs) {
 }  // namespace
 
 TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
-  parallel_guard guard;
   std::mt19937 gen(23);
   // None of these runs comes back to a state: the lower row keeps every tie.
-  const std::int32_t switches = tie_rule_switches;
   for (int threads : {1, 3, -3}) {
-    set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
+    simplex_engine engine(default_eps);
+    engine.passes.set_parallelism(threads != 1 ? 0 : 1L << 40, std::abs(threads), threads < 0);
     for (int round = 0; round < 60; ++round) {
       const int nodes = 3 + round % 13;
       loaded_model model = load_model(random_flow_graph(gen, nodes, nodes + 3 * (round % 11)));
@@ -437,11 +441,11 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
         }
       };
       int ref_pivots = 0;
-      std::int32_t before = pivot_count;
-      ASSERT_EQ(simplex(t, base, m, N), reference_simplex(ref, ref_base, m, N, ref_pivots))
+      std::int32_t before = engine.pivot_count;
+      ASSERT_EQ(simplex(engine, t, base, m, N), reference_simplex(ref, ref_base, m, N, ref_pivots))
           << where;
       expect_same("phase I");
-      const check_outcome checked = check(t, base, m, N);
+      const check_outcome checked = check(engine, t, base, m, N);
       ASSERT_EQ(checked, reference_check(ref, ref_base, m, N, ref_pivots)) << where;
       expect_same("check");
       if (checked == check_outcome::basis_found) {
@@ -449,12 +453,12 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
         std::vector<double*> rows;
         for (auto& row : ref) rows.push_back(row.data());
         set_up_phase2(rows.data(), model.blocks.costi, m, model.p, model.a, N);
-        ASSERT_EQ(simplex(t, base, m, model.a),
+        ASSERT_EQ(simplex(engine, t, base, m, model.a),
                   reference_simplex(ref, ref_base, m, model.a, ref_pivots))
             << where;
         expect_same("phase II");
       }
-      EXPECT_EQ(pivot_count - before, ref_pivots) << where;
+      EXPECT_EQ(engine.pivot_count - before, ref_pivots) << where;
     }
     // Tableaus of no graph: random columns beside a slack basis, where any
     // column, the first included, can enter at any step.
@@ -473,15 +477,15 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
       table fast(ref);
       std::vector<std::int32_t> base = ref_base;
       int ref_pivots = 0;
-      const std::int32_t before = pivot_count;
-      ASSERT_EQ(simplex(fast.data(), base.data(), m, v),
+      const std::int32_t before = engine.pivot_count;
+      ASSERT_EQ(simplex(engine, fast.data(), base.data(), m, v),
                 reference_simplex(ref, ref_base, m, v, ref_pivots));
       EXPECT_EQ(base, ref_base) << "round " << round;
       EXPECT_EQ(fast.cells, ref) << "round " << round;
-      EXPECT_EQ(pivot_count - before, ref_pivots) << "round " << round;
+      EXPECT_EQ(engine.pivot_count - before, ref_pivots) << "round " << round;
     }
+    EXPECT_EQ(engine.tie_rule_switches, 0) << "threads " << threads;
   }
-  EXPECT_EQ(tie_rule_switches, switches);
 }
 
 }  // namespace flow
