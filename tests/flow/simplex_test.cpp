@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "flow/dense/row_pass.h"
@@ -486,6 +487,94 @@ TEST(FlowSimplex, BothPhasesMatchTheRulesStepByStep) {
     }
     EXPECT_EQ(engine.tie_rule_switches, 0) << "threads " << threads;
   }
+}
+
+namespace {
+
+// A random tableau beside a slack basis: m rows of n columns of random
+// cells, the slacks, the right-hand side; the cost row over the n columns.
+struct slack_tableau {
+  dense cells;
+  std::vector<std::int32_t> base;
+  int m, v;
+};
+
+slack_tableau random_slack_tableau(std::mt19937& gen, int m, int n) {
+  slack_tableau t{dense(static_cast<std::size_t>(m + 1),
+                        std::vector<double>(static_cast<std::size_t>(n + m + 1))),
+                  std::vector<std::int32_t>(static_cast<std::size_t>(m)), m, n + m};
+  for (int i = 0; i < m; ++i) {
+    for (int j = 0; j < n; ++j) t.cells[i][j] = random_cell(gen);
+    t.cells[i][n + i] = 1;
+    t.cells[i][t.v] = static_cast<double>(gen() % 10);
+    t.base[i] = n + i;
+  }
+  for (int j = 0; j < n; ++j) t.cells[m][j] = static_cast<double>(static_cast<int>(gen() % 11) - 5);
+  return t;
+}
+
+// What an engine leaves of a run on each tableau.
+struct solved {
+  simplex_outcome outcome;
+  slack_tableau end;
+  bool operator==(const solved& other) const {
+    return outcome == other.outcome && end.cells == other.end.cells && end.base == other.end.base;
+  }
+};
+
+// The tableaus solved one after the other by the engine, every pivot shared
+// among its threads (threads > 1); its pivot count is left in pivots.
+std::vector<solved> solve_all(simplex_engine& engine, const std::vector<slack_tableau>& all,
+                              int threads, std::int32_t& pivots) {
+  engine.passes.set_parallelism(threads > 1 ? 0 : 1L << 40, threads, threads > 1);
+  std::vector<solved> results;
+  for (const slack_tableau& t : all) {
+    solved s{simplex_outcome::optimal, t};
+    table cells(s.end.cells);
+    s.outcome = simplex(engine, cells.data(), s.end.base.data(), t.m, t.v);
+    s.end.cells = cells.cells;
+    results.push_back(std::move(s));
+  }
+  pivots = engine.pivot_count;
+  return results;
+}
+
+}  // namespace
+
+TEST(FlowSimplex, EnginesOfOneProcessKeepTheirOwnState) {
+  // Two tolerances that flush different cells (tenths and thirds are zeros
+  // to the larger one). Each engine alone on one thread, then both at once
+  // on two threads of the process, each sharing its pivots among three
+  // threads of its own: each gives the tableaus, bases and pivot count it
+  // gives alone, and the program's tolerance is left as it was.
+  std::mt19937 gen(41);
+  std::vector<slack_tableau> all;
+  for (int round = 0; round < 80; ++round) {
+    all.push_back(random_slack_tableau(gen, 2 + round % 11, 2 + round % 7));
+  }
+  const double tolerances[2] = {default_eps, 0.5};
+  std::vector<solved> alone[2], together[2];
+  std::int32_t alone_pivots[2], together_pivots[2];
+  for (int k = 0; k < 2; ++k) {
+    simplex_engine engine(tolerances[k]);
+    alone[k] = solve_all(engine, all, 1, alone_pivots[k]);
+  }
+  ASSERT_NE(alone[0], alone[1]) << "the tolerances must make a difference";
+  {
+    simplex_engine first(tolerances[0]), second(tolerances[1]);
+    std::thread other([&] { together[1] = solve_all(second, all, 3, together_pivots[1]); });
+    together[0] = solve_all(first, all, 3, together_pivots[0]);
+    other.join();
+  }
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(together_pivots[k], alone_pivots[k]) << "tolerance " << tolerances[k];
+    ASSERT_EQ(together[k].size(), alone[k].size());
+    for (std::size_t x = 0; x < all.size(); ++x) {
+      EXPECT_TRUE(together[k][x] == alone[k][x])
+          << "tolerance " << tolerances[k] << " tableau " << x;
+    }
+  }
+  EXPECT_EQ(eps, default_eps);
 }
 
 }  // namespace flow
