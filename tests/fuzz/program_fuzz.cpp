@@ -1,9 +1,9 @@
 // Fuzz target that runs a whole program (velda3, marbin2 or flow, chosen by
 // FUZZ_VELDA3, FUZZ_MARBIN2 or FUZZ_FLOW) on the fuzzer's input: its run
 // (velda3::run, marbin2::run, flow::run) reads the
-// input as its graph file, searches and prints into /dev/null; every way the
-// program ends comes back here through console's exit hook, where its status
-// is checked.
+// input as its graph file, searches and prints into /dev/null; its status is
+// checked here. flow's run returns it, with nothing of the run left behind;
+// every way velda3 and marbin2 end comes back through console's exit hook.
 //
 // Input: the graph file, optionally after a first line "@ WORD ..." whose words
 // follow the file name on the command line (velda3's first pass, flow's -d and
@@ -27,7 +27,6 @@
 #include "flow/shared/exit_codes.h"
 #include "flow/dense/passes.h"
 #include "flow/run.h"
-#include "flow/dense/simplex.h"
 #include "flow/shared/tolerance.h"
 #else
 #include "common/graph.h"
@@ -54,25 +53,21 @@ using namespace marbin2;
 
 namespace {
 
+#if !defined(FUZZ_FLOW)
 struct program_end {
   int status;
 };
+#endif
 
 int graph_fd = -1;
 std::string graph_path;
-
-#if defined(FUZZ_FLOW)
-// flow keeps its blocks until it ends: the ones of a run are released here.
-std::vector<void*> blocks_of_run;
-bool in_run = false;
-#endif
 
 // Whether the program may run on this graph within a short time.
 bool small_enough(const std::string& text) {
   platform::text_file fp(text);
 #if defined(FUZZ_FLOW)
   flow::graph_counts counts;
-  flow::eps = 1e-07;
+  flow::eps = flow::default_eps;
   flow::read_outcome loaded = flow::count_graph(fp, counts);
   return loaded.code != 0 || (counts.n <= 12 && counts.p <= 40);
 #else
@@ -96,12 +91,9 @@ bool small_enough(const std::string& text) {
 #endif
 }
 
-// The program-wide state a run starts from.
+// The program-wide state a run starts from (flow's run starts afresh itself).
 void reset_program() {
-#if defined(FUZZ_FLOW)
-  flow::eps = 1e-07;
-  flow::pivot_count = 0;
-#else
+#if !defined(FUZZ_FLOW)
   count = 0;
 #endif
 #if defined(FUZZ_VELDA3)
@@ -156,16 +148,6 @@ bool expected_status(int status) {
 
 }  // namespace
 
-#if defined(FUZZ_FLOW)
-// flow's blocks come from calloc (linked with --wrap=calloc).
-extern "C" void* __real_calloc(std::size_t count, std::size_t size);
-extern "C" void* __wrap_calloc(std::size_t count, std::size_t size) {
-  void* block = __real_calloc(count, size);
-  if (in_run && block != nullptr) blocks_of_run.push_back(block);
-  return block;
-}
-#endif
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Output to a sink, no keys.
   int null_fd = open("/dev/null", O_RDWR);
@@ -175,7 +157,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   graph_fd = memfd_create("graph", 0);
   if (graph_fd < 0) std::abort();
   graph_path = "/proc/self/fd/" + std::to_string(graph_fd);
+#if !defined(FUZZ_FLOW)
   platform::console::detail::exit_hook = [](int status) { throw program_end{status}; };
+#endif
   return 0;
 }
 
@@ -206,19 +190,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
 
   reset_program();
-  int status = -1;
 #if defined(FUZZ_FLOW)
-  in_run = true;
-#endif
+  const int status = run_program(static_cast<int>(args.size()), argv.data());
+#else
+  int status = -1;
   try {
     status = run_program(static_cast<int>(args.size()), argv.data());
   } catch (const program_end& end) {
     status = end.status;
   }
-#if defined(FUZZ_FLOW)
-  in_run = false;
-  for (void* block : blocks_of_run) std::free(block);
-  blocks_of_run.clear();
 #endif
   if (!expected_status(status)) std::abort();
   return 0;
