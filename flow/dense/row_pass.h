@@ -41,7 +41,7 @@ class row_passes {
   // limit below). With own_shares, every thread works its own share of each
   // shared pass and takes none of the others', so that every thread's rows
   // and candidates surely take part. The pool is started at the first shared
-  // pivot after it.
+  // pivot, with the number of threads set then.
   void set_parallelism(long min_cells, int threads, bool own_shares = false);
 
   // Threads of a shared pass at most, from the program's option and
