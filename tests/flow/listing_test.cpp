@@ -130,10 +130,9 @@ void write_listing(method solver, const char* file_name) {
   solution.flows.assign(g.flows.begin(), g.flows.end());
   solution.cost = 9;
   solution.potentials.assign(g.potentials.begin(), g.potentials.end());
-  const std::int32_t pivots = pivot_count;
-  pivot_count = 3;
-  stampa_risultato(base, aux, 3, 4, solution);
-  pivot_count = pivots;
+  simplex_engine engine(1e-07);
+  engine.pivot_count = 3;
+  stampa_risultato(engine, base, aux, 3, 4, solution);
   print_potentials(network, base, 3, solution);
 }
 
