@@ -64,9 +64,7 @@ void errore(int code) {
   throw run_end{code};
 }
 
-void print_no_memory() {
-  console::print("\nMemoria insufficiente per completare l'operazione.\n");
-}
+void print_no_memory() { console::print("\nMemoria insufficiente per completare l'operazione.\n"); }
 
 void end_process_no_memory() {
   print_errore(exit_no_memory);

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "flow/errore.h"
-#include "flow/shared/exit_codes.h"
-#include "flow/network/engine.h"
 #include "flow/input/graph_reader.h"
+#include "flow/network/engine.h"
 #include "flow/network/listing.h"
 #include "flow/network/numbers.h"
-#include "flow/status_line.h"
+#include "flow/shared/exit_codes.h"
 #include "flow/shared/tolerance.h"
+#include "flow/status_line.h"
 #include "platform/console.h"
 
 namespace flow {
@@ -67,22 +67,24 @@ int solve_and_list(network_problem<Number>& problem, const scales& s, bool poten
   console::flush();
   // From here a failed allocation completes the progress line.
   console::set_out_of_memory(end_process_no_memory);
-  return ending_on_no_memory([] { print_errore(exit_no_memory); }, [&] {
-    std::vector<Number> flow, potential;
-    solving.store(true, std::memory_order_relaxed);
-    switch (solve_network(problem, flow, potentials ? &potential : nullptr)) {
-      case network_outcome::optimal:
-        break;
-      case network_outcome::infeasible:
-        errore(exit_no_basic_solution);
-      case network_outcome::unbounded:
-        errore(exit_unbounded);
-    }
-    console::print("OK\n");
-    list_flows(problem, flow, s);
-    if (potentials) list_potentials(problem, flow, potential, s);
-    return 0;
-  });
+  return ending_on_no_memory(
+      [] { print_errore(exit_no_memory); },
+      [&] {
+        std::vector<Number> flow, potential;
+        solving.store(true, std::memory_order_relaxed);
+        switch (solve_network(problem, flow, potentials ? &potential : nullptr)) {
+          case network_outcome::optimal:
+            break;
+          case network_outcome::infeasible:
+            errore(exit_no_basic_solution);
+          case network_outcome::unbounded:
+            errore(exit_unbounded);
+        }
+        console::print("OK\n");
+        list_flows(problem, flow, s);
+        if (potentials) list_potentials(problem, flow, potential, s);
+        return 0;
+      });
 }
 
 int read_and_solve(platform::text_file& fp, const char* file_name, bool potentials) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "flow/shared/exit_codes.h"
 #include "flow/dense/phase1_layout.h"
 #include "flow/dense/simplex.h"
+#include "flow/shared/exit_codes.h"
 
 namespace flow {
 

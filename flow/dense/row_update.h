@@ -54,10 +54,10 @@ void prepare_pivot_row(pivot_data& row, double divisor);
 // go to wide before the vector form is tried again; above one in 64, the lanes
 // left are listed.
 struct path_choice {
-  unsigned lanes = 0;           // vector lanes since the last measure
-  unsigned left = 0;            // of them, the ones left to wide
-  std::size_t wide_cells = 0;   // cells still to go to wide
-  bool listed = false;          // the lanes left are listed
+  unsigned lanes = 0;          // vector lanes since the last measure
+  unsigned left = 0;           // of them, the ones left to wide
+  std::size_t wide_cells = 0;  // cells still to go to wide
+  bool listed = false;         // the lanes left are listed
 };
 
 // Updates row[cols[x]] for every x; factor is the row's cell in the pivot

@@ -10,9 +10,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "flow/shared/exit_codes.h"
 #include "flow/dense/row_pass.h"
 #include "flow/dense/row_update.h"
+#include "flow/shared/exit_codes.h"
 
 namespace flow {
 

@@ -99,8 +99,7 @@ void pivot(simplex_engine& engine, double** tableau, int r, int c, int rows, int
 // rounding is in exact terms the same state: 64 such returns count as one
 // that comes back whole. When a basis comes back under that rule too
 // (rounding), the result is cycling.
-simplex_outcome simplex(simplex_engine& engine, double** tableau, std::int32_t* base, int m,
-                        int v);
+simplex_outcome simplex(simplex_engine& engine, double** tableau, std::int32_t* base, int m, int v);
 
 // The exit code of a run whose simplex call ends with outcome: 0 for
 // optimal, exit_unbounded, exit_cycling.

@@ -174,15 +174,13 @@ void list_potentials(const network_problem<Number>& problem, const std::vector<N
   }
 }
 
-
 template void list_flows(const network_problem<long long>&, const std::vector<long long>&,
                          const scales&);
 template void list_flows(const network_problem<long double>&, const std::vector<long double>&,
                          const scales&);
 template void list_potentials(const network_problem<long long>&, const std::vector<long long>&,
                               const std::vector<long long>&, const scales&);
-template void list_potentials(const network_problem<long double>&,
-                              const std::vector<long double>&, const std::vector<long double>&,
-                              const scales&);
+template void list_potentials(const network_problem<long double>&, const std::vector<long double>&,
+                              const std::vector<long double>&, const scales&);
 
 }  // namespace flow

@@ -27,7 +27,6 @@ struct scales {
   int potential_decimals() const { return std::max(3, cost_places); }
 };
 
-
 // The scales of the file's numbers.
 scales scales_of(const graph_model& file);
 

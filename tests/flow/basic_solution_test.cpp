@@ -138,8 +138,9 @@ TEST(FlowBasicSolution, AnOptimalBasisTakesNoFurtherPivot) {
                                      model.blocks.tableau[model.m] + model.a + 1);
   basic_solution s;
   const std::int32_t before = engine.pivot_count;
-  ASSERT_EQ(refine_phase2(engine, network, model.blocks.tableau, model.blocks.base, model.m, model.N, s),
-            0);
+  ASSERT_EQ(
+      refine_phase2(engine, network, model.blocks.tableau, model.blocks.base, model.m, model.N, s),
+      0);
   EXPECT_EQ(engine.pivot_count, before);
   EXPECT_EQ(std::vector<double>(model.blocks.tableau[model.m],
                                 model.blocks.tableau[model.m] + model.a + 1),

@@ -238,7 +238,8 @@ TEST(FlowSimplex, ANotANumberRatioOnlyHoldsThePlaceItTook) {
       }
       t.cells[6][0] = -1;
       std::int32_t base[] = {1, 2, 3, 4, 5, 6};
-      ASSERT_EQ(simplex(engine, t.data(), base, 6, 7), simplex_outcome::optimal) << "threads " << threads;
+      ASSERT_EQ(simplex(engine, t.data(), base, 6, 7), simplex_outcome::optimal)
+          << "threads " << threads;
       for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(base[i], i == rc.leaves ? 0 : 1 + i) << "threads " << threads << " row " << i;
       }

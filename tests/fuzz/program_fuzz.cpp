@@ -24,9 +24,9 @@
 #include "platform/text_file.h"
 
 #if defined(FUZZ_FLOW)
-#include "flow/shared/exit_codes.h"
 #include "flow/dense/passes.h"
 #include "flow/run.h"
+#include "flow/shared/exit_codes.h"
 #include "flow/shared/tolerance.h"
 #else
 #include "common/graph.h"
