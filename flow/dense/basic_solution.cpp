@@ -63,7 +63,7 @@ bool within_double(const basic_solution& solution) {
 basic_solution solve_basis(const network_data& network, const std::int32_t* base, int m) {
   const int n = network.n, p = network.p, q = network.q;
   const int root = n - 1;  // the node without a row
-  auto node = [&](std::int32_t index) { return static_cast<int>(std::min(index, root)); };
+  auto node = [&](std::int32_t index) { return static_cast<int>(dense_node(index, n)); };
   auto origin = [&](int f) { return node(network.aux[f][0]); };
   auto destination = [&](int f) { return node(network.aux[f][1]); };
   basic_solution result;

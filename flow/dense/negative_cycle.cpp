@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "flow/dense/passes.h"
+#include "flow/dense/types.h"
 
 namespace flow {
 

@@ -34,13 +34,6 @@
 
 namespace flow {
 
-// The node that an endpoint index (the file's number minus 1) stands for in
-// the dense method: node n has no equation of its own, and an endpoint
-// numbered above n counts as node n.
-inline std::int32_t dense_node(std::int32_t index, int n) {
-  return std::min(index, static_cast<std::int32_t>(n - 1));
-}
-
 // The capacity of arc f that the dense method bounds: the model's, less the
 // lower bound where the model has them.
 inline double dense_capacity(const graph_model& model, std::size_t f) {

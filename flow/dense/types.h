@@ -1,9 +1,11 @@
 // The types that the dense method's counts, blocks, engine and listing share:
 // the format of the engine's cell arithmetic, the node limit of the dense
-// method and its counts of the graph model.
+// method and its counts of the graph model and its rule for the endpoints.
 #pragma once
 
+#include <algorithm>
 #include <cfloat>
+#include <cstdint>
 
 #include "flow/shared/read_outcome.h"
 #include "platform/text_file.h"
@@ -41,6 +43,13 @@ struct graph_counts {
   long long m() const { return n - 1 + q; }    // equations
   long long N() const { return p + q + m(); }  // variables of phase I
 };
+
+// The node that an endpoint index (the file's number minus 1) stands for in
+// the dense method: node n has no equation of its own, and an endpoint
+// numbered above n counts as node n.
+inline std::int32_t dense_node(std::int32_t index, int n) {
+  return std::min(index, static_cast<std::int32_t>(n - 1));
+}
 
 // Whether an arc of this capacity gets a capacity row: every arc when the
 // graph has a cycle of negative cost, otherwise one whose capacity is strictly
