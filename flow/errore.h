@@ -10,6 +10,7 @@
 
 #include "flow/dense/types.h"
 #include "flow/shared/exit_codes.h"
+#include "flow/shared/exit_messages.h"
 
 namespace flow {
 
@@ -17,9 +18,6 @@ namespace flow {
 struct run_end {
   int status;
 };
-
-// Prints the message of code (1 to 7, 10, 11); any other code prints nothing.
-void print_errore(int code);
 
 // Prints the message of code and ends the run with the code as exit status.
 [[noreturn]] void errore(int code);

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "flow/dense/passes.h"
-#include "flow/errore.h"
 #include "flow/shared/exit_codes.h"
+#include "flow/shared/exit_messages.h"
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
 #include "platform/console.h"

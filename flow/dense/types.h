@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "flow/shared/exit_codes.h"
 #include "flow/shared/read_outcome.h"
 #include "platform/text_file.h"
 
@@ -19,9 +20,6 @@ using wide = long double;
 #else
 using wide = double;
 #endif
-
-// The largest node count accepted.
-inline constexpr int MAX_NODI = 104;
 
 // What the dense method counts of the model (passes.h). Counts are kept in
 // 64 bits so that a file with more records than the tableau could ever index

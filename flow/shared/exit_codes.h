@@ -1,9 +1,13 @@
 // Exit status of flow, one per way a run ends early; 1 to 7, 10 and 11 each
-// print their own message (errore), 8 the line and reason of a malformed graph file.
-// 9 is the platform's: standard output cannot be written.
+// print their own message (exit_messages.h), 8 the line and reason of a
+// malformed graph file. 9 is the platform's: standard output cannot be
+// written. And the node limit of the dense method, which code 3 names.
 #pragma once
 
 namespace flow {
+
+// The largest node count the dense method accepts.
+inline constexpr int MAX_NODI = 104;
 
 enum exit_code : int {
   exit_usage = 1,              // no graph file named
