@@ -40,7 +40,7 @@ struct network_data {
   long double cost_tolerance = 0;
 };
 
-// The view of the blocks filled by the second pass.
+// The view of the blocks filled from the model.
 network_data make_network(const graph_counts& counts, const flow_blocks& blocks);
 
 // Whether a double holds the sum of the right-hand sides' magnitudes, the

@@ -1,4 +1,4 @@
-// The storage of flow: four zero-filled blocks, sized from the counting pass,
+// The storage of flow: four zero-filled blocks, sized from the counts of the model,
 // allocated once and kept until the program ends.
 //
 //   tableau  (m + 1) row pointers into one block of m + 1 rows of N + 1

@@ -1,5 +1,5 @@
-// The layout of the phase-I tableau, written once from the graph file's
-// numbers by the second pass and again by the rebuild of a basis (refine.h).
+// The layout of the phase-I tableau, written once from the graph model's
+// numbers (fill_tableau, load.h) and again by the rebuild of a basis (refine.h).
 //
 // Rows 0 to n - 2 are the equations of nodes 1 to n - 1 (node n has none),
 // then come the capacity rows, one per capacitated arc in file order, and

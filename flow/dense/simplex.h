@@ -86,7 +86,7 @@ void pivot(simplex_engine& engine, double** tableau, int r, int c, int rows, int
 
 // Simplex iterations from the basis in base: first negative reduced cost
 // enters, the minimum ratio leaves (the lower row on a tie), pivot. Gives
-// optimal or unbounded; tableau and base are updated in place. Each pivot and
+// optimal, unbounded or cycling (below); tableau and base are updated in place. Each pivot and
 // the next ratio test's flushes and ratios are one pass over the rows.
 //
 // A degenerate tableau can make these rules cycle: a run of pivots that

@@ -81,8 +81,8 @@ TEST(FlowNegativeCycle, EveryArcGetsItsRowWhenACycleCostsLessThanZero) {
     ASSERT_EQ(model.result.code, 0) << model.result.error.reason;
     EXPECT_EQ(model.counts.negative_cycle, r.negative);
     EXPECT_EQ(model.counts.q, r.q);
-    // The second pass gave the rows the first one counted: the last
-    // capacity row holds its arc's capacity.
+    // The tableau got the rows that the counts gave: the last capacity row
+    // holds its arc's capacity.
     const int last = model.m - 1;
     EXPECT_EQ(model.blocks.tableau[last][model.p + r.q - 1], 0.1);
   }
