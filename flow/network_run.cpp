@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -61,12 +62,55 @@ void describe_run(std::string& text, double seconds) {
   text += line;
 }
 
+// Whether a x 10^p is below b x 10^q, both above zero, exactly: by their
+// orders of magnitude (digits plus exponent), then by the mantissas brought
+// to one exponent, which then have the same number of digits.
+bool magnitude_below(std::uint64_t a, long long p, std::uint64_t b, long long q) {
+  const auto digits = [](std::uint64_t m) {
+    long long count = 0;
+    for (; m != 0; m /= 10) ++count;
+    return count;
+  };
+  const long long order_a = digits(a) + p, order_b = digits(b) + q;
+  if (order_a != order_b) return order_a < order_b;
+  for (; p > q; --p) a *= 10;
+  for (; q > p; --q) b *= 10;
+  return a < b;
+}
+
+// Whether the k-th number of column a is below the j-th of b, exactly.
+bool decimal_below(const decimal_column& a, std::size_t k, const decimal_column& b, std::size_t j) {
+  const std::int64_t m = a.mantissa(k), n = b.mantissa(j);
+  if (m == 0 || n == 0 || (m < 0) != (n < 0)) return m < n;
+  const auto abs = [](std::int64_t v) {
+    return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  };
+  return m > 0 ? magnitude_below(abs(m), a.exponent(k), abs(n), b.exponent(j))
+               : magnitude_below(abs(n), b.exponent(j), abs(m), a.exponent(k));
+}
+
+// The first arc whose capacity is below its lower bound (0 where the file
+// gives none), if any: no flow keeps within its bounds, so the problem has
+// no feasible flow.
+std::optional<std::size_t> arc_with_crossed_bounds(const graph_model& file) {
+  for (std::size_t f = 0; f < file.arcs(); ++f) {
+    const bool crossed = file.lower.empty() ? file.upper.mantissa(f) < 0
+                                            : decimal_below(file.upper, f, file.lower, f);
+    if (crossed) return f;
+  }
+  return std::nullopt;
+}
+
+// Solves problem and lists its answer; crossed is the arc whose bounds leave
+// no feasible flow, if any, found before the problem was built.
 template <typename Number>
-int solve_and_list(network_problem<Number>& problem, const scales& s, bool potentials) {
+int solve_and_list(network_problem<Number>& problem, const scales& s, bool potentials,
+                   std::optional<std::size_t> crossed) {
   console::print("Simplesso su rete ...................................... ");
   console::flush();
   // From here a failed allocation completes the progress line.
   console::set_out_of_memory(end_process_no_memory);
+  if (crossed) errore(exit_no_basic_solution);
   return ending_on_no_memory(
       [] { print_errore(exit_no_memory); },
       [&] {
@@ -95,13 +139,14 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   const read_outcome loaded = read_graph(fp, file, rules, count_arcs);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
   if (loaded.code != 0) errore(loaded.code);
+  const std::optional<std::size_t> crossed = arc_with_crossed_bounds(file);
 
   scales s = scales_of(file);
   network_problem<long long> integers;
   if (make_integers(file, s.flow_places, s.cost_places, integers)) {
     print_header(file_name, file, true);
     file = graph_model{};
-    return solve_and_list(integers, s, potentials);
+    return solve_and_list(integers, s, potentials, crossed);
   }
   integers = {};
   network_problem<long double> numbers;
@@ -113,7 +158,7 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   }
   print_header(file_name, file, false);
   file = graph_model{};
-  return solve_and_list(numbers, s, potentials);
+  return solve_and_list(numbers, s, potentials, crossed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Reader of the DIMACS min-cost-flow layout.
 #include "formats/dimacs.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace formats {
@@ -44,13 +45,10 @@ int dimacs_reader::peek() {
   return ch;
 }
 
+// By peek, which pushes nothing back where the read buffer holds the next
+// character: the number that follows is then read from the buffer at once.
 void dimacs_reader::skip_separators() {
-  int ch;
-  do {
-    ch = fp_.get();
-  } while (is_separator(ch));
-  fp_.unget(ch);
-  if (ch == text_file::end && fp_.error()) fail_read(fp_);
+  while (is_separator(peek())) fp_.get();
 }
 
 bool dimacs_reader::at_line_end() {
@@ -189,11 +187,35 @@ bool dimacs_reader::read_problem(long long max_nodes) {
   end_line();
   if (nodes.value < 1) fail(line_, "numero dei nodi " + quoted(nodes.text) + " minore di 1");
   if (arcs.value < 0) fail(line_, "numero degli archi " + quoted(arcs.text) + " minore di 0");
-  if (nodes.value > max_nodes || nodes.value > INT_MAX) return false;
+  if (nodes.value > max_nodes) return false;
+  if (nodes.value > INT_MAX) {
+    fail(line_, "numero dei nodi " + quoted(nodes.text) + " oltre il massimo di 2147483647");
+  }
   nodes_ = static_cast<int>(nodes.value);
   arcs_ = arcs.value;
-  supply_line_.assign(static_cast<std::size_t>(nodes_), 0);
   return true;
+}
+
+// The table by node grows to at most twice the n lines read, and 4096 more;
+// a node beyond it waits in the map until the table reaches it.
+line_number& dimacs_reader::supply_line(int index) {
+  const auto k = static_cast<std::size_t>(index);
+  ++supply_lines_read_;
+  if (k < supply_line_.size()) return supply_line_[k];
+  const std::size_t room = 2 * supply_lines_read_ + 4096;
+  if (k >= room) return supply_line_beyond_[index];
+  const std::size_t size =
+      std::min({static_cast<std::size_t>(nodes_), room, std::max(k + 1, 2 * supply_line_.size())});
+  supply_line_.resize(size, 0);
+  for (auto it = supply_line_beyond_.begin(); it != supply_line_beyond_.end();) {
+    if (static_cast<std::size_t>(it->first) < size) {
+      supply_line_[static_cast<std::size_t>(it->first)] = it->second;
+      it = supply_line_beyond_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return supply_line_[k];
 }
 
 dimacs_reader::item dimacs_reader::next() {
@@ -212,7 +234,7 @@ dimacs_reader::item dimacs_reader::next() {
       node_.index = read_node_id("il nodo");
       node_.supply = read_number("il flusso del nodo");
       end_line();
-      line_number& seen = supply_line_[static_cast<std::size_t>(node_.index)];
+      line_number& seen = supply_line(node_.index);
       if (seen != 0) {
         fail(line_, "secondo flusso del nodo " + std::to_string(node_.index + 1) +
                         ", il primo alla riga " + std::to_string(seen));
@@ -231,7 +253,7 @@ dimacs_reader::item dimacs_reader::next() {
       arc_.cap = read_number("la portata dell'arco");
       arc_.cost = read_number("il costo dell'arco");
       end_line();
-      if (arc_.low.value > arc_.cap.value) {
+      if (crossed_ == crossed_bounds::refused && arc_.low.value > arc_.cap.value) {
         fail(line_, "limite inferiore " + quoted(arc_.low.text) + " sopra la portata " +
                         quoted(arc_.cap.text));
       }

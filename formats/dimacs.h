@@ -10,8 +10,9 @@
 // Words are separated by spaces, tabs, vertical tabs and form feeds; blank
 // lines are skipped. Numbers are decimal integers with an optional sign, the
 // whole word. The reader checks the layout and what it alone can tell (node
-// ids within 1..NODES, LOW not above CAP, the count of the a lines); the range
-// of the numbers and what they mean are the caller's. Every error is a
+// ids within 1..NODES, LOW not above CAP unless the caller takes such arcs,
+// the count of the a lines); the range of the numbers and what they mean are
+// the caller's. Every error is a
 // file_error with the line it stands on. A word is kept to 33 characters, so
 // that a long one costs no memory and quoted still cuts it with "..."; a
 // number of more than text_file::longest_number characters is an error, as in
@@ -19,6 +20,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_error.h"
@@ -56,10 +58,18 @@ class dimacs_reader {
  public:
   enum class item { node, arc, end };
 
-  explicit dimacs_reader(platform::text_file& fp) : fp_(fp) {}
+  // What becomes of an arc whose LOW is above its CAP.
+  enum class crossed_bounds {
+    refused,  // an error of its line
+    kept,     // read as any arc: the caller's problem then has no feasible flow
+  };
+
+  explicit dimacs_reader(platform::text_file& fp, crossed_bounds crossed = crossed_bounds::refused)
+      : fp_(fp), crossed_(crossed) {}
 
   // Reads up to and including the problem line. False when its node count is
-  // above max_nodes: nothing more may then be read.
+  // above max_nodes: nothing more may then be read. A node count within
+  // max_nodes but beyond 31 bits is an error of the problem line.
   bool read_problem(long long max_nodes);
   int nodes() const { return nodes_; }
   long long arcs() const { return arcs_; }
@@ -81,15 +91,22 @@ class dimacs_reader {
   std::string read_kind();
   dimacs_number read_number(const char* what);
   int read_node_id(const char* what);
-  void read_problem_line();
+  platform::line_number& supply_line(int index);
 
   platform::text_file& fp_;
+  crossed_bounds crossed_;
   platform::line_number line_ = 0;  // line of the line being read
   platform::line_number problem_line_ = 0;
   int nodes_ = 0;
   long long arcs_ = 0;
   long long arcs_read_ = 0;
-  std::vector<platform::line_number> supply_line_;  // line of each node's n line, 0 for none
+  // The line of each node's n line, 0 for none: by node in a table that the
+  // n lines read so far size, not the node count of the p line (which a
+  // file may claim far beyond what it holds); the nodes beyond that table by
+  // their ids.
+  std::vector<platform::line_number> supply_line_;
+  std::unordered_map<int, platform::line_number> supply_line_beyond_;
+  std::size_t supply_lines_read_ = 0;
   dimacs_node node_;
   dimacs_arc arc_;
 };

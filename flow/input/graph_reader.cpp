@@ -1,6 +1,7 @@
 // One pass over a graph file of either layout into the model.
 #include "flow/input/graph_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -142,19 +143,24 @@ int read_dimacs(text_file& fp, graph_model& model, reading_rules& rules,
   using formats::dimacs_reader;
   const layout_limits& limits = rules.limits();
   model.dimacs = true;
-  dimacs_reader reader(fp);
-  const bool limited = limits.max_nodes != LLONG_MAX;
-  if (!reader.read_problem(limited ? limits.max_nodes : INT32_MAX) && limited) {
-    return exit_too_many_nodes;
-  }
+  // An arc whose lower bound is above its capacity is read as it stands:
+  // no flow meets its bounds, which each method answers as it answers any
+  // problem without a feasible flow.
+  dimacs_reader reader(fp, dimacs_reader::crossed_bounds::kept);
+  if (!reader.read_problem(limits.max_nodes)) return exit_too_many_nodes;
   model.nodes = reader.nodes();
-  const auto n = static_cast<std::size_t>(model.nodes);
-  std::vector<decimal> supplies(n);
-  std::vector<double> written(n, 0.0);  // their doubles
-  const auto announced = static_cast<std::size_t>(reader.arcs());
-  // The problem line announces the arcs; a count the file cannot hold is
-  // not taken at its word.
-  if (rules.reserve_announced() && announced <= (std::size_t{1} << 24)) {
+  // The n lines as they come, laid out by node once the file has proved its
+  // lines: the problem line's node count is only a claim until then.
+  struct node_supply {
+    std::int32_t index;
+    long long supply;
+  };
+  std::vector<node_supply> supplies;
+  // The problem line announces the arcs; room is made for at most 2^20 of
+  // them before the file shows that it holds them.
+  const std::size_t announced =
+      std::min(static_cast<unsigned long long>(reader.arcs()), 1ULL << 20);
+  if (rules.reserve_announced()) {
     model.from.reserve(announced);
     model.to.reserve(announced);
     model.lower.reserve(announced);
@@ -166,9 +172,7 @@ int read_dimacs(text_file& fp, graph_model& model, reading_rules& rules,
   for (auto item = reader.next(); item != dimacs_reader::item::end; item = reader.next()) {
     if (item == dimacs_reader::item::node) {
       const formats::dimacs_node& node = reader.node();
-      const long long supply = dimacs_value(node.supply, within_doubles, node.line);
-      supplies[static_cast<std::size_t>(node.index)] = integer_decimal(supply);
-      written[static_cast<std::size_t>(node.index)] = static_cast<double>(supply);
+      supplies.push_back({node.index, dimacs_value(node.supply, within_doubles, node.line)});
       continue;
     }
     const formats::dimacs_arc& arc = reader.arc();
@@ -191,8 +195,16 @@ int read_dimacs(text_file& fp, graph_model& model, reading_rules& rules,
     after_keeping(model, rules, on_arcs);
   }
   if (!lower_bounds) model.lower.clear();
-  model.supply.reserve(n);
-  for (std::size_t k = 0; k < n; ++k) model.supply.push_back(supplies[k], written[k]);
+  const auto by_node = [](const node_supply& a, const node_supply& b) { return a.index < b.index; };
+  if (!std::is_sorted(supplies.begin(), supplies.end(), by_node)) {
+    std::sort(supplies.begin(), supplies.end(), by_node);
+  }
+  model.supply.reserve(static_cast<std::size_t>(model.nodes));
+  auto given = supplies.begin();
+  for (std::int32_t k = 0; k < model.nodes; ++k) {
+    const long long supply = given != supplies.end() && given->index == k ? (given++)->supply : 0;
+    model.supply.push_back(supply);
+  }
   return rules.check_supplies(model);
 }
 
