@@ -155,6 +155,9 @@ TEST(GraphModel, EachMethodsLimitsDecideWhatTheReaderRefuses) {
        "numero dei nodi \"3000000000\" oltre il massimo di 2147483647"},
       {"p min 105 0\n", dense, exit_too_many_nodes, 0, ""},
       {"p min 105 0\n", network, 0, 0, ""},
+      {"p min 2147483648 0\n", dense, exit_too_many_nodes, 0, ""},
+      {"c\np min 2147483648 0\n", network, exit_bad_file, 2,
+       "numero dei nodi \"2147483648\" oltre il massimo di 2147483647"},
       // An endpoint above n: counted by the one, refused by the other.
       {"2\n1\n-1\n1 2 1 5\n3 1 1 5\n", dense, 0, 0, ""},
       {"2\n1\n-1\n1 2 1 5\n\n3 1 1 5\n", network, exit_bad_file, 6,

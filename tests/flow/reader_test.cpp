@@ -325,8 +325,9 @@ TEST(FlowReader, DimacsFilesTheModelCannotHold) {
        "numero \"-99999999999999999999\" fuori dall'intervallo da -9007199254740992 a "
        "9007199254740992"},
       {"p min 2 1\na 1 2 0 1 1.5\n", exit_bad_file, 2, "numero atteso al posto di \"1.5\""},
-      {"p min 2 1\na 1 2 3 2 0\n", exit_bad_file, 2,
-       "limite inferiore \"3\" sopra la portata \"2\""},
+      // Bounds that cross are read as they stand: the method finds no
+      // feasible flow.
+      {"p min 2 1\na 1 2 3 2 0\n", 0, 0, ""},
       {"p min 2 1\na 1 3 0 1 0\n", exit_bad_file, 2,
        "nodo \"3\" non valido, i nodi vanno da 1 a 2"},
       {"p min 2 2\na 1 2 0 1 0\n", exit_bad_file, 2,

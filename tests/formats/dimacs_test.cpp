@@ -117,28 +117,82 @@ TEST(DimacsReader, ProblemWithoutNodeOrArcLines) {
   }
 }
 
-// A node count above the caller's limit (or above what an int holds) ends
-// the reading at the problem line, with no error: the caller says what that
-// means.
+// A node count above the caller's limit ends the reading at the problem
+// line, with no error: the caller says what that means. Within the limit
+// but beyond 31 bits, the count is an error of its line.
 TEST(DimacsReader, NodeCountAboveTheLimitStopsAtTheProblemLine) {
   struct row {
     const char* text;
     long long max_nodes;
     bool fits;
+    const char* reason;  // the error, or nullptr
   };
   const row rows[] = {
-      {"p min 5 0\n", 5, true},
-      {"p min 6 0\n", 5, false},
-      {"p min 6 0\nanything at all\n", 5, false},
-      {"p min 2147483648 0\n", LLONG_MAX, false},
-      {"p min 99999999999999999999 0\n", LLONG_MAX, false},
+      {"p min 5 0\n", 5, true, nullptr},
+      {"p min 6 0\n", 5, false, nullptr},
+      {"p min 6 0\nanything at all\n", 5, false, nullptr},
+      {"p min 2147483648 0\n", 5, false, nullptr},
+      {"p min 2147483647 0\n", LLONG_MAX, true, nullptr},
+      {"p min 2147483648 0\n", LLONG_MAX, false,
+       "numero dei nodi \"2147483648\" oltre il massimo di 2147483647"},
+      {"p min 99999999999999999999 0\n", LLONG_MAX, false,
+       "numero dei nodi \"99999999999999999999\" oltre il massimo di 2147483647"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.text);
-    text_file fp(r.text);
-    dimacs_reader reader(fp);
-    EXPECT_EQ(reader.read_problem(r.max_nodes), r.fits);
+    const read_result read = read_all(r.text, r.max_nodes);
+    EXPECT_EQ(read.fits, r.fits);
+    ASSERT_EQ(read.error.has_value(), r.reason != nullptr);
+    if (read.error) {
+      EXPECT_EQ(read.error->line, 1);
+      EXPECT_EQ(read.error->reason, r.reason);
+    }
   }
+}
+
+// The second n line of a node names the line of the first, wherever the
+// node stands in a count that the problem line may claim far beyond the
+// lines of the file: a node numbered beyond the n lines read so far, one
+// of them again once the lines read have caught up with it, the last node.
+TEST(DimacsReader, SecondSupplyOfANodeAnywhereInALargeCount) {
+  struct row {
+    const char* name;
+    std::string lines;  // after the problem line, from line 2
+    platform::line_number line;
+    std::string reason;
+  };
+  std::string up_to_4100;
+  for (int k = 1; k <= 4100; ++k) up_to_4100 += "n " + std::to_string(k) + " 0\n";
+  const row rows[] = {
+      {"the last node", "n 2147483647 1\nn 1 0\nn 2147483647 -1\n", 4,
+       "secondo flusso del nodo 2147483647, il primo alla riga 2"},
+      {"a node far beyond the lines read", "n 900000 1\nn 3 0\nn 3 0\n", 4,
+       "secondo flusso del nodo 3, il primo alla riga 3"},
+      {"a node that the lines read then reach", "n 5000 1\n" + up_to_4100 + "n 5000 2\n", 4103,
+       "secondo flusso del nodo 5000, il primo alla riga 2"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const read_result read = read_all("p min 2147483647 0\n" + r.lines, LLONG_MAX);
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->line, r.line);
+    EXPECT_EQ(read.error->reason, r.reason);
+  }
+}
+
+// A lower bound above the capacity, which the reader refuses by default, is
+// read as it stands for a caller that takes such arcs.
+TEST(DimacsReader, CrossedBoundsKeptWhereTheCallerTakesThem) {
+  text_file fp("p min 3 2\na 1 2 6 5 3\na 2 3 -1 -2 1\n");
+  dimacs_reader reader(fp, dimacs_reader::crossed_bounds::kept);
+  ASSERT_TRUE(reader.read_problem(3));
+  ASSERT_EQ(reader.next(), dimacs_reader::item::arc);
+  EXPECT_EQ(reader.arc().low.value, 6);
+  EXPECT_EQ(reader.arc().cap.value, 5);
+  ASSERT_EQ(reader.next(), dimacs_reader::item::arc);
+  EXPECT_EQ(reader.arc().low.value, -1);
+  EXPECT_EQ(reader.arc().cap.value, -2);
+  EXPECT_EQ(reader.next(), dimacs_reader::item::end);
 }
 
 // Numbers as whole words with an optional sign, read the same way whether
