@@ -12,11 +12,11 @@
 // whole word. The reader checks the layout and what it alone can tell (node
 // ids within 1..NODES, LOW not above CAP unless the caller takes such arcs,
 // the count of the a lines); the range of the numbers and what they mean are
-// the caller's. Every error is a
-// file_error with the line it stands on. A word is kept to 33 characters, so
-// that a long one costs no memory and quoted still cuts it with "..."; a
-// number of more than text_file::longest_number characters is an error, as in
-// the other layouts.
+// the caller's. Every error is a file_error with the line it stands on. The
+// memory it takes follows the lines read, whatever NODES and ARCS claim. A
+// word is kept to 33 characters, so that a long one costs no memory and
+// quoted still cuts it with "..."; a number of more than
+// text_file::longest_number characters is an error, as in the other layouts.
 #pragma once
 
 #include <string>

@@ -12,11 +12,14 @@
 // LOW the lower bound, which the model keeps as a bound.
 //
 // Text the model cannot hold (no number where one belongs, the file ending
-// inside the count, a supply or a record, a node count below 1, an endpoint
-// below 1 or beyond 32 bits, a number that is not finite, a read error) is a
-// read_outcome with exit_bad_file and the line it stands on. What one method
-// takes beyond that, the other need not: the limits of its layout and its
-// test of the supplies are the method's (reading_rules).
+// inside the count, a supply or a record, a node count below 1 or beyond 31
+// bits, an endpoint below 1 or beyond 32 bits, a number that is not finite,
+// a read error) is a read_outcome with exit_bad_file and the line it stands
+// on. What one method takes beyond that, the other need not: the limits of
+// its layout and its test of the supplies are the method's (reading_rules).
+// A DIMACS arc whose lower bound is above its capacity is kept as it is, as
+// a capacity below zero is in flow's own layout: neither leaves a feasible
+// flow, which is the methods' answer to give.
 #pragma once
 
 #include <climits>
@@ -90,7 +93,7 @@ class reading_rules {
   // count_arc instead of being kept.
   virtual bool room_for(const graph_model& /*so_far*/) { return true; }
   // Whether the model reserves room for the arcs that a DIMACS problem line
-  // announces (up to 2^24 of them) before it reads them.
+  // announces (up to 2^20 of them) before it reads them.
   virtual bool reserve_announced() const { return false; }
   // An arc not kept: its node numbers minus 1 and its numbers as doubles.
   virtual void count_arc(std::int32_t /*from*/, std::int32_t /*to*/, double /*cost*/,
