@@ -11,7 +11,7 @@ using platform::fail_read;
 using platform::quoted;
 using platform::text_file;
 
-graph_item read_item(text_file& fp, const std::function<std::string()>& what) {
+graph_item read_item(text_file& fp, const item_name& what) {
   double value = 0;
   switch (fp.scan_double(value)) {
     case text_file::scan::ok:
@@ -31,7 +31,7 @@ graph_item read_item(text_file& fp, const std::function<std::string()>& what) {
   return result;
 }
 
-std::int32_t read_endpoint(text_file& fp, const std::function<std::string()>& what) {
+std::int32_t read_endpoint(text_file& fp, const item_name& what) {
   const graph_item node = read_item(fp, what);
   const double number = std::trunc(node.value);
   if (number < 1) {
@@ -41,6 +41,39 @@ std::int32_t read_endpoint(text_file& fp, const std::function<std::string()>& wh
     fail(node.line, "nodo " + quoted(node.token) + " oltre il massimo di 2147483647");
   }
   return static_cast<std::int32_t>(number) - 1;
+}
+
+namespace {
+
+// An endpoint of arc number arc, below nodes when nodes is not 0.
+std::int32_t read_arc_end(text_file& fp, const char* what, long long arc, std::int32_t nodes) {
+  const platform::line_number line = fp.line();
+  const std::int32_t node = read_endpoint(fp, [what, arc] { return arc_item(what, arc); });
+  if (nodes != 0 && node >= nodes) {
+    fail(line, "nodo " + std::to_string(static_cast<long long>(node) + 1) +
+                   " oltre il numero dei nodi, " + std::to_string(nodes));
+  }
+  return node;
+}
+
+}  // namespace
+
+bool read_arc_record(text_file& fp, long long arc, const record_limits& limits,
+                     arc_record_text& record) {
+  if (fp.eof() || !record_follows(fp)) return false;
+  record.line = fp.line();
+  if (arc >= limits.arcs) {
+    fail(record.line, "archi oltre il massimo di " + std::to_string(limits.arcs));
+  }
+  record.from = read_arc_end(fp, "l'origine", arc, limits.nodes);
+  record.to = read_arc_end(fp, "la destinazione", arc, limits.nodes);
+  const graph_item cost = read_item(fp, [arc] { return arc_item("il costo", arc); });
+  record.cost = cost.value;
+  record.cost_text.assign(cost.token);
+  const graph_item capacity = read_item(fp, [arc] { return arc_item("la portata", arc); });
+  record.capacity = capacity.value;
+  record.capacity_text = capacity.token;
+  return true;
 }
 
 // (The skip after a number stops at a vertical tab or a form feed.)

@@ -116,8 +116,7 @@ void decimal_column::reserve(std::size_t size) {
   exponents_.reserve(size);
 }
 
-void decimal_column::push_back(const decimal& number, double value) {
-  append(number);
+void decimal_column::check_double(const decimal& number, double value) {
   double quick;
   if (number.inexact || !quick_double(number, quick) ||
       std::bit_cast<std::uint64_t>(quick) != std::bit_cast<std::uint64_t>(value)) {

@@ -7,6 +7,7 @@
 // tenths give results exact to the tenth.
 #pragma once
 
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +50,22 @@ class decimal_column {
  public:
   void reserve(std::size_t size);
   // Appends number, read as the double value.
-  void push_back(const decimal& number, double value);
+  void push_back(const decimal& number, double value) {
+    append(number);
+    // The common case inline: a whole number that a double holds, whose
+    // double is then the decimal's product, exactly.
+    static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr std::int64_t exact = std::int64_t{1} << 53;
+    if (number.exponent >= 0 && number.exponent < 16 && !number.inexact &&
+        number.mantissa >= -exact && number.mantissa <= exact &&
+        std::bit_cast<std::uint64_t>(static_cast<double>(number.mantissa) *
+                                     powers[number.exponent]) ==
+            std::bit_cast<std::uint64_t>(value)) {
+      return;
+    }
+    check_double(number, value);
+  }
   // The same for an integer of a DIMACS file, whose double is value's.
   void push_back(long long value) {
     append(integer_decimal(value));
@@ -89,6 +105,8 @@ class decimal_column {
     }
   }
   void keep_double(double value) { doubles_.push_back({mantissas_.size() - 1, value}); }
+  // Keeps value for the last number unless the decimal gives it.
+  void check_double(const decimal& number, double value);
 
   std::vector<std::int64_t> mantissas_;
   std::vector<std::int32_t> exponents_;

@@ -11,11 +11,8 @@
 
 namespace flow {
 
-using formats::arc_item;
 using formats::graph_item;
-using formats::read_endpoint;
 using formats::read_item;
-using formats::record_follows;
 using formats::supply_item;
 
 using platform::fail;
@@ -52,19 +49,6 @@ void after_keeping(graph_model& model, reading_rules& rules, void (*on_arcs)(std
   if (on_arcs != nullptr && kept % report_every == 0) on_arcs(kept);
 }
 
-// An endpoint of arc f: refused above the node count where the limits say
-// so, otherwise the number as read.
-std::int32_t read_node(text_file& fp, const graph_model& model, const layout_limits& limits,
-                       const char* what, long long f) {
-  const platform::line_number line = fp.line();
-  const std::int32_t node = read_endpoint(fp, [what, f] { return arc_item(what, f); });
-  if (limits.endpoints_within_nodes && node >= model.nodes) {
-    fail(line, "nodo " + std::to_string(static_cast<long long>(node) + 1) +
-                   " oltre il numero dei nodi, " + std::to_string(model.nodes));
-  }
-  return node;
-}
-
 void note_beyond(graph_model& model, platform::line_number line, std::int32_t o, std::int32_t d) {
   if (o < model.nodes && d < model.nodes) return;
   endpoints_beyond& beyond = model.beyond;
@@ -95,25 +79,21 @@ int read_own_layout(text_file& fp, graph_model& model, reading_rules& rules,
     model.supply.push_back(parse_decimal(supply.token, supply.value), supply.value);
   }
   if (const int code = rules.check_supplies(model); code != 0) return code;
-  for (long long f = 0; !fp.eof() && record_follows(fp); ++f) {
-    const platform::line_number line = fp.line();
-    check_arc_count(model, limits, line);
-    const std::int32_t o = read_node(fp, model, limits, "l'origine", f);
-    const std::int32_t d = read_node(fp, model, limits, "la destinazione", f);
-    const graph_item cost = read_item(fp, [f] { return arc_item("il costo", f); });
-    const decimal cost_decimal = parse_decimal(cost.token, cost.value);
-    const double cost_value = cost.value;
-    const graph_item upper = read_item(fp, [f] { return arc_item("la portata", f); });
-    note_beyond(model, line, o, d);
+  // The engine numbers the arcs in 31 bits.
+  const formats::record_limits record_limits{limits.arcs_within_int32 ? INT32_MAX : LLONG_MAX,
+                                             limits.endpoints_within_nodes ? model.nodes : 0};
+  formats::arc_record_text record;
+  for (long long f = 0; formats::read_arc_record(fp, f, record_limits, record); ++f) {
+    note_beyond(model, record.line, record.from, record.to);
     ++model.arcs_read;
     if (!model.complete) {
-      rules.count_arc(o, d, cost_value, upper.value, 0.0);
+      rules.count_arc(record.from, record.to, record.cost, record.capacity, 0.0);
       continue;
     }
-    model.from.push_back(o);
-    model.to.push_back(d);
-    model.cost.push_back(cost_decimal, cost_value);
-    model.upper.push_back(parse_decimal(upper.token, upper.value), upper.value);
+    model.from.push_back(record.from);
+    model.to.push_back(record.to);
+    model.cost.push_back(parse_decimal(record.cost_text, record.cost), record.cost);
+    model.upper.push_back(parse_decimal(record.capacity_text, record.capacity), record.capacity);
     after_keeping(model, rules, on_arcs);
   }
   return 0;
