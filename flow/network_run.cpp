@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "flow/errore.h"
 #include "flow/input/graph_reader.h"
+#include "flow/network/check.h"
 #include "flow/network/engine.h"
 #include "flow/network/listing.h"
 #include "flow/network/numbers.h"
@@ -38,15 +41,13 @@ void count_arcs(std::size_t arcs) { arcs_read.store(arcs, std::memory_order_rela
 
 // The network method's side of the reading: a graph of any size, whose arc
 // endpoints must be its nodes, numbered in 31 bits; DIMACS numbers of 64
-// bits. The supplies must sum to zero within eps, summed as doubles (the
-// dense method's test).
+// bits. The supplies must sum to zero within eps, their exact sum (the
+// dense method's test on the file's decimals).
 class network_rules : public reading_rules {
  public:
   network_rules() : reading_rules(layout_limits{LLONG_MAX, true, false, true}) {}
   int check_supplies(const graph_model& model) override {
-    double sum = 0;
-    for (std::size_t k = 0; k < model.supply.size(); ++k) sum += model.supply.as_double(k);
-    return round_z(&sum) != 0 ? exit_supply_not_zero : 0;
+    return supplies_balanced(model.supply, eps) ? 0 : exit_supply_not_zero;
   }
   bool reserve_announced() const override { return true; }
 };
@@ -101,34 +102,86 @@ std::optional<std::size_t> arc_with_crossed_bounds(const graph_model& file) {
   return std::nullopt;
 }
 
-// Solves problem and lists its answer; crossed is the arc whose bounds leave
-// no feasible flow, if any, found before the problem was built.
-template <typename Number>
-int solve_and_list(network_problem<Number>& problem, const scales& s, bool potentials,
-                   std::optional<std::size_t> crossed) {
+void start_solving() {
   console::print("Simplesso su rete ...................................... ");
   console::flush();
   // From here a failed allocation completes the progress line.
   console::set_out_of_memory(end_process_no_memory);
-  if (crossed) errore(exit_no_basic_solution);
-  return ending_on_no_memory(
-      [] { print_errore(exit_no_memory); },
-      [&] {
-        std::vector<Number> flow, potential;
-        solving.store(true, std::memory_order_relaxed);
-        switch (solve_network(problem, flow, potentials ? &potential : nullptr)) {
-          case network_outcome::optimal:
-            break;
-          case network_outcome::infeasible:
-            errore(exit_no_basic_solution);
-          case network_outcome::unbounded:
-            errore(exit_unbounded);
+  solving.store(true, std::memory_order_relaxed);
+}
+
+// The end of a solve whose answer passed the exact test: the listing.
+template <typename Number>
+int list_answer(const network_problem<Number>& problem, const std::vector<Number>& flow,
+                const std::vector<Number>& potential, const scales& s, bool potentials) {
+  console::print("OK\n");
+  list_flows(problem, flow, s);
+  if (potentials) list_potentials(problem, flow, potential, s);
+  return 0;
+}
+
+// Solves the file in wide integers of bits bits, and of wider ones while a
+// sum overflows them; one more width is tried after an answer that fails the
+// exact test, and the run then ends with exit_check_failed.
+int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer> problem, int bits,
+               bool potentials, bool after_failed_check) {
+  std::vector<wide_integer> flow, potential;
+  for (;;) {
+    network_problem<wide_integer> copy = problem;
+    const network_outcome outcome = solve_network(copy, bits, flow, potential);
+    switch (outcome) {
+      case network_outcome::optimal:
+        if (check_optimum(file, s, problem, flow, potential)) {
+          return list_answer(problem, flow, potential, s, potentials);
         }
-        console::print("OK\n");
-        list_flows(problem, flow, s);
-        if (potentials) list_potentials(problem, flow, potential, s);
-        return 0;
-      });
+        if (after_failed_check) errore(exit_check_failed);
+        after_failed_check = true;
+        break;
+      case network_outcome::infeasible:
+        errore(exit_no_basic_solution);
+      case network_outcome::unbounded:
+        errore(exit_unbounded);
+      case network_outcome::overflow:
+        break;
+    }
+    const int* next = std::upper_bound(std::begin(wide_widths), std::end(wide_widths), bits);
+    if (next == std::end(wide_widths)) errore(exit_check_failed);
+    bits = *next;
+  }
+}
+
+// Solves the file's 64-bit integers; an answer that fails the exact test is
+// solved again in wide integers.
+int solve_integers(graph_model& file, const scales& s, network_problem<long long>& problem,
+                   bool potentials) {
+  std::vector<long long> flow, potential;
+  switch (solve_network(problem, flow, potential)) {
+    case network_outcome::optimal:
+      break;
+    case network_outcome::infeasible:
+      errore(exit_no_basic_solution);
+    case network_outcome::unbounded:
+    case network_outcome::overflow:
+      errore(exit_unbounded);
+  }
+  if (check_optimum(file, s, problem, flow, potential)) {
+    return list_answer(problem, flow, potential, s, potentials);
+  }
+  network_problem<wide_integer> wide;
+  wide.from = std::move(problem.from);
+  wide.to = std::move(problem.to);
+  // The file's costs are gone: the problem's, exact, take their place.
+  if (!make_wide(file, s, wide)) errore(exit_check_failed);
+  wide.cost.assign(problem.cost.begin(), problem.cost.end());
+  const int bits = wide_bits(wide);
+  return solve_wide(file, s, std::move(wide), bits != 0 ? bits : wide_widths[0], potentials, true);
+}
+
+// A solve from its progress line on: a failed allocation of the program's
+// thread ends it with the message of code 6.
+template <typename Solve>
+int solving_step(Solve solve) {
+  return ending_on_no_memory([] { print_errore(exit_no_memory); }, solve);
 }
 
 int read_and_solve(platform::text_file& fp, const char* file_name, bool potentials) {
@@ -141,24 +194,42 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   if (loaded.code != 0) errore(loaded.code);
   const std::optional<std::size_t> crossed = arc_with_crossed_bounds(file);
 
-  scales s = scales_of(file);
+  const scales s = scales_of(file);
+  const auto nodes = static_cast<long long>(file.nodes);
+  const auto arcs = static_cast<long long>(file.arcs());
   network_problem<long long> integers;
-  if (make_integers(file, s.flow_places, s.cost_places, integers)) {
-    print_header(file_name, file, true);
-    file = graph_model{};
-    return solve_and_list(integers, s, potentials, crossed);
+  integers.from = std::move(file.from);
+  integers.to = std::move(file.to);
+  if (make_integers(file, s, integers)) {
+    // The costs stay in the problem; the exact test reads the rest from the
+    // file.
+    file.cost.clear();
+    print_header(file_name, nodes, arcs, 64);
+    start_solving();
+    if (crossed) errore(exit_no_basic_solution);
+    return solving_step([&] { return solve_integers(file, s, integers, potentials); });
   }
+  network_problem<wide_integer> wide;
+  wide.from = std::move(integers.from);
+  wide.to = std::move(integers.to);
   integers = {};
-  network_problem<long double> numbers;
-  if (!make_long_doubles(file, s.flow_places, s.cost_places, numbers)) {
-    // Scales so far apart that the scaled data overflow: the numbers as they
-    // are.
-    s = scales{};
-    make_long_doubles(file, 0, 0, numbers);
+  const bool held = make_wide(file, s, wide);
+  const int bits = held ? wide_bits(wide) : 0;
+  if (bits == 0) {
+    // Scales so far apart, or numbers so large, that the widest integers do
+    // not hold them.
+    print_header(file_name, nodes, arcs, 64);
+    start_solving();
+    console::print("FAILED\n\nI dati scalati non stanno in interi a %d bit.\n",
+                   std::end(wide_widths)[-1]);
+    throw run_end{exit_out_of_range};
   }
-  print_header(file_name, file, false);
-  file = graph_model{};
-  return solve_and_list(numbers, s, potentials, crossed);
+  file.cost.clear();
+  print_header(file_name, nodes, arcs, bits);
+  start_solving();
+  if (crossed) errore(exit_no_basic_solution);
+  return solving_step(
+      [&] { return solve_wide(file, s, std::move(wide), bits, potentials, false); });
 }
 
 }  // namespace

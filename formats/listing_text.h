@@ -33,9 +33,10 @@ inline constexpr char system_size[] = "ad un sitema di %lld equazioni in %lld in
 inline constexpr char network_size[] = "ad una rete di %lld nodi e %lld archi.";
 // The zero tolerance, as "%lg" prints it.
 inline constexpr char epsilon[] = "Epsilon di macchina: %lg";
-// With -r, when the scaled numbers do not fit in 64-bit integers.
-inline constexpr char extended_note[] =
-    "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.";
+// With -r, when the scaled numbers do not fit in 64-bit integers: the width
+// of the integers they are solved in, in bits.
+inline constexpr char wide_note[] =
+    "Calcolo in interi a %d bit: i dati scalati non stanno in interi a 64 bit.";
 
 // --- the result (after an empty line)
 

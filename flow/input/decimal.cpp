@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace flow {
 
@@ -26,11 +28,23 @@ decimal normalised(bool negative, std::int64_t mantissa, long long exponent, boo
     mantissa /= 10;
     ++exponent;
   }
-  if (exponent > exponent_bound) exponent = exponent_bound;
-  if (exponent < -exponent_bound) exponent = -exponent_bound;
   number.mantissa = negative ? -mantissa : mantissa;
-  number.exponent = static_cast<std::int32_t>(exponent);
+  number.exponent =
+      static_cast<std::int32_t>(std::clamp(exponent, -exponent_bound, exponent_bound));
   return number;
+}
+
+// The exact digits of a number whose mantissa holds only its first ones:
+// those of the mantissa and tail, the last of them standing for 10^exponent.
+void keep_digits(decimal& number, std::int64_t mantissa, const std::string& tail,
+                 long long exponent) {
+  std::string digits = std::to_string(mantissa) + tail;
+  std::size_t end = digits.size();
+  for (; digits[end - 1] == '0'; --end) ++exponent;
+  digits.resize(end);
+  number.digits = std::move(digits);
+  number.digits_exponent =
+      static_cast<std::int32_t>(std::clamp(exponent, -exponent_bound, exponent_bound));
 }
 
 }  // namespace
@@ -40,24 +54,26 @@ decimal parse_decimal(std::string_view text, double value) {
   bool negative = false;
   if (k < text.size() && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
   if (text.size() - k >= 2 && text[k] == '0' && (text[k + 1] == 'x' || text[k + 1] == 'X')) {
-    // The double's digits, as many as tell it apart from its neighbours.
-    char digits[40];
-    std::snprintf(digits, sizeof digits, "%.16e", value);
-    decimal number = parse_decimal(digits, value);
-    number.inexact = true;
-    return number;
+    // A double is a finite decimal of at most 767 significant digits, which
+    // the conversion writes exactly.
+    char digits[800];
+    std::snprintf(digits, sizeof digits, "%.767e", value);
+    return parse_decimal(digits, value);
   }
   std::int64_t mantissa = 0;
   int taken = 0;           // significant digits in the mantissa
   long long exponent = 0;  // of the last digit taken
+  long long fraction = 0;  // digits after the point
   bool inexact = false;
   bool point = false;
+  std::string tail;  // the digits past those the mantissa holds
   for (; k < text.size() && (is_digit(text[k]) || (text[k] == '.' && !point)); ++k) {
     if (text[k] == '.') {
       point = true;
       continue;
     }
     const int digit = text[k] - '0';
+    if (point) ++fraction;
     if (taken < mantissa_digits) {
       if (mantissa != 0 || digit != 0) {
         mantissa = mantissa * 10 + digit;
@@ -65,33 +81,33 @@ decimal parse_decimal(std::string_view text, double value) {
       }
       if (point) --exponent;
     } else {
-      // A digit past those the mantissa holds: dropped, its place kept.
+      // A digit past those the mantissa holds: its place kept in the
+      // exponent, the digit in the tail.
       if (digit != 0) inexact = true;
       if (!point) ++exponent;
+      tail.push_back(text[k]);
     }
   }
+  long long written = 0;
   if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
     ++k;
     bool below = false;
     if (k < text.size() && (text[k] == '+' || text[k] == '-')) below = text[k++] == '-';
-    long long written = 0;
     for (; k < text.size() && is_digit(text[k]); ++k) {
       if (written < exponent_bound) written = written * 10 + (text[k] - '0');
     }
-    exponent += below ? -written : written;
+    if (below) written = -written;
   }
-  return normalised(negative, mantissa, exponent, inexact);
+  decimal number = normalised(negative, mantissa, exponent + written, inexact);
+  if (inexact) keep_digits(number, mantissa, tail, written - fraction);
+  return number;
 }
 
 decimal integer_decimal(long long value) {
-  if (value == LLONG_MIN) return parse_decimal("-9223372036854775808", 0);
+  // Every integer of 64 bits is its own mantissa.
+  if (value == LLONG_MIN) return decimal{LLONG_MIN, 0, false, {}, 0};
   const bool negative = value < 0;
-  const long long magnitude = negative ? -value : value;
-  // A magnitude of 19 digits keeps its last digit only when it is a zero.
-  if (magnitude >= 1'000'000'000'000'000'000LL) {
-    return normalised(negative, magnitude / 10, 1, magnitude % 10 != 0);
-  }
-  return normalised(negative, magnitude, 0, false);
+  return normalised(negative, negative ? -value : value, 0, false);
 }
 
 bool quick_double(const decimal& number, double& value) {
@@ -132,8 +148,20 @@ double decimal_column::as_double(std::size_t k) const {
     if (kept != doubles_.end() && kept->index == k) return kept->value;
   }
   double value = 0;
-  quick_double(decimal{mantissas_[k], exponents_[k], false}, value);
+  quick_double(decimal{mantissas_[k], exponents_[k], false, {}, 0}, value);
   return value;
+}
+
+void decimal_column::keep_wide(const decimal& number) {
+  wide_.push_back(
+      {mantissas_.size() - 1, number.mantissa < 0, number.digits, number.digits_exponent});
+}
+
+const wide_decimal* decimal_column::wide(std::size_t k) const {
+  const auto kept = std::lower_bound(
+      wide_.begin(), wide_.end(), k,
+      [](const wide_decimal& entry, std::size_t index) { return entry.index < index; });
+  return kept != wide_.end() && kept->index == k ? &*kept : nullptr;
 }
 
 void decimal_column::clear() { *this = decimal_column{}; }

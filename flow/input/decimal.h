@@ -4,13 +4,16 @@
 // approximately, but 0.1 is exactly 1 x 10^-1. The network method reads every
 // number as mantissa x 10^exponent, scales each kind of number by the power of
 // ten that makes all of them whole, and solves in integers, so that data in
-// tenths give results exact to the tenth.
+// tenths give results exact to the tenth. A number of more significant digits
+// than a 64-bit mantissa holds keeps them all, in a side table of its column,
+// and so does a hexadecimal one (a double is a finite decimal).
 #pragma once
 
 #include <bit>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +21,26 @@ namespace flow {
 
 // mantissa x 10^exponent, the mantissa without trailing zeros (a zero has
 // exponent 0). inexact is set when the text had more significant digits than
-// the mantissa holds (the rest are dropped, as a long double would round them)
-// or was hexadecimal (then the digits are those of its double, to 17 places).
+// the mantissa holds (the mantissa keeps the first 18, the exponent the place
+// of the last of them) or was hexadecimal (then the mantissa holds the first
+// 17 digits of its double); digits then holds the exact value.
 struct decimal {
   std::int64_t mantissa = 0;
   std::int32_t exponent = 0;
   bool inexact = false;
+  // When inexact: every significant digit of the number, without leading or
+  // trailing zeros, the last one standing for 10^digits_exponent.
+  std::string digits;
+  std::int32_t digits_exponent = 0;
+};
+
+// A number of a column whose mantissa does not hold it: its index and its
+// exact value, sign x digits x 10^exponent (digits as in decimal).
+struct wide_decimal {
+  std::size_t index;
+  bool negative;
+  std::string digits;
+  std::int32_t exponent;
 };
 
 // The value of text, which must be a finite number as the "%lf" conversion
@@ -79,10 +96,13 @@ class decimal_column {
   int exponent(std::size_t k) const { return exponents_[k]; }
   // The k-th number as the double it was read as, bit for bit.
   double as_double(std::size_t k) const;
-  // Whether some number was rounded when read.
-  bool inexact() const { return inexact_; }
-  // The decimal places that make every number of the column whole: the
-  // largest -exponent, 0 at least.
+  // Whether some number's mantissa does not hold it (wide gives its value).
+  bool inexact() const { return !wide_.empty(); }
+  // The exact value of the k-th number when its mantissa does not hold it;
+  // null otherwise.
+  const wide_decimal* wide(std::size_t k) const;
+  // The decimal places that make every number of the column whole, exactly:
+  // the largest -exponent, 0 at least.
   int places() const { return places_; }
   // The largest exponent of a nonzero number (INT32_MIN when there is none).
   int largest_exponent() const { return largest_; }
@@ -98,12 +118,14 @@ class decimal_column {
   void append(const decimal& number) {
     mantissas_.push_back(number.mantissa);
     exponents_.push_back(number.exponent);
-    if (number.inexact) inexact_ = true;
+    if (number.inexact) keep_wide(number);
     if (number.mantissa != 0) {
-      if (-number.exponent > places_) places_ = -number.exponent;
+      const int last = number.inexact ? number.digits_exponent : number.exponent;
+      if (-last > places_) places_ = -last;
       if (number.exponent > largest_) largest_ = number.exponent;
     }
   }
+  void keep_wide(const decimal& number);
   void keep_double(double value) { doubles_.push_back({mantissas_.size() - 1, value}); }
   // Keeps value for the last number unless the decimal gives it.
   void check_double(const decimal& number, double value);
@@ -111,7 +133,7 @@ class decimal_column {
   std::vector<std::int64_t> mantissas_;
   std::vector<std::int32_t> exponents_;
   std::vector<read_double> doubles_;  // by index
-  bool inexact_ = false;
+  std::vector<wide_decimal> wide_;    // by index
   int places_ = 0;
   int largest_ = INT32_MIN;
 };

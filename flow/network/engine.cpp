@@ -16,6 +16,10 @@
 //   bytes to sweep at each pivot (0.8-0.93 of the time in 64 bits);
 // - a SmartDigraph, reserved and filled in file order: the cheapest set-up,
 //   and the same solve times as the other graphs.
+//
+// Data that 64 bits do not hold are solved in Boost's fixed-width integers of
+// 128 to 4096 bits, checked: a sum that passes them throws, and the solve
+// ends with overflow rather than a wrong answer.
 #define LEMON_ONLY_TEMPLATES
 #include "flow/network/engine.h"
 
@@ -25,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace flow {
 
@@ -111,6 +116,26 @@ void release(Vector& vector) {
   Vector().swap(vector);
 }
 
+// The largest bound of an arc, the supplies with the lower bounds moved into
+// them (in magnitude) and the largest cost of problem, in Wide.
+template <typename Wide, typename Number>
+void data_bounds(const network_problem<Number>& problem, Wide& bound, Wide& supplies,
+                 Wide& largest_cost) {
+  bound = 0;
+  supplies = 0;
+  largest_cost = 0;
+  auto magnitude = [](const Number& value) { return Wide(value < 0 ? -value : value); };
+  for (const Number& supply : problem.supply) supplies += magnitude(supply);
+  for (std::size_t k = 0; k < problem.arcs(); ++k) {
+    bound = std::max(bound, magnitude(problem.upper[k]));
+    if (!problem.lower.empty()) {
+      bound = std::max(bound, magnitude(problem.lower[k]));
+      supplies += magnitude(problem.lower[k]);
+    }
+    largest_cost = std::max(largest_cost, magnitude(problem.cost[k]));
+  }
+}
+
 // Whether the engine's sums stay within the largest value of Engine, an
 // integer type: the engine gives its own arcs (one a node, to a root of its
 // own) a cost of half that value and infinite capacities; a node potential
@@ -137,9 +162,20 @@ bool fits(const network_problem<long long>& problem) {
   return (nodes + 2) * (largest_cost + 1) * 2 < limit;
 }
 
+// Whether an arc's capacity is below its lower bound (a capacity below zero):
+// then no flow meets the bounds, which the engine does not see.
+template <typename Number>
+bool bounds_cross(const network_problem<Number>& problem) {
+  for (std::size_t k = 0; k < problem.arcs(); ++k) {
+    if (problem.upper[k] < (problem.lower.empty() ? Number(0) : problem.lower[k])) return true;
+  }
+  return false;
+}
+
 template <typename Engine, typename Number>
 network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow,
-                    std::vector<Number>* potential) {
+                    std::vector<Number>& potential) {
+  if (bounds_cross(problem)) return network_outcome::infeasible;
   graph g;
   const std::size_t nodes = problem.supply.size();
   const std::size_t arcs = problem.arcs();
@@ -179,32 +215,72 @@ network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow,
   for (std::size_t k = 0; k < arcs; ++k) {
     flow[k] = static_cast<Number>(engine.flow(g.arcFromId(static_cast<int>(k))));
   }
-  if (potential != nullptr) {
-    // The engine's reduced cost is cost + pi(from) - pi(to): its potentials
-    // are those of the node equations with the sign turned.
-    potential->resize(nodes);
-    for (std::size_t k = 0; k < nodes; ++k) {
-      (*potential)[k] = -static_cast<Number>(engine.potential(g.nodeFromId(static_cast<int>(k))));
-    }
+  // The engine's reduced cost is cost + pi(from) - pi(to): its potentials
+  // are those of the node equations with the sign turned.
+  potential.resize(nodes);
+  for (std::size_t k = 0; k < nodes; ++k) {
+    potential[k] = -static_cast<Number>(engine.potential(g.nodeFromId(static_cast<int>(k))));
   }
   return network_outcome::optimal;
+}
+
+// A signed integer of bits bits whose overflow throws.
+template <unsigned bits>
+using checked_integer = boost::multiprecision::number<boost::multiprecision::cpp_int_backend<
+    bits, bits, boost::multiprecision::signed_magnitude, boost::multiprecision::checked, void>>;
+
+template <unsigned bits>
+network_outcome run_checked(network_problem<wide_integer>& problem, std::vector<wide_integer>& flow,
+                            std::vector<wide_integer>& potential) {
+  try {
+    return run<checked_integer<bits>>(problem, flow, potential);
+  } catch (const std::overflow_error&) {
+    return network_outcome::overflow;
+  } catch (const std::range_error&) {
+    return network_outcome::overflow;
+  }
 }
 
 }  // namespace
 
 bool fits_engine(const network_problem<long long>& problem) { return fits<long long>(problem); }
 
-template <>
+int wide_bits(const network_problem<wide_integer>& problem) {
+  wide_integer bound, supplies, largest_cost;
+  data_bounds(problem, bound, supplies, largest_cost);
+  const wide_integer nodes = problem.supply.size();
+  const wide_integer potentials = (nodes + 2) * (largest_cost + 1) * 2;
+  const wide_integer need = std::max({bound, supplies, potentials});
+  for (int bits : wide_widths) {
+    // A quarter of the range, as fits reasons: below 2^(bits - 2).
+    if (need == 0 || msb(need) + 3 <= static_cast<unsigned>(bits)) return bits;
+  }
+  return 0;
+}
+
 network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow,
-                              std::vector<long long>* potential) {
+                              std::vector<long long>& potential) {
   return fits<int>(problem) ? run<int>(problem, flow, potential)
                             : run<long long>(problem, flow, potential);
 }
 
-template <>
-network_outcome solve_network(network_problem<long double>& problem, std::vector<long double>& flow,
-                              std::vector<long double>* potential) {
-  return run<long double>(problem, flow, potential);
+network_outcome solve_network(network_problem<wide_integer>& problem, int bits,
+                              std::vector<wide_integer>& flow,
+                              std::vector<wide_integer>& potential) {
+  switch (bits) {
+    case 128:
+      return run_checked<128>(problem, flow, potential);
+    case 256:
+      return run_checked<256>(problem, flow, potential);
+    case 512:
+      return run_checked<512>(problem, flow, potential);
+    case 1024:
+      return run_checked<1024>(problem, flow, potential);
+    case 2048:
+      return run_checked<2048>(problem, flow, potential);
+    default:
+      return run_checked<4096>(problem, flow, potential);
+  }
 }
 
 }  // namespace flow

@@ -2,15 +2,19 @@
 //
 // A small interface in front of the library that does the work, so that the
 // engine can change without its callers: a problem goes in, the flow of every
-// arc, on request the node potentials, and the outcome come out. Numbers are
-// either whole (the file's data scaled to integers, solved exactly) or long
-// double.
+// arc, the node potentials and the outcome come out. Numbers are whole: the
+// file's data scaled to integers, solved exactly in 32 or 64 bits where the
+// engine's sums fit them, else in wider integers whose overflow is caught.
 #pragma once
 
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cstdint>
 #include <vector>
 
 namespace flow {
+
+// An integer of any size: the numbers of data that 64 bits do not hold.
+using wide_integer = boost::multiprecision::cpp_int;
 
 template <typename Number>
 struct network_problem {
@@ -30,30 +34,36 @@ enum class network_outcome {
   optimal,     // flow holds an optimal flow of every arc, in file order
   infeasible,  // no flow meets the supplies within the bounds
   unbounded,   // the engine found a cycle without bound (finite bounds leave none)
+  overflow,    // a sum of the engine passed its integers (wide integers only)
 };
 
-// Whether the engine solves these whole numbers exactly: every sum it forms
-// (node potentials, reduced costs, flows) stays within 64 bits.
+// Whether the engine solves these whole numbers exactly in 64 bits: every
+// sum it forms (node potentials, reduced costs, flows) stays within them.
 bool fits_engine(const network_problem<long long>& problem);
 
-// Solves problem: every upper bound finite and, for whole numbers, the data
-// such that fits_engine holds. The call releases supply, lower and upper once the engine holds
-// their numbers, so that they are not held twice; from, to and cost stay.
-// When potential is not null and the outcome is optimal, it gets one number
-// a node: the dual value of the node's equation, such that the reduced cost
-// of arc k, cost[k] - potential[from[k]] + potential[to[k]], is zero on an
-// arc strictly within its bounds, not below zero at its lower bound and not
-// above zero at its upper one (one such dual of the many that differ by a
-// constant on each connected part of the graph).
-template <typename Number>
-network_outcome solve_network(network_problem<Number>& problem, std::vector<Number>& flow,
-                              std::vector<Number>* potential = nullptr);
+// The widths of the wide integers, in bits, narrowest first.
+inline constexpr int wide_widths[] = {128, 256, 512, 1024, 2048, 4096};
 
-template <>
+// The narrowest of wide_widths whose integers hold every sum the engine forms
+// on problem, as fits_engine reasons for 64 bits; 0 when none does.
+int wide_bits(const network_problem<wide_integer>& problem);
+
+// Solves problem: every upper bound finite and the data such that
+// fits_engine holds. The call releases supply, lower and upper once the
+// engine holds their numbers, so that they are not held twice; from, to and
+// cost stay. When the outcome is optimal, potential gets one number a node:
+// the dual value of the node's equation, such that the reduced cost of arc k,
+// cost[k] - potential[from[k]] + potential[to[k]], is zero on an arc
+// strictly within its bounds, not below zero at its lower bound and not above
+// zero at its upper one (one such dual of the many that differ by a constant
+// on each connected part of the graph).
 network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow,
-                              std::vector<long long>* potential);
-template <>
-network_outcome solve_network(network_problem<long double>& problem, std::vector<long double>& flow,
-                              std::vector<long double>* potential);
+                              std::vector<long long>& potential);
+
+// The same in integers of bits bits, one of wide_widths: overflow when a sum
+// passes them.
+network_outcome solve_network(network_problem<wide_integer>& problem, int bits,
+                              std::vector<wide_integer>& flow,
+                              std::vector<wide_integer>& potential);
 
 }  // namespace flow

@@ -1,10 +1,10 @@
 // The listing of a network run.
 #include "flow/network/listing.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,8 +20,23 @@ namespace text = formats::listing_text;
 
 namespace {
 
-// Most decimals a long double listing shows: beyond them its digits are noise.
-constexpr int long_double_places = 18;
+// Appends the digits of magnitude, a number of decimal digits, as value /
+// 10^places with decimals (at least places) digits after the point.
+void append_digits(std::string& text, bool negative, const std::string& magnitude, int places,
+                   int decimals) {
+  if (negative) text.push_back('-');
+  const auto size = static_cast<long long>(magnitude.size());
+  const long long whole = size - places;  // digits before the point
+  for (long long k = std::min(whole, 0LL); k < size - places; ++k) {
+    text.push_back(k < 0 ? '0' : magnitude[static_cast<std::size_t>(k)]);
+  }
+  if (whole <= 0) text.push_back('0');
+  text.push_back('.');
+  for (long long k = whole; k < size; ++k) {
+    text.push_back(k < 0 ? '0' : magnitude[static_cast<std::size_t>(k)]);
+  }
+  text.append(static_cast<std::size_t>(decimals - places), '0');
+}
 
 // Appends value / 10^places with decimals (at least places) digits after
 // the point.
@@ -40,35 +55,37 @@ void append_fixed(std::string& text, int128 value, int places, int decimals) {
   for (int k = places - 1; k >= 0; --k) text.push_back(digits[k]);
   text.append(static_cast<std::size_t>(decimals - places), '0');
 }
-
-std::string fixed_point(int128 value, int places, int decimals) {
-  std::string text;
-  append_fixed(text, value, places, decimals);
-  return text;
+void append_fixed(std::string& text, const wide_integer& value, int places, int decimals) {
+  // The digits in groups of 18, the lowest first (the library's own text
+  // draws a false warning of GCC's).
+  constexpr std::uint64_t group = 1'000'000'000'000'000'000;
+  std::string digits;
+  wide_integer rest = value < 0 ? wide_integer(-value) : value;
+  while (rest != 0) {
+    wide_integer quotient, remainder;
+    divide_qr(rest, wide_integer(group), quotient, remainder);
+    auto low = remainder.convert_to<std::uint64_t>();
+    for (int k = 0; k < 18 && (low != 0 || quotient != 0); ++k, low /= 10) {
+      digits.push_back(static_cast<char>('0' + low % 10));
+    }
+    rest = std::move(quotient);
+  }
+  std::reverse(digits.begin(), digits.end());
+  append_digits(text, value < 0, digits, places, decimals);
 }
 
-std::string fixed_point(long double value, int decimals) {
-  decimals = std::min(decimals, long_double_places);
-  char text[8192];
-  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
-  // A value that rounds to zero prints without its sign.
-  if (text[0] == '-' && std::strspn(text + 1, "0.") == std::strlen(text + 1)) return text + 1;
+template <typename Value>
+std::string fixed_point(const Value& value, int places, int decimals) {
+  std::string text;
+  append_fixed(text, value, places, decimals);
   return text;
 }
 
 void append_flow(std::string& text, long long flow, const scales& s) {
   append_fixed(text, flow, s.flow_places, s.flow_decimals());
 }
-// value / 10^places: exact from its digits when it is whole and below 2^63.
-std::string scaled_text(long double value, int places, int decimals) {
-  if (places <= long_double_places && std::fabs(value) < 0x1p63L && value == std::trunc(value)) {
-    return fixed_point(int128{static_cast<long long>(value)}, places, decimals);
-  }
-  return fixed_point(value / std::pow(10.0L, places), decimals);
-}
-
-void append_flow(std::string& text, long double flow, const scales& s) {
-  text += scaled_text(flow, s.flow_places, s.flow_decimals());
+void append_flow(std::string& text, const wide_integer& flow, const scales& s) {
+  append_fixed(text, flow, s.flow_places, s.flow_decimals());
 }
 
 std::string cost_text(const network_problem<long long>& problem, const std::vector<long long>& flow,
@@ -77,19 +94,17 @@ std::string cost_text(const network_problem<long long>& problem, const std::vect
   for (std::size_t k = 0; k < flow.size(); ++k) total += int128{problem.cost[k]} * flow[k];
   return fixed_point(total, s.flow_places + s.cost_places, s.cost_decimals());
 }
-std::string cost_text(const network_problem<long double>& problem,
-                      const std::vector<long double>& flow, const scales& s) {
-  long double total = 0;
+std::string cost_text(const network_problem<wide_integer>& problem,
+                      const std::vector<wide_integer>& flow, const scales& s) {
+  wide_integer total = 0;
   for (std::size_t k = 0; k < flow.size(); ++k) total += problem.cost[k] * flow[k];
-  return scaled_text(total, s.flow_places + s.cost_places, s.cost_decimals());
+  return fixed_point(total, s.flow_places + s.cost_places, s.cost_decimals());
 }
 
 // A potential or a reduced cost: an integer of the costs' scale.
-std::string potential_text(int128 value, const scales& s) {
+template <typename Value>
+std::string potential_text(const Value& value, const scales& s) {
   return fixed_point(value, s.cost_places, s.potential_decimals());
-}
-std::string potential_text(long double value, const scales& s) {
-  return scaled_text(value, s.cost_places, s.potential_decimals());
 }
 
 // The index of each node's connected part, taking the arcs without their
@@ -113,9 +128,10 @@ std::vector<std::int32_t> connected_parts(const std::vector<std::int32_t>& from,
 
 }  // namespace
 
-void print_header(const char* file_name, const graph_model& file, bool exact) {
-  listing_lines::header(file_name, text::network_size, static_cast<long long>(file.nodes),
-                        static_cast<long long>(file.arcs()), exact ? "" : text::extended_note);
+void print_header(const char* file_name, long long nodes, long long arcs, int bits) {
+  char note[sizeof text::wide_note + 16] = "";
+  if (bits != 64) std::snprintf(note, sizeof note, text::wide_note, bits);
+  listing_lines::header(file_name, text::network_size, nodes, arcs, note);
 }
 
 template <typename Number>
@@ -147,7 +163,7 @@ void list_flows(const network_problem<Number>& problem, const std::vector<Number
 template <typename Number>
 void list_potentials(const network_problem<Number>& problem, const std::vector<Number>& flow,
                      const std::vector<Number>& potential, const scales& s) {
-  using wide_number = std::conditional_t<std::is_same_v<Number, long long>, int128, long double>;
+  using wide_number = std::conditional_t<std::is_same_v<Number, long long>, int128, wide_integer>;
   const std::size_t nodes = potential.size();
   const std::vector<std::int32_t> part = connected_parts(problem.from, problem.to, nodes);
   std::vector<wide_number> origin(nodes, 0);  // the potential of each part's last node
@@ -176,11 +192,12 @@ void list_potentials(const network_problem<Number>& problem, const std::vector<N
 
 template void list_flows(const network_problem<long long>&, const std::vector<long long>&,
                          const scales&);
-template void list_flows(const network_problem<long double>&, const std::vector<long double>&,
+template void list_flows(const network_problem<wide_integer>&, const std::vector<wide_integer>&,
                          const scales&);
 template void list_potentials(const network_problem<long long>&, const std::vector<long long>&,
                               const std::vector<long long>&, const scales&);
-template void list_potentials(const network_problem<long double>&, const std::vector<long double>&,
-                              const std::vector<long double>&, const scales&);
+template void list_potentials(const network_problem<wide_integer>&,
+                              const std::vector<wide_integer>&, const std::vector<wide_integer>&,
+                              const scales&);
 
 }  // namespace flow

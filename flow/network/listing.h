@@ -1,6 +1,6 @@
 // The listing of a network run: its header, the flows of the arcs, the
 // cost and, on request, the node potentials and the reduced costs, worked out
-// from the engine's numbers: with integers, exact to the file's decimals.
+// from the engine's integers: exact to the file's decimals.
 #pragma once
 
 #include <vector>
@@ -11,8 +11,9 @@
 
 namespace flow {
 
-// The header of the run; exact false says the numbers are long doubles.
-void print_header(const char* file_name, const graph_model& file, bool exact);
+// The header of the run on a network of nodes and arcs; bits, 64 or one of
+// wide_widths, says the integers it is solved in.
+void print_header(const char* file_name, long long nodes, long long arcs, int bits);
 
 // "Risultato:", every arc whose flow is not zero in file order, and the cost.
 template <typename Number>

@@ -2,7 +2,10 @@
 #include "flow/network/numbers.h"
 
 #include <cmath>
-#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "flow/shared/tolerance.h"
 
 namespace flow {
 
@@ -11,6 +14,13 @@ namespace {
 // The bound on a scaled number and on the total cost: 2^62, so that a sum
 // of two of them stays within 63 bits.
 constexpr int128 integer_limit = int128{1} << 62;
+
+// The decimal digits of the widest integers, less a few for the sums: what
+// a scaled number of make_wide may take.
+constexpr int wide_digits = 4096 * 3 / 10 - 8;
+
+// Beyond this many digits the supplies' exact sum is not worked out.
+constexpr int sum_digits = 5000;
 
 // The k-th number of column times 10^places, when it stays within the limit.
 bool scaled(const decimal_column& column, std::size_t k, int places, long long& value) {
@@ -36,44 +46,41 @@ bool scaled_column(const decimal_column& column, int places, std::vector<long lo
   return true;
 }
 
-// The k-th number of column times 10^places, in long double: exact while it
-// is whole and below 2^64, as most scaled data are.
-long double long_double_value(const decimal_column& column, std::size_t k, int places) {
-  return static_cast<long double>(column.mantissa(k)) *
-         std::pow(10.0L, static_cast<long double>(column.exponent(k)) + places);
+// 10^shift, kept once worked out.
+const wide_integer& power_of_ten(int shift) {
+  static std::vector<wide_integer> powers{1};
+  while (static_cast<int>(powers.size()) <= shift) powers.push_back(powers.back() * 10);
+  return powers[static_cast<std::size_t>(shift)];
 }
 
-// The column times 10^places; false when a number is then not finite.
-bool long_double_column(const decimal_column& column, int places,
-                        std::vector<long double>& values) {
+bool wide_column(const decimal_column& column, int places, std::vector<wide_integer>& values) {
   values.resize(column.size());
   for (std::size_t k = 0; k < column.size(); ++k) {
-    values[k] = long_double_value(column, k, places);
-    if (!std::isfinite(values[k])) return false;
+    if (!scaled_value(column, k, places, wide_digits, values[k])) return false;
   }
   return true;
 }
 
-// Node n takes what balances the others: the dense method leaves its equation
-// out, so that supplies summing to zero within eps are met by all the others.
-template <typename Number>
-bool balance_last_node(std::vector<Number>& supply) {
-  int128 others = 0;
-  long double others_long = 0;
-  for (std::size_t k = 0; k + 1 < supply.size(); ++k) {
-    if constexpr (std::is_same_v<Number, long long>) {
-      others += supply[k];
-    } else {
-      others_long += supply[k];
-    }
-  }
-  if constexpr (std::is_same_v<Number, long long>) {
-    if (magnitude(others) >= integer_limit) return false;
-    supply.back() = static_cast<long long>(-others);
-  } else {
-    supply.back() = -others_long;
-  }
-  return true;
+// Node n's supply: minus the sum of the others.
+template <typename Number, typename Sum>
+void balance_last_node(std::vector<Number>& supply, Sum& others) {
+  others = 0;
+  for (std::size_t k = 0; k + 1 < supply.size(); ++k) others += supply[k];
+}
+
+// Whether |sum| x 10^-places is below eps, exactly.
+bool below_eps(const wide_integer& sum, int places, double eps) {
+  if (sum == 0) return true;
+  if (!(eps > 0)) return false;
+  if (std::isinf(eps)) return true;
+  // eps = fraction x 2^exponent, the fraction a whole number of 53 bits.
+  int exponent = 0;
+  const double fraction = std::frexp(eps, &exponent);
+  const wide_integer whole(static_cast<long long>(std::ldexp(fraction, 53)));
+  exponent -= 53;
+  const wide_integer size = sum < 0 ? wide_integer(-sum) : sum;
+  if (exponent >= 0) return size < (whole << exponent) * power_of_ten(places);
+  return (size << -exponent) < whole * power_of_ten(places);
 }
 
 }  // namespace
@@ -85,18 +92,80 @@ scales scales_of(const graph_model& file) {
   return s;
 }
 
-// The file's numbers as integers scaled by 10^flow_places (supplies and
-// bounds) and 10^cost_places (costs); false when they do not fit.
-bool make_integers(const graph_model& file, int flow_places, int cost_places,
-                   network_problem<long long>& problem) {
-  if (!scaled_column(file.supply, flow_places, problem.supply) ||
-      !scaled_column(file.upper, flow_places, problem.upper) ||
-      !scaled_column(file.lower, flow_places, problem.lower) ||
-      !scaled_column(file.cost, cost_places, problem.cost) || !balance_last_node(problem.supply)) {
+bool scaled_value(const decimal_column& column, std::size_t k, int places, int digits,
+                  wide_integer& value) {
+  const wide_decimal* wide = column.wide(k);
+  if (wide == nullptr && column.mantissa(k) == 0) {
+    value = 0;
+    return true;
+  }
+  const long long shift =
+      static_cast<long long>(wide != nullptr ? wide->exponent : column.exponent(k)) + places;
+  const long long length = wide != nullptr
+                               ? static_cast<long long>(wide->digits.size())
+                               : static_cast<long long>(std::to_string(column.mantissa(k)).size());
+  if (shift < 0 || length + shift > digits) return false;
+  if (wide != nullptr) {
+    value = wide_integer(wide->digits);
+    if (wide->negative) value = -value;
+  } else {
+    value = column.mantissa(k);
+  }
+  value *= power_of_ten(static_cast<int>(shift));
+  return true;
+}
+
+bool supplies_balanced(const decimal_column& supply, double eps) {
+  const int places = supply.places();
+  // Integers of the supplies' scale: in 128 bits while they are small, as
+  // most are, else in wide integers.
+  int128 sum = 0;
+  bool small = !supply.inexact() && places <= 18;
+  for (std::size_t k = 0; small && k < supply.size(); ++k) {
+    const long long shift = static_cast<long long>(supply.exponent(k)) + places;
+    int128 term = supply.mantissa(k);
+    for (long long step = 0; step < shift && small; ++step) {
+      term *= 10;
+      small = magnitude(term) < (int128{1} << 100);
+    }
+    sum += term;
+    small = small && magnitude(sum) < (int128{1} << 120);
+  }
+  if (small) {
+    if (sum == 0) return true;
+    const bool negative = sum < 0;
+    __extension__ unsigned __int128 size = static_cast<unsigned __int128>(magnitude(sum));
+    wide_integer wide = static_cast<unsigned long long>(size >> 64);
+    wide <<= 64;
+    wide += static_cast<unsigned long long>(size);
+    return below_eps(negative ? wide_integer(-wide) : wide, places, eps);
+  }
+  if (places <= sum_digits) {
+    wide_integer total = 0;
+    wide_integer value;
+    bool exact = true;
+    for (std::size_t k = 0; exact && k < supply.size(); ++k) {
+      exact = scaled_value(supply, k, places, sum_digits, value);
+      total += value;
+    }
+    if (exact) return below_eps(total, places, eps);
+  }
+  double doubles = 0;
+  for (std::size_t k = 0; k < supply.size(); ++k) doubles += supply.as_double(k);
+  return round_z(&doubles) == 0;
+}
+
+bool make_integers(const graph_model& file, const scales& s, network_problem<long long>& problem) {
+  if (!scaled_column(file.supply, s.flow_places, problem.supply) ||
+      !scaled_column(file.upper, s.flow_places, problem.upper) ||
+      !scaled_column(file.lower, s.flow_places, problem.lower) ||
+      !scaled_column(file.cost, s.cost_places, problem.cost)) {
     return false;
   }
-  problem.from = file.from;
-  problem.to = file.to;
+  int128 others = 0;
+  balance_last_node(problem.supply, others);
+  if (magnitude(others) >= integer_limit) return false;
+  if (!problem.supply.empty()) problem.supply.back() = static_cast<long long>(-others);
   // The total cost, worked out in 128 bits, stays within 64 too.
   int128 total = 0;
   for (std::size_t k = 0; k < problem.arcs(); ++k) {
@@ -108,19 +177,16 @@ bool make_integers(const graph_model& file, int flow_places, int cost_places,
   return fits_engine(problem);
 }
 
-// The same in long double, scaled alike so that the sums of data in tenths
-// stay exact; false when a scaled number is not finite.
-bool make_long_doubles(const graph_model& file, int flow_places, int cost_places,
-                       network_problem<long double>& problem) {
-  if (!long_double_column(file.supply, flow_places, problem.supply) ||
-      !long_double_column(file.upper, flow_places, problem.upper) ||
-      !long_double_column(file.lower, flow_places, problem.lower) ||
-      !long_double_column(file.cost, cost_places, problem.cost)) {
+bool make_wide(const graph_model& file, const scales& s, network_problem<wide_integer>& problem) {
+  if (!wide_column(file.supply, s.flow_places, problem.supply) ||
+      !wide_column(file.upper, s.flow_places, problem.upper) ||
+      !wide_column(file.lower, s.flow_places, problem.lower) ||
+      !wide_column(file.cost, s.cost_places, problem.cost)) {
     return false;
   }
-  balance_last_node(problem.supply);
-  problem.from = file.from;
-  problem.to = file.to;
+  wide_integer others;
+  balance_last_node(problem.supply, others);
+  if (!problem.supply.empty()) problem.supply.back() = -others;
   return true;
 }
 

@@ -4,7 +4,7 @@
 // number of that kind whole: the supplies, capacities and lower bounds
 // together, the costs apart. The problem is then solved in 64-bit integers
 // when the scaled numbers and every sum the method can form fit; otherwise in
-// long double.
+// wider integers (engine.h), exactly either way.
 #pragma once
 
 #include <algorithm>
@@ -30,14 +30,26 @@ struct scales {
 // The scales of the file's numbers.
 scales scales_of(const graph_model& file);
 
-// The file's numbers as integers scaled by 10^flow_places (supplies and
-// bounds) and 10^cost_places (costs); false when they do not fit.
-bool make_integers(const graph_model& file, int flow_places, int cost_places,
-                   network_problem<long long>& problem);
+// Whether the supplies sum to zero within eps: their exact sum is zero or
+// below eps in magnitude. Supplies whose exact sum would take more than
+// some thousands of digits (scales 10^999 apart) are summed as their
+// doubles, as the dense method sums them.
+bool supplies_balanced(const decimal_column& supply, double eps);
 
-// The same in long double, scaled alike so that the sums of data in tenths
-// stay exact; false when a scaled number is not finite.
-bool make_long_doubles(const graph_model& file, int flow_places, int cost_places,
-                       network_problem<long double>& problem);
+// The k-th number of column times 10^places, exactly; false when it is not
+// whole or passes the magnitude that digits decimal digits hold.
+bool scaled_value(const decimal_column& column, std::size_t k, int places, int digits,
+                  wide_integer& value);
+
+// The file's numbers as integers scaled by 10^flow_places (supplies and
+// bounds) and 10^cost_places (costs), into a problem whose from and to are
+// already the file's; false when they do not fit 64 bits. Node n takes what
+// balances the others: the dense method leaves its equation out, so that
+// supplies summing to zero within eps are met by all the others.
+bool make_integers(const graph_model& file, const scales& s, network_problem<long long>& problem);
+
+// The same in wide integers; false when a scaled number passes the widest of
+// wide_widths.
+bool make_wide(const graph_model& file, const scales& s, network_problem<wide_integer>& problem);
 
 }  // namespace flow

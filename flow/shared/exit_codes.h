@@ -1,4 +1,4 @@
-// Exit status of flow, one per way a run ends early; 1 to 7, 10 and 11 each
+// Exit status of flow, one per way a run ends early; 1 to 7 and 10 to 12 each
 // print their own message (exit_messages.h), 8 the line and reason of a
 // malformed graph file. 9 is the platform's: standard output cannot be
 // written. And the node limit of the dense method, which code 3 names.
@@ -20,6 +20,8 @@ enum exit_code : int {
   exit_bad_file = 8,           // text the model cannot hold (a platform::file_error)
   exit_cycling = 10,           // the simplex method comes back to a basis under both tie rules
   exit_out_of_range = 11,      // the data's sums and products, or the result, exceed a double
+                               // (with -r: the scaled data, the widest integers)
+  exit_check_failed = 12,      // with -r, the answer fails the exact test, in every width tried
 };
 
 }  // namespace flow

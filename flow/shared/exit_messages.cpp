@@ -51,6 +51,9 @@ void print_errore(int code) {
     case exit_cycling:
       console::print("FAILED\n\nIl simplesso torna a una base gi\x85 visitata e non termina.\n");
       break;
+    case exit_check_failed:
+      console::print("FAILED\n\nLa verifica esatta della soluzione non riesce.\n");
+      break;
     case exit_out_of_range:
       console::print("\nI numeri del grafo o il risultato non stanno in doppia precisione.\n");
       break;

@@ -4,7 +4,7 @@
 
 namespace flow {
 
-// Prints the message of code (1 to 7, 10, 11); any other code prints nothing.
+// Prints the message of code (1 to 7, 10 to 12); any other code prints nothing.
 void print_errore(int code);
 
 }  // namespace flow

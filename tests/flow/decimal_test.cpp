@@ -49,23 +49,74 @@ TEST(Decimal, TextAsMantissaAndExponent) {
   }
 }
 
-TEST(Decimal, HexadecimalTakesTheDigitsOfItsDouble) {
+// A number whose mantissa cannot hold it keeps every significant digit and
+// the place of the last one: decimal texts of many digits, and hexadecimal
+// ones, whose double is a finite decimal.
+TEST(Decimal, WideNumbersKeepEveryDigit) {
+  struct wide_case {
+    const char* text;
+    double value;
+    const char* digits;
+    int exponent;
+  };
+  const wide_case cases[] = {
+      {"1234567890123456789", 0, "1234567890123456789", 0},
+      {"-0.1234567890123456789", 0, "1234567890123456789", -19},
+      {"12345678901234567800001e-3", 0, "12345678901234567800001", -3},
+      {"9007199254740993.00000000000000000000", 0, "", 0},  // 16 digits and zeros: exact
+      {"100000000000000000000000000000000000001", 0, "100000000000000000000000000000000000001", 0},
+      {"0x1p-60", 0x1p-60, "867361737988403547205962240695953369140625", -60},
+      {"0x1.0000000000001p0", 0x1.0000000000001p0,
+       "10000000000000002220446049250313080847263336181640625", -52},
+  };
+  for (const wide_case& c : cases) {
+    const double value = c.value != 0 ? c.value : std::strtod(c.text, nullptr);
+    const decimal d = parse_decimal(c.text, value);
+    EXPECT_EQ(d.inexact, *c.digits != '\0') << c.text;
+    EXPECT_EQ(d.digits, c.digits) << c.text;
+    if (d.inexact) {
+      EXPECT_EQ(d.digits_exponent, c.exponent) << c.text;
+    }
+    EXPECT_EQ(d.mantissa < 0, c.text[0] == '-') << c.text;
+  }
+  // A column gives them back by index, and its places are those of their
+  // last digits.
+  decimal_column column;
+  for (const char* text : {"1.5", "-0.1234567890123456789", "2"}) {
+    const double value = std::strtod(text, nullptr);
+    column.push_back(parse_decimal(text, value), value);
+  }
+  EXPECT_TRUE(column.inexact());
+  EXPECT_EQ(column.wide(0), nullptr);
+  ASSERT_NE(column.wide(1), nullptr);
+  EXPECT_TRUE(column.wide(1)->negative);
+  EXPECT_EQ(column.wide(1)->digits, "1234567890123456789");
+  EXPECT_EQ(column.wide(2), nullptr);
+  EXPECT_EQ(column.places(), 19);
+}
+
+TEST(Decimal, HexadecimalOfFewDigitsIsItsMantissa) {
   const decimal d = parse_decimal("0x1.8p1", 3.0);
   EXPECT_EQ(d.mantissa, 3);
   EXPECT_EQ(d.exponent, 0);
-  EXPECT_TRUE(d.inexact);
+  EXPECT_FALSE(d.inexact);
+  const decimal half = parse_decimal("-0x1p-1", -0.5);
+  EXPECT_EQ(half.mantissa, -5);
+  EXPECT_EQ(half.exponent, -1);
 }
 
-TEST(Decimal, IntegersOfNineteenDigitsKeepTheirValueOrSayTheyCannot) {
+TEST(Decimal, EveryIntegerOfSixtyFourBitsIsItsOwnMantissa) {
   EXPECT_EQ(integer_decimal(-40).mantissa, -4);
   EXPECT_EQ(integer_decimal(-40).exponent, 1);
   const decimal big = integer_decimal(9223372036854775807LL);
-  // 9223372036854775800: the last digit dropped, and the zero before it.
-  EXPECT_EQ(big.mantissa, 92233720368547758LL);
-  EXPECT_EQ(big.exponent, 2);
-  EXPECT_TRUE(big.inexact);
-  EXPECT_TRUE(integer_decimal(-9223372036854775807LL - 1).inexact);
-  EXPECT_FALSE(integer_decimal(1000000000000000000LL).inexact);
+  EXPECT_EQ(big.mantissa, 9223372036854775807LL);
+  EXPECT_EQ(big.exponent, 0);
+  EXPECT_FALSE(big.inexact);
+  const decimal least = integer_decimal(-9223372036854775807LL - 1);
+  EXPECT_EQ(least.mantissa, -9223372036854775807LL - 1);
+  EXPECT_FALSE(least.inexact);
+  EXPECT_EQ(integer_decimal(1000000000000000000LL).mantissa, 1);
+  EXPECT_EQ(integer_decimal(1000000000000000000LL).exponent, 18);
 }
 
 TEST(Decimal, ColumnPlacesAreThoseOfItsFinestNumber) {

@@ -97,11 +97,7 @@ struct listed_graph {
 void write_listing(method solver, const char* file_name) {
   const listed_graph g;
   if (solver == method::network) {
-    graph_model file;
-    file.nodes = 3;
-    file.from = g.from;
-    file.to = g.to;
-    print_header(file_name, file, false);
+    print_header(file_name, 3, 4, 64);
     network_problem<long long> problem;
     problem.from = g.from;
     problem.to = g.to;

@@ -85,7 +85,7 @@ struct generated {
   std::vector<std::string> options;  // after the file name, besides -r
   std::string eps = "1e-07";         // as the header prints it
   bool supplies_refused = false;     // the run must end with status 4
-  bool extended = false;             // the scaled data pass 64 bits
+  int bits = 64;                     // of the integers the scaled data are solved in
   bool piped = false;                // the file is standard input, a pipe
 };
 
@@ -509,8 +509,9 @@ std::string header(const generated& c) {
           " riconducibile\n"
        << "ad una rete di " << c.g.supply.size() << " nodi e " << c.g.arcs.size() << " archi.\n\n"
        << "Epsilon di macchina: " << c.eps << "\n\n";
-  if (c.extended) {
-    text << "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n";
+  if (c.bits != 64) {
+    text << "Calcolo in interi a " << c.bits
+         << " bit: i dati scalati non stanno in interi a 64 bit.\n\n";
   }
   return text.str();
 }
@@ -690,9 +691,8 @@ INSTANTIATE_TEST_SUITE_P(Families, FlowNetwork, testing::ValuesIn(cases),
 
 // Graphs whose largest possible cost passes 64 bits whatever the scale:
 // capacities of 10^17 (which a long long holds even in tenths) and one arc of
-// cost 1,000. The run is in long double and says so. On these graphs (costs
-// at or above zero, supplies of a few units) the flows and the cost are still
-// exact.
+// cost 1,000. The run is in 128-bit integers and says so; the flows and the
+// cost are exact.
 void check_beyond_64_bits(const units& unit, const std::vector<graph>& fixtures) {
   auto in_units = [](long value, int decimals) {
     for (; decimals > 0; --decimals) value *= 10;
@@ -717,7 +717,7 @@ void check_beyond_64_bits(const units& unit, const std::vector<graph>& fixtures)
     generated c;
     c.g = g;
     c.decimals = unit.decimals;
-    c.extended = true;
+    c.bits = 128;
     const std::string text = file_text(c);
     SCOPED_TRACE(text);
     long optimum = 0;
@@ -727,15 +727,13 @@ void check_beyond_64_bits(const units& unit, const std::vector<graph>& fixtures)
   EXPECT_GT(seen.solved, 0);
 }
 
-TEST(FlowNetworkExtended, WholeUnitsBeyond64BitsAreSolvedInLongDouble) {
-  check_beyond_64_bits(whole, {});
-}
+TEST(FlowNetworkWide, WholeUnitsBeyond64BitsAreSolvedIn128Bits) { check_beyond_64_bits(whole, {}); }
 
 // In tenths as well: 1 + 0.3 is not 1.3 in binary, yet the supplies must be
-// met. The fixture is the smallest graph found that the engine called
+// met. The fixture is the smallest graph found that floating point called
 // infeasible: 2 and 4 send 1 and 0.3 to 3 through 1, and the arc from 5 to
 // 6 only takes the data past 64 bits.
-TEST(FlowNetworkExtended, TenthsBeyond64BitsAreSolvedInLongDouble) {
+TEST(FlowNetworkWide, TenthsBeyond64BitsAreSolvedIn128Bits) {
   const long wide = 1'000'000'000'000'000'000;
   const graph fixture{
       {0, 10, -13, 3, 0, 0},
