@@ -34,17 +34,27 @@ decimal normalised(bool negative, std::int64_t mantissa, long long exponent, boo
   return number;
 }
 
+static_assert(sizeof(decimal) == 16, "a decimal takes as much as a double and its exponent");
+
+// The ring of the exact values of the wide numbers read last.
+thread_local std::vector<wide_decimal> wide_ring;
+thread_local int next_slot = 0;
+
 // The exact digits of a number whose mantissa holds only its first ones:
 // those of the mantissa and tail, the last of them standing for 10^exponent.
 void keep_digits(decimal& number, std::int64_t mantissa, const std::string& tail,
                  long long exponent) {
-  std::string digits = std::to_string(mantissa) + tail;
-  std::size_t end = digits.size();
-  for (; digits[end - 1] == '0'; --end) ++exponent;
-  digits.resize(end);
-  number.digits = std::move(digits);
-  number.digits_exponent =
-      static_cast<std::int32_t>(std::clamp(exponent, -exponent_bound, exponent_bound));
+  if (wide_ring.empty()) wide_ring.resize(wide_slots);
+  wide_decimal& slot = wide_ring[static_cast<std::size_t>(next_slot)];
+  slot.index = 0;
+  slot.negative = number.mantissa < 0;
+  slot.digits = std::to_string(mantissa) + tail;
+  std::size_t end = slot.digits.size();
+  for (; slot.digits[end - 1] == '0'; --end) ++exponent;
+  slot.digits.resize(end);
+  slot.exponent = static_cast<std::int32_t>(std::clamp(exponent, -exponent_bound, exponent_bound));
+  number.wide_slot = static_cast<std::uint16_t>(next_slot);
+  next_slot = (next_slot + 1) % wide_slots;
 }
 
 }  // namespace
@@ -105,7 +115,7 @@ decimal parse_decimal(std::string_view text, double value) {
 
 decimal integer_decimal(long long value) {
   // Every integer of 64 bits is its own mantissa.
-  if (value == LLONG_MIN) return decimal{LLONG_MIN, 0, false, {}, 0};
+  if (value == LLONG_MIN) return decimal{LLONG_MIN, 0, false, 0};
   const bool negative = value < 0;
   return normalised(negative, negative ? -value : value, 0, false);
 }
@@ -148,13 +158,16 @@ double decimal_column::as_double(std::size_t k) const {
     if (kept != doubles_.end() && kept->index == k) return kept->value;
   }
   double value = 0;
-  quick_double(decimal{mantissas_[k], exponents_[k], false, {}, 0}, value);
+  quick_double(decimal{mantissas_[k], exponents_[k], false, 0}, value);
   return value;
 }
 
+const wide_decimal& wide_value(const decimal& number) { return wide_ring[number.wide_slot]; }
+
 void decimal_column::keep_wide(const decimal& number) {
-  wide_.push_back(
-      {mantissas_.size() - 1, number.mantissa < 0, number.digits, number.digits_exponent});
+  wide_.push_back(wide_value(number));
+  wide_.back().index = mantissas_.size() - 1;
+  if (-wide_.back().exponent > places_) places_ = -wide_.back().exponent;
 }
 
 const wide_decimal* decimal_column::wide(std::size_t k) const {

@@ -19,29 +19,37 @@
 
 namespace flow {
 
-// mantissa x 10^exponent, the mantissa without trailing zeros (a zero has
-// exponent 0). inexact is set when the text had more significant digits than
-// the mantissa holds (the mantissa keeps the first 18, the exponent the place
-// of the last of them) or was hexadecimal (then the mantissa holds the first
-// 17 digits of its double); digits then holds the exact value.
-struct decimal {
-  std::int64_t mantissa = 0;
-  std::int32_t exponent = 0;
-  bool inexact = false;
-  // When inexact: every significant digit of the number, without leading or
-  // trailing zeros, the last one standing for 10^digits_exponent.
-  std::string digits;
-  std::int32_t digits_exponent = 0;
-};
-
 // A number of a column whose mantissa does not hold it: its index and its
-// exact value, sign x digits x 10^exponent (digits as in decimal).
+// exact value, sign x digits x 10^exponent, digits without leading or
+// trailing zeros.
 struct wide_decimal {
   std::size_t index;
   bool negative;
   std::string digits;
   std::int32_t exponent;
 };
+
+// mantissa x 10^exponent, the mantissa without trailing zeros (a zero has
+// exponent 0). inexact is set when the text had more significant digits than
+// the mantissa holds (the mantissa keeps the first 18, the exponent the place
+// of the last of them) or was hexadecimal of as many (then the mantissa holds
+// the first 18 digits of its double); wide_value then gives the exact value.
+// Sixteen bytes, as many as a double and its exponent: the exact digits of
+// the rare wide numbers wait in a ring of slots of the reading thread until
+// a column takes them.
+struct decimal {
+  std::int64_t mantissa = 0;
+  std::int32_t exponent = 0;
+  bool inexact = false;
+  std::uint16_t wide_slot = 0;  // when inexact, the slot of its exact value
+};
+
+// The slots of the ring: an inexact decimal keeps its exact value while fewer
+// than this many other inexact decimals have been read after it.
+inline constexpr int wide_slots = 4096;
+
+// The exact value of an inexact decimal (its index 0).
+const wide_decimal& wide_value(const decimal& number);
 
 // The value of text, which must be a finite number as the "%lf" conversion
 // takes it (text_file::scan_double's token): an optional sign, decimal digits
@@ -85,7 +93,7 @@ class decimal_column {
   }
   // The same for an integer of a DIMACS file, whose double is value's.
   void push_back(long long value) {
-    append(integer_decimal(value));
+    append_exact(integer_decimal(value));  // never inexact
     // Up to 2^53 the decimal of an integer gives its double exactly.
     constexpr long long exact = 1LL << 53;
     if (value < -exact || value > exact) keep_double(static_cast<double>(value));
@@ -115,16 +123,19 @@ class decimal_column {
     double value;
   };
 
-  void append(const decimal& number) {
+  void append_exact(const decimal& number) {
     mantissas_.push_back(number.mantissa);
     exponents_.push_back(number.exponent);
-    if (number.inexact) keep_wide(number);
     if (number.mantissa != 0) {
-      const int last = number.inexact ? number.digits_exponent : number.exponent;
-      if (-last > places_) places_ = -last;
+      if (-number.exponent > places_) places_ = -number.exponent;
       if (number.exponent > largest_) largest_ = number.exponent;
     }
   }
+  void append(const decimal& number) {
+    append_exact(number);
+    if (number.inexact) keep_wide(number);
+  }
+  // Keeps the exact value of the number just appended; its places count.
   void keep_wide(const decimal& number);
   void keep_double(double value) { doubles_.push_back({mantissas_.size() - 1, value}); }
   // Keeps value for the last number unless the decimal gives it.

@@ -1,4 +1,4 @@
-// The exact test of a network answer: with 64-bit data every sum in 128 bits,
+// The exact test of a network answer: with 64-bit data in 64 and 128 bits,
 // else in wide integers.
 #include "flow/network/check.h"
 
@@ -10,74 +10,90 @@ namespace flow {
 
 namespace {
 
-// 10^k in 128 bits, 0 to 38.
-constexpr int128 power_128(int k) { return k == 0 ? 1 : 10 * power_128(k - 1); }
-constexpr auto powers_128 = [] {
-  std::array<int128, 39> powers{};
-  for (int k = 0; k < 39; ++k) powers[static_cast<std::size_t>(k)] = power_128(k);
+// 10^k, 0 to 18.
+constexpr auto powers_64 = [] {
+  std::array<long long, 19> powers{};
+  long long power = 1;
+  for (std::size_t k = 0; k < powers.size(); ++k) {
+    powers[k] = power;
+    if (k + 1 < powers.size()) power *= 10;
+  }
   return powers;
 }();
 
 // The k-th number of column times 10^places, exactly; false when it is not
-// whole or passes 128 bits (wide integers take any).
-bool file_number(const decimal_column& column, std::size_t k, int places, int128& value) {
-  if (column.wide(k) != nullptr) return false;
+// whole or passes 64 bits.
+bool file_number(const decimal_column& column, std::size_t k, int places, long long& value) {
+  const long long mantissa = column.mantissa(k);
   const long long shift = static_cast<long long>(column.exponent(k)) + places;
-  if (column.mantissa(k) == 0) {
-    value = 0;
-    return true;
+  if (shift == 0 || mantissa == 0) {
+    value = mantissa;
+  } else if (shift < 0 || shift > 18 ||
+             __builtin_mul_overflow(mantissa, powers_64[static_cast<std::size_t>(shift)], &value)) {
+    return false;
   }
-  if (shift < 0 || shift > 18) return false;
-  value = int128{column.mantissa(k)} * powers_128[static_cast<std::size_t>(shift)];
   return true;
 }
 bool file_number(const decimal_column& column, std::size_t k, int places, wide_integer& value) {
   return scaled_value(column, k, places, 1 << 20, value);
 }
 
+// Whether the node sums out (what leaves each node less what enters it) meet
+// the file's supplies, node n taking what balances the others.
+template <typename Number, typename Sum>
+bool balanced(const graph_model& file, const scales& s, const std::vector<Sum>& out) {
+  const std::size_t nodes = out.size();
+  Number supply;
+  Sum others = 0;
+  for (std::size_t k = 0; k + 1 < nodes; ++k) {
+    if (!file_number(file.supply, k, s.flow_places, supply) || out[k] != supply) return false;
+    others += supply;
+  }
+  return nodes == 0 || out[nodes - 1] == -others;
+}
+
 }  // namespace
 
+// With 64-bit data every bound and flow is below 2^62 and every potential
+// below 2^61 (fits_engine), so that a reduced cost stays within 64 bits; the
+// balances are summed in 128.
 template <typename Number>
 bool check_optimum(const graph_model& file, const scales& s, const network_problem<Number>& problem,
                    const std::vector<Number>& flow, const std::vector<Number>& potential) {
-  using sum = std::conditional_t<std::is_same_v<Number, long long>, int128, wide_integer>;
+  constexpr bool whole_64 = std::is_same_v<Number, long long>;
+  using sum = std::conditional_t<whole_64, int128, wide_integer>;
   const std::size_t nodes = file.supply.size();
   const std::size_t arcs = problem.arcs();
+  const bool lower_bounds = !file.lower.empty();
   if (flow.size() != arcs || potential.size() != nodes || file.upper.size() != arcs ||
-      problem.cost.size() != arcs || (!file.lower.empty() && file.lower.size() != arcs)) {
+      problem.cost.size() != arcs || (lower_bounds && file.lower.size() != arcs) ||
+      (whole_64 && (file.upper.inexact() || file.lower.inexact() || file.supply.inexact()))) {
     return false;
   }
   std::vector<sum> out(nodes, 0);  // what leaves each node less what enters it
-  sum upper, lower = 0;
+  const std::int32_t* from = problem.from.data();
+  const std::int32_t* to = problem.to.data();
+  const Number* x = flow.data();
+  const Number* cost = problem.cost.data();
+  const Number* y = potential.data();
+  Number upper, lower = 0;
   for (std::size_t k = 0; k < arcs; ++k) {
-    const auto o = static_cast<std::size_t>(problem.from[k]);
-    const auto d = static_cast<std::size_t>(problem.to[k]);
-    if (o >= nodes || d >= nodes) return false;
-    if (!file_number(file.upper, k, s.flow_places, upper)) return false;
-    if (!file.lower.empty() && !file_number(file.lower, k, s.flow_places, lower)) return false;
-    const sum x = flow[k];
-    if (x < lower || x > upper) return false;
-    out[o] += x;
-    out[d] -= x;
+    const auto o = static_cast<std::size_t>(from[k]);
+    const auto d = static_cast<std::size_t>(to[k]);
+    if (o >= nodes || d >= nodes || !file_number(file.upper, k, s.flow_places, upper) ||
+        (lower_bounds && !file_number(file.lower, k, s.flow_places, lower)) || x[k] < lower ||
+        x[k] > upper) {
+      return false;
+    }
+    out[o] += x[k];
+    out[d] -= x[k];
     // Complementary slackness: an arc strictly within its bounds costs
     // nothing reduced, one at a bound no less (at the lower one) or no more
     // (at the upper one) than nothing.
-    const sum reduced = sum(problem.cost[k]) - sum(potential[o]) + sum(potential[d]);
-    if (reduced != 0 && lower != upper) {
-      if (reduced > 0 ? x != lower : x != upper) return false;
-    }
+    const Number reduced = cost[k] - y[o] + y[d];
+    if (reduced > 0 ? x[k] != lower && lower != upper : reduced < 0 && x[k] != upper) return false;
   }
-  sum supply, others = 0;
-  for (std::size_t k = 0; k < nodes; ++k) {
-    if (k + 1 < nodes) {
-      if (!file_number(file.supply, k, s.flow_places, supply)) return false;
-      others += supply;
-    } else {
-      supply = -others;
-    }
-    if (out[k] != supply) return false;
-  }
-  return true;
+  return balanced<Number>(file, s, out);
 }
 
 template bool check_optimum(const graph_model&, const scales&, const network_problem<long long>&,

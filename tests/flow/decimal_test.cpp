@@ -73,9 +73,10 @@ TEST(Decimal, WideNumbersKeepEveryDigit) {
     const double value = c.value != 0 ? c.value : std::strtod(c.text, nullptr);
     const decimal d = parse_decimal(c.text, value);
     EXPECT_EQ(d.inexact, *c.digits != '\0') << c.text;
-    EXPECT_EQ(d.digits, c.digits) << c.text;
     if (d.inexact) {
-      EXPECT_EQ(d.digits_exponent, c.exponent) << c.text;
+      EXPECT_EQ(wide_value(d).digits, c.digits) << c.text;
+      EXPECT_EQ(wide_value(d).exponent, c.exponent) << c.text;
+      EXPECT_EQ(wide_value(d).negative, c.text[0] == '-') << c.text;
     }
     EXPECT_EQ(d.mantissa < 0, c.text[0] == '-') << c.text;
   }
