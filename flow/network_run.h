@@ -4,12 +4,13 @@
 // the smallest power of ten that makes every number of that kind whole (the
 // supplies, capacities and lower bounds together, the costs apart), and the
 // problem is solved in 64-bit integers when the scaled numbers and every sum
-// the method can form fit; otherwise in long double, which the header says.
-// The listing gives every arc whose flow is not zero, in file order, and the
-// cost, both worked out from the integers: with data in tenths the results
-// are exact to the tenth. With -p the node potentials of the method follow,
-// and every arc whose reduced cost is not zero, with the bound it sits at
-// (listing.h describes the lines).
+// the method can form fit; otherwise in wider integers, which the header
+// names. Every answer is checked exactly against the file before it is
+// listed (network/check.h). The listing gives every arc whose flow is not
+// zero, in file order, and the cost, both worked out from the integers: with
+// data in tenths the results are exact to the tenth. With -p the node
+// potentials of the method follow, and every arc whose reduced cost is not
+// zero, with the bound it sits at (listing.h describes the lines).
 #pragma once
 
 #include "platform/text_file.h"

@@ -20,8 +20,9 @@ mangled() {
 ours="8platform|7formats|7integer|6velda2|6velda3|7marbin2|4flow|7flowdot"
 libraries="St|S[abiosd]|9__gnu_cxx|5lemon|5boost|10__cxxabiv1"
 # _Z, then what names an entity's companion (vtable, typeinfo, guard, a
-# function's local static), then a nested name with its qualifiers.
-head="^_Z(T[VIST]|GV|TH|TW|Z)?N?[rVK]*"
+# function's local static, a non-virtual thunk), then a nested name with its
+# qualifiers.
+head="^_Z(T[VIST]|GV|TH|TW|Z|Thn[0-9]+_)?N?[rVK]*"
 failures=0
 while [ $# -ge 2 ]; do
   namespace=$1 archive=$2

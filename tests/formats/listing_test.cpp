@@ -108,7 +108,7 @@ TEST(ListingReader, ReadsANetworkListingOfFlowR) {
       "Elaborazione del file dati g, il problema \x8a riconducibile\n"
       "ad una rete di 3 nodi e 4 archi.\n\n"
       "Epsilon di macchina: 1e-07\n\n"
-      "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n"
+      "Calcolo in interi a 128 bit: i dati scalati non stanno in interi a 64 bit.\n\n"
       "Simplesso su rete ...................................... OK\n\n"
       "Risultato:\nArco (1,2)\t= 4.0000\nArco (1,2)\t= 2.5000\nArco (2,3)\t= 6.5000\n\n"
       "Costo: 14.00000\n";
