@@ -14,6 +14,160 @@ namespace {
 // 2^-40: the share of the data's magnitude that the check allows.
 const long double share = std::ldexp(1.0L, -40);
 
+// The arcs' ends as the node rows see them: an endpoint numbered n or above
+// counts as node n.
+struct arc_ends {
+  const network_data& network;
+  int node(std::int32_t index) const { return static_cast<int>(std::min(index, network.n - 1)); }
+  int origin(int f) const { return node(network.aux[f][0]); }
+  int destination(int f) const { return node(network.aux[f][1]); }
+};
+
+// The arcs of a path from node from to node to, found breadth first among
+// the arcs that use may take (use(f, forward): along f or against it, when
+// against is true), each with whether the path goes along it; empty when
+// none leads there.
+template <typename Use>
+std::vector<std::pair<int, bool>> find_path(const arc_ends& ends, int from, int to, bool against,
+                                            Use use) {
+  const int n = ends.network.n, p = ends.network.p;
+  std::vector<int> first(n + 1, 0), arcs;
+  for (int f = 0; f < p; ++f) {
+    if (!use(f)) continue;
+    ++first[ends.origin(f) + 1];
+    if (against) ++first[ends.destination(f) + 1];
+  }
+  for (int k = 0; k < n; ++k) first[k + 1] += first[k];
+  arcs.resize(static_cast<std::size_t>(first[n]));
+  std::vector<int> fill(first.begin(), first.end() - 1);
+  for (int f = 0; f < p; ++f) {
+    if (!use(f)) continue;
+    arcs[fill[ends.origin(f)]++] = f;
+    if (against) arcs[fill[ends.destination(f)]++] = f;
+  }
+  std::vector<int> reached_by(n, -1);  // the arc the search came by
+  std::vector<int> queue{from};
+  reached_by[from] = p;
+  for (std::size_t next = 0; next < queue.size() && reached_by[to] < 0; ++next) {
+    const int v = queue[next];
+    for (int k = first[v]; k < first[v + 1]; ++k) {
+      const int f = arcs[k];
+      const int w = ends.origin(f) == v ? ends.destination(f) : ends.origin(f);
+      if (reached_by[w] >= 0) continue;
+      reached_by[w] = f;
+      queue.push_back(w);
+    }
+  }
+  std::vector<std::pair<int, bool>> path;
+  if (reached_by[to] < 0) return path;
+  for (int w = to; w != from;) {
+    const int f = reached_by[w];
+    const bool along = ends.destination(f) == w;
+    path.push_back({f, along});
+    w = along ? ends.origin(f) : ends.destination(f);
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Lowers the flow of every arc without a capacity row that carries more than
+// its capacity, around cycles of arcs that carry flow: such an arc from o to
+// d and a path of them from d back to o. Each round lowers the cycle by its
+// least flow or by the excess, whichever is smaller, and puts that arc at
+// exactly zero or at its capacity. Gives whether a flow moved.
+bool lower_excess(const network_data& network, std::vector<long double>& x) {
+  const arc_ends ends{network};
+  bool moved = false;
+  for (int f = 0; f < network.p; ++f) {
+    if (network.row_of_arc[f] >= 0) continue;
+    const long double capacity = network.capacities[f];
+    while (x[f] > capacity + network.flow_tolerance) {
+      const auto path = find_path(ends, ends.destination(f), ends.origin(f), false,
+                                  [&](int e) { return x[e] > 0; });
+      if (path.empty()) return moved;  // the flow is no optimum's
+      long double amount = x[f] - capacity;
+      int least = f;
+      for (const auto& [e, along] : path) {
+        if (x[e] < amount) {
+          amount = x[e];
+          least = e;
+        }
+      }
+      for (const auto& [e, along] : path) x[e] -= amount;
+      if (least == f) {
+        x[f] = capacity;
+      } else {
+        x[f] -= amount;
+        x[least] = 0;
+      }
+      moved = true;
+    }
+  }
+  return moved;
+}
+
+// Where each arc stands in flows x within their bounds, tree the arcs of the
+// basis's tree: while the arcs strictly within their bounds hold a cycle,
+// the flow moves around it against the arc that closed it until an arc of
+// the cycle reaches a bound (all of them cost zero less the potentials, so
+// the cost stays); those arcs then make the tree, with as many of the
+// basis's tree arcs as span the nodes.
+std::vector<arc_place> place_arcs(const network_data& network, const std::vector<int>& tree,
+                                  std::vector<long double>& x) {
+  const arc_ends ends{network};
+  const int n = network.n, p = network.p;
+  const long double tol = network.flow_tolerance;
+  auto inside = [&](int f) {
+    return ends.origin(f) != ends.destination(f) && x[f] > tol &&
+           x[f] < network.capacities[f] - tol;
+  };
+  std::vector<arc_place> places(p);
+  std::vector<int> part(n);
+  auto find = [&](int v) {
+    while (part[v] != v) v = part[v] = part[part[v]];
+    return v;
+  };
+  auto join = [&](int f) {
+    const int a = find(ends.origin(f)), b = find(ends.destination(f));
+    if (a == b) return false;
+    part[a] = b;
+    places[f] = arc_place::tree;
+    return true;
+  };
+  for (bool again = true; again;) {
+    again = false;
+    for (int k = 0; k < n; ++k) part[k] = k;
+    std::fill(places.begin(), places.end(), arc_place::at_zero);
+    for (int f = 0; f < p && !again; ++f) {
+      if (!inside(f) || join(f)) continue;
+      // f closes a cycle with the tree's arcs so far: f against its
+      // direction, then the path from its origin to its destination.
+      auto path = find_path(ends, ends.origin(f), ends.destination(f), true,
+                            [&](int e) { return places[e] == arc_place::tree; });
+      path.push_back({f, false});
+      long double amount = x[f];
+      int least = f;
+      for (const auto& [e, along] : path) {
+        const long double room = along ? network.capacities[e] - x[e] : x[e];
+        if (room < amount) {
+          amount = room;
+          least = e;
+        }
+      }
+      for (const auto& [e, along] : path) x[e] += along ? amount : -amount;
+      for (const auto& [e, along] : path) {
+        if (e == least) x[e] = along ? static_cast<long double>(network.capacities[e]) : 0.0L;
+      }
+      again = true;
+    }
+  }
+  for (int f : tree) join(f);
+  for (int f = 0; f < p; ++f) {
+    if (places[f] != arc_place::tree && x[f] > tol) places[f] = arc_place::at_capacity;
+  }
+  return places;
+}
+
 }  // namespace
 
 network_data make_network(const graph_counts& counts, const flow_blocks& blocks) {
@@ -171,6 +325,9 @@ basic_solution solve_basis(const network_data& network, const std::int32_t* base
       feasible = feasible && x[f] >= -tol_x && (g < 0 || x[f] <= network.capacities[f] + tol_x);
     }
   }
+  // Beyond the capacities the check sees, the flows' own cycles can only be
+  // lowered: a flow outside the bounds of a row is no optimum's.
+  if (feasible && lower_excess(network, x)) result.places = place_arcs(network, tree, x);
   long double cost = 0;
   for (int f = 0; f < p; ++f) cost += network.costi[f] * x[f];
   result.cost = cost;

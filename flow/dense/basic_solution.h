@@ -15,6 +15,16 @@
 // of the supplies' and capacities' magnitudes for flows, n times the largest
 // cost for reduced costs): far above the rounding of the extended-precision
 // sums here, far below any error that the listing could show.
+//
+// An arc without a capacity row (one of capacity S+ or more, in a graph
+// with no cycle of negative cost) is bounded by no equation: where a cycle
+// of the arcs costs exactly zero, an optimal basis may carry more than the
+// capacity around it. The solution then lowers the flow around cycles of
+// the flow's own arcs through that arc until it keeps its capacity: every
+// balance stays, and so does the cost, since a cycle of an optimal flow's
+// arcs costs zero when none costs less. The flows are then no longer the
+// basis's; where each arc stands in them, and a spanning tree of arcs whose
+// reduced costs are zero with the basis's potentials, come with them.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +65,10 @@ enum class basis_state {
   singular,     // the basic arcs do not form a spanning tree
 };
 
+// Where an arc stands in a flow: at zero, on the spanning tree, at its
+// capacity.
+enum class arc_place : unsigned char { at_zero, tree, at_capacity };
+
 struct basic_solution {
   basis_state state = basis_state::singular;
   std::vector<long double> flows;  // p, meaningful unless singular
@@ -63,13 +77,22 @@ struct basic_solution {
   // (the root) at 0, so that the reduced cost of an arc is its cost less the
   // origin's potential plus the destination's, zero on the tree's arcs.
   std::vector<long double> potentials;
+  // p, empty while the flows are the basis's own: once a flow above a
+  // capacity has been lowered (above), where each arc stands in the flows.
+  // The tree's arcs are arcs of the basis whose reduced costs are zero, and
+  // every arc strictly within its bounds is one of them; the potentials are
+  // those of the basis, which such a tree has too.
+  std::vector<arc_place> places;
 };
 
 // Whether a double holds the solution's cost and each of its flows.
 bool within_double(const basic_solution& solution);
 
 // The solution of the basis in base (m rows); singular when the basis holds
-// an artificial variable.
+// an artificial variable. Unless the basis fails the check on its bounds,
+// a flow above the capacity of an arc without a capacity row is lowered
+// (above) and the cost is that of the lowered flows; the state is the
+// basis's.
 basic_solution solve_basis(const network_data& network, const std::int32_t* base, int m);
 
 // The flows of the graph with lower bounds, from those of the graph less

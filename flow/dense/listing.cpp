@@ -138,7 +138,14 @@ void print_potentials(const network_data& network, const std::int32_t* base, int
   for (int f = 0; f < p; ++f) {
     const int g = network.row_of_arc[f];
     const char* bound = nullptr;
-    if (!basic[f]) {
+    const arc_place place = solution.places.empty() ? arc_place::tree : solution.places[f];
+    if (!solution.places.empty()) {
+      // The flows were moved off the basis's: the tree and bounds they stand on.
+      if (place == arc_place::tree) continue;
+      bound = place == arc_place::at_capacity     ? text::at_capacity
+              : lower != nullptr && lower[f] != 0 ? text::at_lower_bound
+                                                  : text::at_zero;
+    } else if (!basic[f]) {
       bound = lower != nullptr && lower[f] != 0 ? text::at_lower_bound : text::at_zero;
     } else if (g >= 0 && !basic[p + g]) {
       bound = text::at_capacity;
