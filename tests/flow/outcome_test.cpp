@@ -130,6 +130,31 @@ TEST(FlowOutcome, EveryToleranceEndsAtTheOptimum) {
   }
 }
 
+// An arc of capacity S+ or more gets no capacity row; where a cycle costs
+// zero, the final basis carried more than that capacity around it (once
+// 3.000 on a capacity of 2, 2.300 on 2.1). The listing keeps every capacity
+// at the optimal cost.
+TEST(FlowOutcome, ZeroCostCyclesKeepEveryCapacity) {
+  struct row {
+    const char* file;
+    const char* cost;  // the line of the optimum
+  };
+  const row rows[] = {
+      {"zero-cost-cycle-past-capacity.grf", "Costo: 0.000"},
+      {"zero-cost-cycle-past-capacity-tenths.grf", "Costo: -28.800"},
+  };
+  for (const row& r : rows) {
+    const std::string path = cases_folder + r.file;
+    SCOPED_TRACE(r.file);
+    run_options options;
+    options.args = {path};
+    const test_process::result run = test_process::run(FLOW_PROGRAM, options);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find(std::string("\n") + r.cost + "\n"), std::string::npos) << run.out;
+    expect_listed_flow(read_graph(file_text(path)), run.out);
+  }
+}
+
 // Finite numbers whose sums or result a double cannot hold: status 11 and
 // its message, never an infinite cost or a false status; data as large
 // whose result fits are solved.

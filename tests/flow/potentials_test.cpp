@@ -37,11 +37,16 @@ using flow_graph::share;
 
 enum class method { dense, network };
 enum class layout { own, dimacs };
+// Costs of any kind, or made from node potentials: y(j) - y(i) plus a
+// reduced cost that is zero on about two arcs in three, so that no cycle
+// costs less than zero and many cost exactly zero.
+enum class costs { any, zero_cycles };
 
 struct potentials_case {
   const char* name;
   method solver;
   layout file;
+  costs made;
   scale units;
   int graphs;
   int min_nodes, max_nodes;
@@ -59,7 +64,7 @@ void PrintTo(const potentials_case& row, std::ostream* out) { *out << row.name; 
 // capacities below the total supply on about half of them, costs of any
 // sign on a third of the graphs (cycles of negative cost); with lower
 // bounds for a DIMACS file.
-graph make_graph(std::mt19937& random, int n, bool lower_bounds) {
+graph make_graph(std::mt19937& random, int n, bool lower_bounds, costs made) {
   auto uniform = [&](long lo, long hi) {
     return std::uniform_int_distribution<long>(lo, hi)(random);
   };
@@ -97,6 +102,14 @@ graph make_graph(std::mt19937& random, int n, bool lower_bounds) {
     const int to = static_cast<int>(uniform(0, n - 1));
     if (from == to && uniform(0, 5) != 0) continue;
     add(from, to, false);
+  }
+  if (made == costs::zero_cycles) {
+    std::vector<long> y(static_cast<std::size_t>(n));
+    for (long& v : y) v = uniform(-40, 40);
+    for (arc& a : g.arcs) {
+      a.cost = y[static_cast<std::size_t>(a.to)] - y[static_cast<std::size_t>(a.from)] +
+               (uniform(0, 2) == 0 ? uniform(1, 30) : 0);
+    }
   }
   std::shuffle(g.arcs.begin(), g.arcs.end(), random);
   return g;
@@ -245,15 +258,6 @@ void check_run(const potentials_case& row, const graph& g, long optimum,
   }
   int128 dual = 0;
   const std::vector<long> supply = flow_graph::balanced_supplies(g);
-  // The total supply of the graph less its lower bounds, as the dense method
-  // counts it.
-  std::vector<long> less_lower = supply;
-  for (const arc& a : g.arcs) {
-    less_lower[static_cast<std::size_t>(a.from)] -= a.lower;
-    less_lower[static_cast<std::size_t>(a.to)] += a.lower;
-  }
-  long dense_supply = 0;
-  for (long s : less_lower) dense_supply += std::max(s, 0L);
   for (int k = 0; k < n; ++k) {
     dual +=
         int128{supply[static_cast<std::size_t>(k)]} * run.potentials[static_cast<std::size_t>(k)];
@@ -274,12 +278,7 @@ void check_run(const potentials_case& row, const graph& g, long optimum,
     const long x = listed != run.flows.end()     ? listed->second
                    : row.solver == method::dense ? a.lower
                                                  : 0;
-    // The dense method leaves out the capacity row of an arc whose bound no
-    // optimal flow needs (at or above the total supply, without cycles of
-    // negative cost), so its flow may pass that bound along a cycle of zero
-    // cost.
-    const bool unbounded = row.solver == method::dense && a.capacity - a.lower >= dense_supply;
-    EXPECT_TRUE(x >= a.lower && (x <= a.capacity || unbounded)) << "flow " << x;
+    EXPECT_TRUE(x >= a.lower && x <= a.capacity) << "flow " << x;
     if (x > a.lower) {
       EXPECT_TRUE(r <= 0) << "a flow above its lower bound with r > 0";
     }
@@ -314,7 +313,7 @@ TEST_P(FlowPotentials, AreAnOptimalDual) {
   counts seen;
   for (int k = 0; k < row.graphs; ++k) {
     const int n = std::uniform_int_distribution<int>(row.min_nodes, row.max_nodes)(random);
-    const graph g = make_graph(random, n, row.file == layout::dimacs);
+    const graph g = make_graph(random, n, row.file == layout::dimacs, row.made);
     if (k % share != 0) continue;
     long optimum = 0;
     if (!flow_graph::min_cost(g, optimum) ||
@@ -344,18 +343,20 @@ constexpr scale tenths{1, 1};
 constexpr scale fine_costs{1, 3};
 constexpr scale finer_costs{0, 5};  // -r prints five decimals
 
-// 600 graphs for each method, of which more than 500 have a flow.
+// 750 graphs for the dense method and 600 for -r, of which more than 500 have
+// a flow.
 const potentials_case cases[] = {
-    {"dense_whole", method::dense, layout::own, whole, 180, 2, 10, 101},
-    {"dense_tenths", method::dense, layout::own, tenths, 180, 2, 12, 102},
-    {"dense_fine_costs", method::dense, layout::own, fine_costs, 70, 2, 12, 103},
-    {"dense_dimacs", method::dense, layout::dimacs, whole, 150, 2, 12, 104},
-    {"dense_large", method::dense, layout::own, tenths, 20, 60, 104, 105},
-    {"network_whole", method::network, layout::own, whole, 180, 2, 10, 201},
-    {"network_tenths", method::network, layout::own, tenths, 180, 2, 12, 202},
-    {"network_finer_costs", method::network, layout::own, finer_costs, 70, 2, 12, 203},
-    {"network_dimacs", method::network, layout::dimacs, whole, 150, 2, 12, 204},
-    {"network_large", method::network, layout::own, tenths, 20, 200, 2000, 205},
+    {"dense_whole", method::dense, layout::own, costs::any, whole, 180, 2, 10, 101},
+    {"dense_tenths", method::dense, layout::own, costs::any, tenths, 180, 2, 12, 102},
+    {"dense_fine_costs", method::dense, layout::own, costs::any, fine_costs, 70, 2, 12, 103},
+    {"dense_dimacs", method::dense, layout::dimacs, costs::any, whole, 150, 2, 12, 104},
+    {"dense_large", method::dense, layout::own, costs::any, tenths, 20, 60, 104, 105},
+    {"dense_zero_cycles", method::dense, layout::own, costs::zero_cycles, tenths, 150, 2, 8, 106},
+    {"network_whole", method::network, layout::own, costs::any, whole, 180, 2, 10, 201},
+    {"network_tenths", method::network, layout::own, costs::any, tenths, 180, 2, 12, 202},
+    {"network_finer_costs", method::network, layout::own, costs::any, finer_costs, 70, 2, 12, 203},
+    {"network_dimacs", method::network, layout::dimacs, costs::any, whole, 150, 2, 12, 204},
+    {"network_large", method::network, layout::own, costs::any, tenths, 20, 200, 2000, 205},
 };
 
 INSTANTIATE_TEST_SUITE_P(Graphs, FlowPotentials, testing::ValuesIn(cases),
