@@ -57,7 +57,11 @@ void stampa_risultato(const simplex_engine& engine, const std::int32_t* base,
 // the p lower bounds, gives one; an arc in base whose capacity row's slack is
 // not sits at its capacity), with its reduced cost. The endpoints are
 // printed as the file numbers them, the reduced cost taken between the nodes
-// the model counts them as (an endpoint above n is node n).
+// the model counts them as (an endpoint above n is node n). When the
+// solution's flows were lowered off the basis's (basic_solution.h), the arcs
+// are those off the tree of its places, each at the bound its place says:
+// the basis's potentials give that tree's arcs reduced costs of zero too, so
+// they stay an optimal dual of the listed flows.
 void print_potentials(const network_data& network, const std::int32_t* base, int m,
                       const basic_solution& solution, const double* lower = nullptr);
 
