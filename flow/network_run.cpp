@@ -18,6 +18,7 @@
 #include "flow/errore.h"
 #include "flow/input/graph_reader.h"
 #include "flow/network/check.h"
+#include "flow/network/cut.h"
 #include "flow/network/engine.h"
 #include "flow/network/listing.h"
 #include "flow/network/numbers.h"
@@ -155,11 +156,16 @@ int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer>
 int solve_integers(graph_model& file, const scales& s, network_problem<long long>& problem,
                    bool potentials) {
   std::vector<long long> flow, potential;
+  // What the engine releases, for the proof of an infeasible outcome.
+  released_columns<long long> kept = keep_released(problem);
   switch (solve_network(problem, flow, potential)) {
     case network_outcome::optimal:
+      kept = {};
       break;
     case network_outcome::infeasible:
-      errore(exit_no_basic_solution);
+      print_errore(exit_no_basic_solution);
+      explain_infeasible(problem, std::move(kept), s);
+      throw run_end{exit_no_basic_solution};
     case network_outcome::unbounded:
     case network_outcome::overflow:
       errore(exit_unbounded);
@@ -206,7 +212,12 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
     file.cost.clear();
     print_header(file_name, nodes, arcs, 64);
     start_solving();
-    if (crossed) errore(exit_no_basic_solution);
+    if (crossed) {
+      // An arc whose bounds cross: its proof, before any solve.
+      print_errore(exit_no_basic_solution);
+      explain_infeasible(integers, s);
+      throw run_end{exit_no_basic_solution};
+    }
     return solving_step([&] { return solve_integers(file, s, integers, potentials); });
   }
   network_problem<wide_integer> wide;

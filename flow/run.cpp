@@ -24,6 +24,7 @@
 #include "flow/dense/refine.h"
 #include "flow/dense/row_pass.h"
 #include "flow/dense/simplex.h"
+#include "flow/dense_cut.h"
 #include "flow/errore.h"
 #include "flow/network_run.h"
 #include "flow/run_status.h"
@@ -179,7 +180,7 @@ int solve(int argc, char** argv) {
   // taken further from the file's numbers before it ends the run.
   if (exit_code_of(simplex(engine, tableau, blocks.base, m, N)) != 0) {
     if (const int code = refine_phase1(engine, network, tableau, blocks.base, m, N); code != 0) {
-      errore(code);
+      end_dense_run(code, counts, blocks, chosen.potentials);
     }
   }
   console::print("OK\n");
@@ -192,7 +193,7 @@ int solve(int argc, char** argv) {
   // the drift of thousands of pivots can leave phase I short of its end.
   if (check(engine, tableau, blocks.base, m, N) == check_outcome::no_basic_solution) {
     if (const int code = refine_phase1(engine, network, tableau, blocks.base, m, N); code != 0) {
-      errore(code);
+      end_dense_run(code, counts, blocks, chosen.potentials);
     }
   }
   console::print("OK\n");
@@ -208,7 +209,7 @@ int solve(int argc, char** argv) {
   simplex(engine, tableau, blocks.base, m, a);
   basic_solution solution;
   const int code = refine_phase2(engine, network, tableau, blocks.base, m, N, solution);
-  if (code != 0) errore(code);
+  if (code != 0) end_dense_run(code, counts, blocks, chosen.potentials);
   if (blocks.lower != nullptr) add_lower_bounds(solution, blocks, p);
   if (!within_double(solution)) {
     console::print("FAILED\n");

@@ -75,6 +75,26 @@ inline constexpr char at_capacity[] = "alla capacit\x85";
 inline constexpr char no_potentials[] =
     "Potenziali non calcolabili: la base finale non forma un albero.";
 
+// --- the proof of a graph without a feasible flow, after the failure's
+// message (on standard output the cut, on standard error the sentence)
+
+// The nodes of a cut, as the file numbers them (the dense method: node n for
+// any endpoint above n), ascending, one blank apart (inserted as they are).
+inline constexpr char cut_nodes[] = "Nodi del taglio: %s";
+// The cut's net supply b(S) and what the arcs leaving it can carry, net of
+// the lower bounds of those entering it, each as a flow is written.
+inline constexpr char cut_reason[] =
+    "flow: i nodi del taglio hanno un'offerta netta di %s, ma gli archi che ne escono portano "
+    "al massimo %s (al netto dei limiti inferiori degli archi che vi entrano).";
+// In place of a cut: the first arc whose capacity is below its lower bound,
+// its number in the file, its endpoints, its capacity and its lower bound
+// (the sentences on standard error keep to ASCII).
+inline constexpr char inverted_arc[] =
+    "flow: l'arco %llu (%d,%d) ha limite superiore %s, minore del suo limite inferiore %s.";
+// The dense method's failure on a graph that has a feasible flow.
+inline constexpr char dense_feasible[] =
+    "flow: il grafo ha un flusso ammissibile, che il simplesso su rete (flow -r) trova.";
+
 // --- working with the lines
 
 // Whether ch may stand between a conversion's '%' and its letter (flags,

@@ -1,0 +1,25 @@
+// The end of a dense run that found no basic solution in phase I: the proof
+// that the graph has no feasible flow, or the word that it has one.
+//
+// The graph is the one the dense method solves: every endpoint numbered above
+// n counted as node n, the lower bounds of a DIMACS file, node n taking what
+// balances the others' supplies. Its numbers are those of the blocks, each
+// double taken as the shortest decimal that reads back as it (the file's own
+// decimal for any number of up to 15 digits), solved in exact integers, or in
+// long double when they do not fit.
+#pragma once
+
+#include "flow/dense/blocks.h"
+#include "flow/dense/types.h"
+
+namespace flow {
+
+// Ends the run with code after its message (errore.h). For
+// exit_no_basic_solution, after the message: with potentials, the proof of
+// the graph's infeasibility (flow/network/cut.h); when the graph has a
+// feasible flow, with or without potentials, a sentence on standard error
+// that says so and that flow -r solves it. The status stays code.
+[[noreturn]] void end_dense_run(int code, const graph_counts& counts, const flow_blocks& blocks,
+                                bool potentials);
+
+}  // namespace flow
