@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -48,7 +47,10 @@ short_decimal shortest(double value) {
     out.mantissa = out.mantissa * 10 + (*at - '0');
     ++count;
   }
-  out.exponent = std::atoi(at + 1) - (count - 1);
+  int exponent = 0;  // after the 'e' and its sign, which from_chars does not take
+  const bool below_one = at[1] == '-';
+  std::from_chars(at + 2, end, exponent);
+  out.exponent = (below_one ? -exponent : exponent) - (count - 1);
   if (negative) out.mantissa = -out.mantissa;
   return out;
 }

@@ -279,6 +279,7 @@ constexpr std::string_view arc_flow[] = {literal_part(text::arc_flow, 0),
                                          literal_part(text::arc_flow, 1),
                                          literal_part(text::arc_flow, 2)};
 constexpr std::string_view cost_opening = literal_part(text::cost, 0);
+constexpr std::string_view cut_opening = literal_part(text::cut_nodes, 0);
 constexpr std::string_view pivots_opening = literal_part(text::pivots, 0);
 constexpr std::string_view potential[] = {literal_part(text::potential, 0),
                                           literal_part(text::potential, 1)};
@@ -363,8 +364,29 @@ void read_potentials(lines& in, listing& out) {
   }
 }
 
+// The nodes of the cut that proves a graph infeasible, the listing's last
+// line but for empty ones: node numbers from 1, ascending, one blank apart.
+void read_cut(lines& in, std::string_view s, listing& out) {
+  const std::string line(s);
+  for (bool first = true; first || !s.empty(); first = false) {
+    long long node;
+    if ((!first && !take(s, " ")) || !take_integer(s, node, 1 << 30) || node < 1 ||
+        (!out.cut_nodes.empty() && node <= out.cut_nodes.back())) {
+      fail(in.number(), "la riga " + quoted(line) + " non d\x85 i nodi del taglio in ordine");
+    }
+    out.cut_nodes.push_back(static_cast<int>(node));
+  }
+  while (std::optional<std::string_view> rest = in.next()) {
+    if (!rest->empty()) fail(in.number(), "la riga " + quoted(*rest) + " segue i nodi del taglio");
+  }
+}
+
 void read_flow_result(lines& in, listing& out) {
   while (std::optional<std::string_view> line = in.next()) {
+    if (std::string_view cut = *line; take(cut, cut_opening)) {
+      read_cut(in, cut, out);
+      return;
+    }
     std::string_view s = *line;
     long long m, n;
     if (take(s, system_size[0]) && take_integer(s, m, 1LL << 62) && take(s, system_size[1]) &&

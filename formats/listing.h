@@ -24,7 +24,9 @@
 //            "Archi con costo ridotto non nullo:") and lines
 //            "Arco (i,j)\tcosto ridotto r, B", B one of "a zero", "al limite
 //            inferiore", "alla capacit\x85"; or, for a basis that forms no tree,
-//            the one line "Potenziali non calcolabili: ...".
+//            the one line "Potenziali non calcolabili: ...". A run without
+//            a feasible flow has no result and may end with the line
+//            "Nodi del taglio: i j ...", its cut's nodes in ascending order.
 //            flow writes these lines from the texts of listing_text.h, and
 //            the reader matches them by the same texts.
 //
@@ -106,6 +108,8 @@ struct listing {
   std::vector<double> potential_values;
   int potentials_line = 0;  // of the group's header
   std::vector<listed_reduced_cost> reduced_costs;
+  // A run that found no feasible flow: the nodes of its cut, as printed.
+  std::vector<int> cut_nodes;
 };
 
 // A malformed listing: the line (from 1) and what is wrong, in Italian.

@@ -100,6 +100,21 @@ TEST(ListingReader, ReadsFlowsResultAfterAnyProgressLines) {
   EXPECT_TRUE(too_big.has_result);
 }
 
+// flow -r on a graph without a feasible flow, up to its cut line.
+const std::string failed_network_run =
+    "\nSOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\n\n"
+    "Simplesso su rete ...................................... FAILED\n\n"
+    "Impossibile trovare una soluzione base in FASE I.\n";
+
+TEST(ListingReader, TakesTheCutThatEndsAFailedRun) {
+  const listing l = read_listing(failed_network_run + "Nodi del taglio: 2 5 17\n\n", 0).value();
+  EXPECT_EQ(l.program, solver::flow);
+  EXPECT_FALSE(l.has_result);
+  EXPECT_EQ(l.cut_nodes, (std::vector<int>{2, 5, 17}));
+  // Without the cut line there is none.
+  EXPECT_TRUE(read_listing(failed_network_run, 0).value().cut_nodes.empty());
+}
+
 TEST(ListingReader, ReadsANetworkListingOfFlowR) {
   // As flow -r writes it: the network's size, no pivot count, more decimals
   // where the data's scale needs them.
@@ -238,6 +253,7 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
   const std::string marbin2 = "Inizio ricerca. ESC per fermare.\n";
   const std::string flow =
       "SOLUZIONE DEL PROBLEMA DI FLUSSO DI COSTO MINIMO SU GRAFO ORIENTATO.\nRisultato:\n";
+  const std::string failed_run = failed_network_run;
   const malformed_case cases[] = {
       {"another program", "Hello\n", 1, "non apre un listato"},
       {"cut inside a block", marbin2 + "Spanning tree N. 1\n\n0\t3\t\n", 4, "finisce dentro"},
@@ -277,6 +293,12 @@ TEST(ListingReader, RefusesWhatIsNoListing) {
       {"cost of no digits", flow + "\nCosto: -.000\n", 4, "non valido"},
       {"flow value cut short", flow + "Arco (1,2)\t= 3.00\n\nCosto: 1.000\n", 3, "non valido"},
       {"flow value of two points", flow + "Arco (1,2)\t= 3.0.00\n", 3, "non valido"},
+      // The cut of a run without a feasible flow: ascending nodes, one blank apart, last.
+      {"cut out of order", failed_run + "Nodi del taglio: 1 3 2\n", 7, "nodi del taglio"},
+      {"cut of two blanks", failed_run + "Nodi del taglio: 1  3\n", 7, "nodi del taglio"},
+      {"cut of no node", failed_run + "Nodi del taglio: \n", 7, "nodi del taglio"},
+      {"cut with node 0", failed_run + "Nodi del taglio: 0 1\n", 7, "nodi del taglio"},
+      {"text after the cut", failed_run + "Nodi del taglio: 1\n\nfine\n", 9, "segue i nodi"},
       // Costs of the integer solvers' blocks: one a block, an integer, in
       // its place.
       {"two cost lines", marbin2 + "Spanning tree N. 1\n\n0\t\nCosto: 1\n\nCosto: 1\n", 7,
