@@ -115,7 +115,8 @@ const infeasible_case infeasible_cases[] = {
     {"lower bounds", "p min 3 2\nn 1 4\nn 3 -4\na 1 2 1 5 1\na 2 3 0 2 1\n"},
     {"a lower bound into the cut",
      "p min 4 3\nn 1 1\nn 4 -1\na 1 2 0 1 1\na 3 1 2 5 0\na 2 4 0 9 0\n"},
-    {"DIMACS, two components", "p min 4 2\nn 1 3\nn 2 -3\nn 3 1\nn 4 -1\na 1 2 0 2 1\na 3 4 0 1 1\n"},
+    {"DIMACS, two components",
+     "p min 4 2\nn 1 3\nn 2 -3\nn 3 1\nn 4 -1\na 1 2 0 2 1\na 3 4 0 1 1\n"},
     {"endpoints above n", "3\n2\n0\n-2\n1 7 0 1\n2 9 0 4\n", false},
 };
 

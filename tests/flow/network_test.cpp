@@ -545,7 +545,29 @@ void check_network_run(const generated& c, const test_process::result& run, bool
   const std::string rest = run.out.substr(start.size());
   if (!feasible) {
     EXPECT_EQ(run.status, 7);
-    EXPECT_EQ(rest, "FAILED\n\nImpossibile trovare una soluzione base in FASE I.\n");
+    // The failure, then the cut that proves it: the nodes S, ascending, whose
+    // balanced supply exceeds what can leave S net of the lower bounds into it.
+    const std::string failure =
+        "FAILED\n\nImpossibile trovare una soluzione base in FASE I.\nNodi del taglio: ";
+    ASSERT_EQ(rest.substr(0, failure.size()), failure);
+    ASSERT_TRUE(rest.ends_with("\n"));
+    std::istringstream cut(rest.substr(failure.size()));
+    std::vector<bool> in_cut(c.g.supply.size(), false);
+    const std::vector<long> supply = flow_graph::balanced_supplies(c.g);
+    long cut_supply = 0, cut_capacity = 0;
+    for (int node, last = 0; cut >> node; last = node) {
+      ASSERT_GT(node, last);
+      ASSERT_LE(node, static_cast<int>(in_cut.size()));
+      in_cut[static_cast<std::size_t>(node - 1)] = true;
+      cut_supply += supply[static_cast<std::size_t>(node - 1)];
+    }
+    for (const flow_graph::arc& a : c.g.arcs) {
+      const bool out = in_cut[static_cast<std::size_t>(a.from)];
+      const bool in = in_cut[static_cast<std::size_t>(a.to)];
+      if (out && !in) cut_capacity += a.capacity;
+      if (in && !out) cut_capacity -= a.lower;
+    }
+    EXPECT_GT(cut_supply, cut_capacity) << rest;
     ++seen.infeasible;
     return;
   }
