@@ -59,8 +59,11 @@ class residual_graph {
             residual_[k] -= step;
             residual_[k ^ 1] += step;
           }
-          path.clear();
-          v = static_cast<std::size_t>(source);
+          // On from the tail of the first edge the step filled.
+          std::size_t full = 0;
+          while (residual_[path[full]] > 0) ++full;
+          v = tail(path[full]);
+          path.resize(full);
           continue;
         }
         std::size_t& at = current[v];
