@@ -139,7 +139,10 @@ int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer>
         after_failed_check = true;
         break;
       case network_outcome::infeasible:
-        errore(exit_no_basic_solution);
+        // The engine solved a copy: problem is whole for the proof.
+        print_errore(exit_no_basic_solution);
+        explain_infeasible(problem, s);
+        throw run_end{exit_no_basic_solution};
       case network_outcome::unbounded:
         errore(exit_unbounded);
       case network_outcome::overflow:
@@ -238,7 +241,11 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   file.cost.clear();
   print_header(file_name, nodes, arcs, bits);
   start_solving();
-  if (crossed) errore(exit_no_basic_solution);
+  if (crossed) {
+    print_errore(exit_no_basic_solution);
+    explain_infeasible(wide, s);
+    throw run_end{exit_no_basic_solution};
+  }
   return solving_step(
       [&] { return solve_wide(file, s, std::move(wide), bits, potentials, false); });
 }

@@ -137,6 +137,17 @@ std::string fixed_point(int128 value, int places, int decimals) {
 std::string amount_text(int128 value, const scales& s) {
   return fixed_point(value, s.flow_places, s.flow_decimals());
 }
+std::string amount_text(const wide_integer& value, const scales& s) {
+  std::string digits = (value < 0 ? wide_integer(-value) : value).str();
+  const auto places = static_cast<std::size_t>(s.flow_places);
+  if (digits.size() < places + 1) digits.insert(0, places + 1 - digits.size(), '0');
+  std::string out = value < 0 ? "-" : "";
+  out.append(digits, 0, digits.size() - places);
+  out.push_back('.');
+  out.append(digits, digits.size() - places, places);
+  out.append(static_cast<std::size_t>(s.flow_decimals() - s.flow_places), '0');
+  return out;
+}
 std::string amount_text(long double value, const scales& s) {
   // Exact from its digits while whole and below 2^63; beyond 18 decimals a
   // long double's digits are noise.
@@ -264,5 +275,7 @@ template infeasibility<long long> find_infeasibility(const network_problem<long 
 template infeasibility<long double> find_infeasibility(const network_problem<long double>&);
 template infeasibility_kind explain_infeasible(const network_problem<long long>&, const scales&);
 template infeasibility_kind explain_infeasible(const network_problem<long double>&, const scales&);
+template infeasibility<wide_integer> find_infeasibility(const network_problem<wide_integer>&);
+template infeasibility_kind explain_infeasible(const network_problem<wide_integer>&, const scales&);
 
 }  // namespace flow
