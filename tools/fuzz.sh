@@ -28,6 +28,7 @@ fuzz_one() {
   mkdir -p "$corpus" "$findings"
   local seeds
   case $target in
+    fuzz_flow_network) seeds="examples/flow.grf $(seed_files flow) $(find tests/fuzz/seeds/flow_network -type f)" ;;
     fuzz_flow | fuzz_flow_reader) seeds="examples/flow.grf $(seed_files flow) $(find tests/fuzz/seeds/flow -type f)" ;;
     fuzz_graph5) seeds="examples/GRAFO.DAT $(seed_files velda2)" ;;
     fuzz_velda3) seeds="examples/velda3.grf $(seed_files velda3) $(find tests/fuzz/seeds/velda3 -type f)" ;;
@@ -46,7 +47,7 @@ fuzz_one() {
   done
   # The whole-program targets run small graphs only: shorter inputs.
   local max_len=8192
-  case $target in fuzz_velda3 | fuzz_marbin2 | fuzz_flow) max_len=1024 ;; esac
+  case $target in fuzz_velda3 | fuzz_marbin2 | fuzz_flow | fuzz_flow_network) max_len=1024 ;; esac
   local parallel=()
   [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
   build/fuzz/tests/fuzz/"$target" -max_total_time="$seconds" -max_len=$max_len -timeout=10 \
