@@ -29,6 +29,10 @@
 
 namespace {
 
+// What the readers skip as white space.
+constexpr const char* blanks = " \t\n\v\f\r";
+constexpr const char* line_blanks = " \t\v\f\r";
+
 int graph_fd = -1;
 int output_fd = -1;
 std::string graph_path;
@@ -37,9 +41,9 @@ std::string graph_path;
 double number_after(std::string_view line, int words) {
   std::size_t at = 0;
   for (int k = 0; k <= words; ++k) {
-    at = line.find_first_not_of(" \t\r", at);
+    at = line.find_first_not_of(line_blanks, at);
     if (at == std::string_view::npos) return 0;
-    if (k < words) at = line.find_first_of(" \t\r", at);
+    if (k < words) at = line.find_first_of(line_blanks, at);
   }
   return std::strtod(std::string(line.substr(at, 40)).c_str(), nullptr);
 }
@@ -48,14 +52,14 @@ double number_after(std::string_view line, int words) {
 // or in a DIMACS file (first word "c" or "p") the third word of every "p"
 // line. NaN and numbers that do not read pass: the reader refuses them.
 bool few_nodes(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const std::size_t first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return true;
   if (text[first] != 'c' && text[first] != 'p') return !(number_after(text.substr(first), 0) > 64);
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(at, end - at);
-    const std::size_t word = line.find_first_not_of(" \t\r");
+    const std::size_t word = line.find_first_not_of(line_blanks);
     if (word != std::string_view::npos && line[word] == 'p' && number_after(line, 2) > 64) {
       return false;
     }
