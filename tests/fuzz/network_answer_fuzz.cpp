@@ -29,9 +29,9 @@
 
 namespace {
 
-// What the readers skip as white space.
-constexpr const char* blanks = " \t\n\v\f\r";
-constexpr const char* line_blanks = " \t\v\f\r";
+// What the readers skip as white space, carriage returns already dropped.
+constexpr const char* blanks = " \t\n\v\f";
+constexpr const char* line_blanks = " \t\v\f";
 
 int graph_fd = -1;
 int output_fd = -1;
@@ -50,8 +50,15 @@ double number_after(std::string_view line, int words) {
 
 // Whether the file gives at most 64 nodes: the first number of flow's layout,
 // or in a DIMACS file (first word "c" or "p") the third word of every "p"
-// line. NaN and numbers that do not read pass: the reader refuses them.
-bool few_nodes(std::string_view text) {
+// line. NaN and numbers that do not read pass: the reader refuses them. The
+// file is taken as the reader takes it: carriage returns dropped, a byte 0x1A
+// its end.
+bool few_nodes(std::string_view file) {
+  std::string read;
+  for (const char ch : file.substr(0, file.find('\x1a'))) {
+    if (ch != '\r') read.push_back(ch);
+  }
+  const std::string_view text = read;
   const std::size_t first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return true;
   if (text[first] != 'c' && text[first] != 'p') return !(number_after(text.substr(first), 0) > 64);
