@@ -383,6 +383,14 @@ answer_check check_network_answer(std::string_view graph, std::string_view listi
                    to_text(net.supply[k], net.flow_places));
     }
   }
+  for (std::size_t k = 0; k < net.from.size(); ++k) {
+    if (net.lower[k] > net.upper[k]) {
+      return wrong("arc " + std::to_string(k + 1) + " (" + std::to_string(net.from[k] + 1) + "," +
+                   std::to_string(net.to[k] + 1) + "): no flow from " +
+                   to_text(net.lower[k], net.flow_places) + " to " +
+                   to_text(net.upper[k], net.flow_places));
+    }
+  }
   reading_search search{net, flows, nullptr, potentials};
   const std::vector<int128> costs = search.costs();
   if (costs.empty()) return wrong("no reading of the flows onto the arcs keeps them in bounds");

@@ -59,8 +59,11 @@ TEST(NetworkAnswer, RefusesDoctoredListings) {
     bool potentials;
     std::string from, to;  // the text of flow's listing replaced
     verdict result;
-    std::string fault;  // a part of the fault reported
+    std::string fault;                     // a part of the fault reported
+    const std::string* checked = nullptr;  // the graph checked, when not the one listed
   };
+  // path_graph with its first arc's capacity below zero.
+  const std::string no_room_graph = "3\n4\n0\n-4\n1 2 1 -3\n2 3 1 10\n1 3 3 10\n";
   // flow's listing of path_graph, in parts.
   const std::string flows = "Arco (1,2)\t= 3.000\nArco (2,3)\t= 3.000\nArco (1,3)\t= 1.000\n";
   const std::string potentials =
@@ -85,6 +88,8 @@ TEST(NetworkAnswer, RefusesDoctoredListings) {
        verdict::wrong, "flow line 4: a zero flow listed"},
       {"a node beyond the graph", path_graph, false, "(1,3)\t= 1", "(1,4)\t= 1", verdict::wrong,
        "flow line 3: a node beyond 3"},
+      {"an arc whose capacity is below zero", path_graph, false, "", "", verdict::wrong,
+       "arc 1 (1,2): no flow from 0 to -3", &no_room_graph},
       {"a line after the cost", path_graph, false, "Costo: 9.000\n", "Costo: 9.000\n\n",
        verdict::wrong, "a line past the cost"},
       {"the flow of a dearer path, potentials to match but the arc not at capacity", path_graph,
@@ -127,7 +132,8 @@ TEST(NetworkAnswer, RefusesDoctoredListings) {
     const std::size_t at = listing.find(c.from);
     ASSERT_NE(at, std::string::npos) << c.name;
     listing.replace(at, c.from.size(), c.to);
-    const auto check = check_network_answer(c.graph, listing, c.potentials);
+    const auto check =
+        check_network_answer(c.checked ? *c.checked : c.graph, listing, c.potentials);
     EXPECT_EQ(check.result, c.result) << c.name << ": " << check.fault;
     EXPECT_NE(check.fault.find(c.fault), std::string::npos) << c.name << ": " << check.fault;
   }
