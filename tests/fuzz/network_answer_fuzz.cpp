@@ -45,7 +45,8 @@ double number_after(std::string_view line, int words) {
     if (at == std::string_view::npos) return 0;
     if (k < words) at = line.find_first_of(line_blanks, at);
   }
-  return std::strtod(std::string(line.substr(at, 40)).c_str(), nullptr);
+  const std::size_t end = line.find_first_of(line_blanks, at);
+  return std::strtod(std::string(line.substr(at, end - at)).c_str(), nullptr);
 }
 
 // Whether the file gives at most 64 nodes: the first number of flow's layout,
