@@ -41,18 +41,20 @@ void append_digits(std::string& text, bool negative, const std::string& magnitud
 // Appends value / 10^places with decimals (at least places) digits after
 // the point.
 void append_fixed(std::string& text, int128 value, int places, int decimals) {
-  char digits[48];  // 39 digits and the zeros before a point; places stay below
+  char digits[40];  // the magnitude's digits, the lowest first: 39 at most
   int count = 0;
   __extension__ unsigned __int128 rest = magnitude(value);
   for (; rest > UINT64_MAX; rest /= 10) digits[count++] = static_cast<char>('0' + rest % 10);
   for (auto low = static_cast<std::uint64_t>(rest); low != 0; low /= 10) {
     digits[count++] = static_cast<char>('0' + low % 10);
   }
-  while (count < places + 1) digits[count++] = '0';
+  // Any number of places: the zeros between the point and the digits are
+  // written, not kept.
   if (value < 0) text.push_back('-');
+  if (count <= places) text.push_back('0');
   for (int k = count - 1; k >= places; --k) text.push_back(digits[k]);
   text.push_back('.');
-  for (int k = places - 1; k >= 0; --k) text.push_back(digits[k]);
+  for (int k = places - 1; k >= 0; --k) text.push_back(k < count ? digits[k] : '0');
   text.append(static_cast<std::size_t>(decimals - places), '0');
 }
 void append_fixed(std::string& text, const wide_integer& value, int places, int decimals) {

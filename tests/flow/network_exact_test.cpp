@@ -84,6 +84,32 @@ TEST(FlowNetworkExact, SuppliesAreSummedExactly) {
   EXPECT_EQ(flow_graph::run_flow(tenth, {"-r", "-e1e-21"}).status, 4);
 }
 
+// Numbers of many decimal places are listed with all of them: the flows and
+// the cost of 60 and of 9999 places (the writer's digits once overran a
+// buffer of 48 there).
+TEST(FlowNetworkExact, ManyDecimalPlacesAreListedWhole) {
+  struct row {
+    std::string graph;
+    std::size_t places;
+  };
+  const row rows[] = {
+      {"2\n1e-60 -1e-60\n1 2 1 1\n", 60},
+      {"2\n0e-999 -1e-9999\n", 9999},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.graph);
+    const auto run = flow_graph::run_flow(r.graph, {"-r"});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::size_t cost = run.out.find("\nCosto: 0.");
+    ASSERT_NE(cost, std::string::npos) << run.out;
+    const std::size_t end = run.out.find('\n', cost + 1);
+    EXPECT_EQ(end - (cost + 10), r.places);
+  }
+  const auto run = flow_graph::run_flow(rows[0].graph, {"-r"});
+  EXPECT_NE(run.out.find("Arco (1,2)\t= 0." + std::string(59, '0') + "1\n"), std::string::npos)
+      << run.out;
+}
+
 // --- the exact test as a function
 
 // The worked example: node 1 sends 4 units to node 3 by 1->2->3 (cost 1 each,

@@ -9,8 +9,7 @@
 // flow's standard output goes to a memory file, read back after each run.
 // Graphs of more than 64 nodes are passed over (a DIMACS problem line may
 // announce millions of nodes without a line for any). An answer computed in
-// extended floating point is not checked: beyond 64 bits its last digits are
-// not yet exact.
+// wide integers is not checked: the checker's sums are of 128 bits.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>

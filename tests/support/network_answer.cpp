@@ -327,8 +327,12 @@ answer_check check_network_answer(std::string_view graph, std::string_view listi
   // The header, up to "Risultato:".
   const auto result = std::find(lines.begin(), lines.end(), std::string_view(text::result));
   if (result == lines.end()) return wrong("no result");
-  if (std::find(lines.begin(), result, std::string_view(text::extended_note)) != result) {
-    return {verdict::unchecked, "extended floating point"};
+  // A run in wide integers: numbers beyond what the checker's 128 bits hold.
+  constexpr std::string_view wide_opening = text::literal_part(text::wide_note, 0);
+  if (std::find_if(lines.begin(), result, [&](std::string_view line) {
+        return line.starts_with(wide_opening);
+      }) != result) {
+    return {verdict::unchecked, "wide integers"};
   }
   char size_line[128];
   std::snprintf(size_line, sizeof size_line, text::network_size, static_cast<long long>(file.nodes),

@@ -19,9 +19,9 @@
 // max(3, C), where F and C are the decimal places of the file's flows and
 // costs.
 //
-// A listing computed in extended floating point (its header says so) is not
-// checked, nor a graph whose scaled numbers leave 62 bits: there the method
-// works in long double and its last digits are not exact. The reading of the
+// A listing computed in wide integers (its header says so) is not
+// checked, nor a graph whose scaled numbers leave 62 bits: the checker's sums
+// are of 128 bits. The reading of the
 // lines onto parallel arcs is searched for arc by arc, quadratic in the arcs:
 // meant for small graphs.
 #pragma once
