@@ -122,10 +122,10 @@ TEST(NetworkAnswer, RefusesDoctoredListings) {
        "(1,3)\t= 0.255", verdict::wrong, "flow line 3 malformed"},
       {"a size line of another graph", decimal_graph, false, "3 nodi", "4 nodi", verdict::wrong,
        "no line \"ad una rete di 3 nodi e 3 archi.\""},
-      {"computed in extended floating point", path_graph, true, "Simplesso su rete",
-       "Calcolo in virgola mobile estesa: i dati scalati non stanno in interi a 64 bit.\n\n"
+      {"computed in wide integers", path_graph, true, "Simplesso su rete",
+       "Calcolo in interi a 128 bit: i dati scalati non stanno in interi a 64 bit.\n\n"
        "Simplesso su rete",
-       verdict::unchecked, "extended floating point"},
+       verdict::unchecked, "wide integers"},
   };
   for (const test_case& c : table) {
     std::string listing = flow_listing(c.graph, c.potentials);
