@@ -118,7 +118,7 @@ inline void goto_xy(int col, int row) {
 }
 
 // Formatted print of a program literal with C's conversions, as vsnprintf
-// gives them; a specification it does not take (an unknown conversion, %n, a
+// gives them; a conversion it does not take (an unknown conversion, %n, a
 // format that ends inside one) is written as it stands. The literal text of
 // fmt is code page 437 and converted as the mode asks; what %s (or any
 // conversion) inserts is written as it is.

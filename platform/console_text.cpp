@@ -91,7 +91,7 @@ inline void emit(const char* text, std::size_t size, bool literal) {
 //
 // print hands its format and arguments to vsnprintf whole, so that every
 // conversion takes its argument as C defines it, length modifiers, '*' and
-// positions included. A specification that vsnprintf should not take (an
+// positions included. A conversion that vsnprintf should not take (an
 // unknown conversion, %n, a format that ends inside one) first has its '%'
 // doubled, so that it is written as it stands. On a terminal the format
 // goes through vsnprintf twice when it holds literal text to convert: once
@@ -109,7 +109,7 @@ bool taken_conversion(char ch) {
   return ch != '\0' && std::strchr("diouxXfFeEgGaAcsp", ch) != nullptr;
 }
 
-// The specification that begins at spec (its '%'): its size, up to and with
+// The conversion that begins at spec (its '%'): its size, up to and with
 // its conversion character or up to the end of the format, and whether
 // vsnprintf takes it. "%%" is one; a '%' after flags or a width is not.
 struct spec_extent {
@@ -125,7 +125,7 @@ spec_extent measure_spec(const char* spec) {
   return {static_cast<std::size_t>(p + 1 - spec), taken_conversion(*p)};
 }
 
-// True when fmt holds a specification that vsnprintf should not take.
+// True when fmt holds a conversion that vsnprintf should not take.
 bool has_escapes(const char* fmt) {
   for (const char* p = std::strchr(fmt, '%'); p != nullptr; p = std::strchr(p, '%')) {
     spec_extent spec = measure_spec(p);
@@ -143,9 +143,9 @@ bool has_upper_half(const char* fmt) {
   return false;
 }
 
-// fmt with every '%' of each specification that vsnprintf should not take
+// fmt with every '%' of each conversion that vsnprintf should not take
 // doubled, and with utf8 every byte of code page 437's upper half in its
-// literal text in UTF-8 (a specification's own bytes stay as they are).
+// literal text in UTF-8 (a conversion's own bytes stay as they are).
 std::string prepared_format(const char* fmt, bool utf8) {
   std::string out;
   for (const char* p = fmt; *p != '\0';) {
@@ -315,7 +315,7 @@ void put_int(long value) {
 void print(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  // A specification that vsnprintf should not take is written as it stands.
+  // A conversion that vsnprintf should not take is written as it stands.
   std::string escaped;
   const char* ready = fmt;
   if (has_escapes(fmt)) {

@@ -166,9 +166,9 @@ TEST(ConsolePrint, TerminalConvertsTheLiteralTextAlone) {
   }
 }
 
-// A specification that vsnprintf should not take is written as it stands,
+// A conversion that vsnprintf should not take is written as it stands,
 // on a terminal too, and the literal text around it is still converted.
-TEST(ConsolePrint, SpecificationsWrittenAsTheyStand) {
+TEST(ConsolePrint, ConversionsItDoesNotTakeWrittenAsTheyStand) {
   struct stands_case {
     const char* format;
     bool terminal;
