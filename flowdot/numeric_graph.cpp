@@ -5,6 +5,7 @@
 // counts of the model give the size of the system that flow's listing states.
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <new>
 
 #include "flow/dense/passes.h"
@@ -25,6 +26,16 @@ namespace {
 [[noreturn]] void exit_no_room() {
   console::print("\nMemoria insufficiente per leggere il grafo.\n");
   console::exit_program(flowdot::exit_no_memory);
+}
+
+// flow's hint for a larger graph names an option of flow's; flowdot's tells
+// where the limit comes from, on standard error like flow's.
+void note_node_limit() {
+  console::flush();
+  std::fprintf(stderr,
+               "flowdot: il limite di %d nodi viene dal metodo denso di flow, non dal "
+               "disegno.\n",
+               flow::MAX_NODI);
 }
 
 }  // namespace
@@ -48,7 +59,8 @@ graph load_numeric_graph(const char* path, const char* bad_file_note) {
     platform::exit_file_error(loaded.error, flow::exit_bad_file);
   }
   if (loaded.code != 0) {
-    flow::print_errore(loaded.code);
+    flow::print_message(loaded.code);
+    if (loaded.code == flow::exit_too_many_nodes) note_node_limit();
     console::exit_program(loaded.code);
   }
 

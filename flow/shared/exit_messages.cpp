@@ -11,7 +11,7 @@ namespace flow {
 
 namespace console = platform::console;
 
-void print_errore(int code) {
+void print_message(int code) {
   switch (code) {
     case exit_usage:
       console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r] [-p]\n\n");
@@ -30,11 +30,6 @@ void print_errore(int code) {
       break;
     case exit_too_many_nodes:
       console::print("\nIl grafo deve avere al massimo %d nodi.\n", MAX_NODI);
-      // The way to a larger graph, on standard error: standard output stays
-      // as it always was.
-      console::flush();
-      std::fputs("flow: con -r un grafo di ogni dimensione si risolve con il simplesso su rete.\n",
-                 stderr);
       break;
     case exit_supply_not_zero:
       console::print("\nIl flusso totale sul grafo deve essere zero.\n");
@@ -60,6 +55,15 @@ void print_errore(int code) {
     default:
       break;
   }
+}
+
+// The hints go to standard error: standard output stays as it always was.
+void print_errore(int code) {
+  print_message(code);
+  if (code != exit_too_many_nodes) return;
+  console::flush();
+  std::fputs("flow: con -r un grafo di ogni dimensione si risolve con il simplesso su rete.\n",
+             stderr);
 }
 
 }  // namespace flow

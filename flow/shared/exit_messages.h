@@ -1,10 +1,14 @@
 // The messages of flow's exit codes, which flow's runs and flowdot print
-// before they end with the code.
+// before they end with the code, and flow's hints, which only flow prints.
 #pragma once
 
 namespace flow {
 
 // Prints the message of code (1 to 7, 10 to 12); any other code prints nothing.
+void print_message(int code);
+
+// flow's end with code: its message, then for code 3 a line on standard error
+// that points to -r.
 void print_errore(int code);
 
 }  // namespace flow

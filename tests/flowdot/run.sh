@@ -12,7 +12,8 @@
 # label, and names no node that the DOT text does not declare; without
 # Graphviz's dot the row ends as skipped (77) once the DOT text has passed.
 # An error row passes on its status and a part of its message, with no
-# picture written. An output row passes on its status and a part of what it
+# picture written, and on its standard error when tests/flowdot/stderr holds
+# a file of the row's name. An output row passes on its status and a part of what it
 # expects (see outputs.table).
 set -u
 mode=$1 table=$2 name=$3 flowdot=$4 bin=$5 source=$6 work=$7
@@ -184,8 +185,14 @@ if [ "$name" = dot-fails ]; then
   printf '#!/bin/sh\ncat > /dev/null\nexit 3\n' > "$work/path/dot"
   chmod +x "$work/path/dot"
 fi
-PATH=$work/path "$flowdot" "${args[@]}" "${words[@]}" < "$work/listing" > "$work/out"
+PATH=$work/path "$flowdot" "${args[@]}" "${words[@]}" < "$work/listing" > "$work/out" 2> "$work/err"
 got=$?
 [ "$got" -eq "$status" ] || fail "status $got, expected $status: $(cat "$work/out")"
 grep -qF -- "$message" "$work/out" || fail "message without '$message': $(cat "$work/out")"
 ! grep -q "digraph" "$work/out" || fail "a picture was written along with the error"
+# A row with a file of its name in tests/flowdot/stderr: standard error is
+# exactly that file's text, every hint and nothing else.
+expected_err=$source/tests/flowdot/stderr/$name
+if [ -f "$expected_err" ]; then
+  cmp -s "$expected_err" "$work/err" || fail "standard error: $(cat "$work/err")"
+fi
