@@ -28,6 +28,21 @@ void end_process_no_memory_before_progress() {
   console::exit_program(exit_no_memory);
 }
 
+void print_dense_no_memory() {
+  print_errore(exit_no_memory);
+  print_dense_memory_hint();
+}
+
+void end_dense_no_memory() {
+  print_dense_no_memory();
+  throw run_end{exit_no_memory};
+}
+
+void end_dense_process_no_memory() {
+  print_dense_no_memory();
+  console::exit_program(exit_no_memory);
+}
+
 void warn_endpoints_beyond_n(const graph_counts& counts) {
   if (counts.beyond_n == 0) return;
   console::flush();

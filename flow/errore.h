@@ -46,6 +46,14 @@ void print_no_memory();
 [[noreturn]] void end_process_no_memory();
 [[noreturn]] void end_process_no_memory_before_progress();
 
+// A dense run out of memory: the message of code 6, then the line on standard
+// error that points to -r (print_dense_memory_hint). end_dense_no_memory
+// ends the run with code 6, end_dense_process_no_memory (for
+// console::set_out_of_memory) the process.
+void print_dense_no_memory();
+[[noreturn]] void end_dense_no_memory();
+[[noreturn]] void end_dense_process_no_memory();
+
 // Gives step(); when an allocation of the program's thread fails in it
 // (std::bad_alloc, std::length_error: all that the standard library throws
 // here), message() is printed and the run ends with code 6.

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "flow/dense/basic_solution.h"
 #include "flow/dense/blocks.h"
@@ -137,25 +139,19 @@ struct run_blocks {
   }
 };
 
-// The run from the command line on: gives 0 after the listing, or ends the
-// run early (errore.h).
-int solve(int argc, char** argv) {
-  platform::answer_info_request(argc, argv, "flow");
-  if (argc < 2) errore(exit_usage);
-  auto fp = platform::text_file::open(argv[1]);
-  if (!fp) exit_unopened_graph(argv[1], errno);
-  // Looking at the options before the file is read changes nothing that can
-  // be seen: they only need to be known before the supplies are summed.
-  const options chosen = read_options(argc, argv);
-  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials);
+// The dense run of the file fp named file_name: gives 0 after the listing, or
+// ends the run early (errore.h).
+int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
+                const options& chosen) {
   const bool dump = chosen.dump;
 
   run_blocks held;
   flow_blocks& blocks = held.blocks;
   graph_counts& counts = held.counts;
-  progress_lines progress(argv[1]);
+  progress_lines progress(file_name);
   const read_outcome loaded = load_problem(*fp, counts, blocks, progress);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
+  if (loaded.code == exit_no_memory) end_dense_no_memory();
   if (loaded.code != 0) errore(loaded.code);
   fp.reset();
   const network_data network = make_network(counts, blocks);
@@ -173,7 +169,7 @@ int solve(int argc, char** argv) {
   engine.passes.limit_threads(chosen.threads);
   if (dump) show_data(tableau, blocks.base, m, N);
   // A line on a terminal's standard error after 1 s.
-  run_status status(argv[1], engine.latest_pivot);
+  run_status status(file_name, engine.latest_pivot);
   console::print("FASE I ................................................ ");
   console::flush();
   // A phase I that ends without an optimum, which only rounding can do, is
@@ -221,6 +217,23 @@ int solve(int argc, char** argv) {
   stampa_risultato(engine, blocks.base, blocks.aux, m, p, solution, blocks.lower);
   if (chosen.potentials) print_potentials(network, blocks.base, m, solution, blocks.lower);
   return 0;
+}
+
+// The run from the command line on: gives 0 after the listing, or ends the
+// run early (errore.h).
+int solve(int argc, char** argv) {
+  platform::answer_info_request(argc, argv, "flow");
+  if (argc < 2) errore(exit_usage);
+  auto fp = platform::text_file::open(argv[1]);
+  if (!fp) exit_unopened_graph(argv[1], errno);
+  // Looking at the options before the file is read changes nothing that can
+  // be seen: they only need to be known before the supplies are summed.
+  const options chosen = read_options(argc, argv);
+  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials);
+  // Out of memory, the dense run also points to -r.
+  console::set_out_of_memory(end_dense_process_no_memory);
+  return ending_on_no_memory(print_dense_no_memory,
+                             [&] { return solve_dense(std::move(fp), argv[1], chosen); });
 }
 
 }  // namespace

@@ -66,4 +66,12 @@ void print_errore(int code) {
              stderr);
 }
 
+void print_dense_memory_hint() {
+  console::flush();
+  std::fputs(
+      "flow: con -r lo stesso grafo si risolve con il simplesso su rete, in molta meno "
+      "memoria.\n",
+      stderr);
+}
+
 }  // namespace flow

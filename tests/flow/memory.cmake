@@ -1,7 +1,8 @@
 # Runs flow on a two-node graph with ARCS arcs of capacity 0 (each one a
 # capacity row, so ROWS equations in COLS variables) and checks that it stops
-# at the tableau's progress line with code 6. LIMIT, when given, is a command
-# put in front of the program (a resource limit).
+# at the tableau's progress line with code 6, with one line on standard error
+# that points to -r. LIMIT, when given, is a command put in front of the
+# program (a resource limit).
 #   -DPROGRAM=<flow> -DWORK=<scratch folder> -DARCS=<n> -DROWS=<m> -DCOLS=<N> [-DLIMIT=<cmd;args>]
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -11,6 +12,7 @@ file(WRITE ${WORK}/grafo.txt "2\n1\n-1\n${records}")
 execute_process(COMMAND ${LIMIT} ${PROGRAM} grafo.txt
   WORKING_DIRECTORY ${WORK}
   OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors
   RESULT_VARIABLE status
   TIMEOUT 100)
 
@@ -27,6 +29,8 @@ Dimensionamento del tableau per simplesso ............. FAILED
 
 Memoria insufficiente per completare l'operazione.
 ")
-if(NOT status STREQUAL "6" OR NOT output STREQUAL expected)
-  message(FATAL_ERROR "exit status ${status}, expected 6; output:\n${output}")
+set(expected_errors
+  "flow: con -r lo stesso grafo si risolve con il simplesso su rete, in molta meno memoria.\n")
+if(NOT status STREQUAL "6" OR NOT output STREQUAL expected OR NOT errors STREQUAL expected_errors)
+  message(FATAL_ERROR "exit status ${status}, expected 6; output:\n${output}\nerrors:\n${errors}")
 endif()

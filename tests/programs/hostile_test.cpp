@@ -373,19 +373,23 @@ TEST(Hostile, FlowFiles) {
   run_table(FLOW_PATH, "g.txt", true, cases);
 }
 
-TEST(Hostile, FlowTableauThatCannotFit) {
-#ifdef MINFLOW_SANITIZE
-  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
-#endif
-  // 104 nodes and 20000 capacitated arcs: a tableau of about 9.7 GB.
+// 104 nodes and 20000 capacitated arcs: a tableau of about 9.7 GB.
+std::string tableau_beyond_memory() {
   std::string graph = "104\n20000\n";
   for (int i = 1; i < 103; ++i) graph += "0\n";
   graph += "-20000\n";
   for (int f = 0; f < 20000; ++f) {
     graph += std::to_string(1 + f % 103) + " " + std::to_string(2 + f % 103) + " 1 100\n";
   }
+  return graph;
+}
+
+TEST(Hostile, FlowTableauThatCannotFit) {
+#ifdef MINFLOW_SANITIZE
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
   run_options options;
-  options.files["g.txt"] = graph;
+  options.files["g.txt"] = tableau_beyond_memory();
   options.args = {"g.txt"};
   options.address_space_mb = 1024;
   test_process::result r = test_process::run(FLOW_PATH, options);
@@ -394,6 +398,39 @@ TEST(Hostile, FlowTableauThatCannotFit) {
                        "Memoria insufficiente per completare l'operazione.\n"),
             std::string::npos)
       << r.out;
+}
+
+// A run out of memory: after the message, the dense run points to -r on
+// standard error; a run of -r writes nothing there.
+TEST(Hostile, FlowOutOfMemoryPointsToTheNetworkMethodFromDenseRunsOnly) {
+#ifdef MINFLOW_SANITIZE
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+  struct memory_case {
+    const char* name;
+    std::string graph;
+    bool network;  // with -r
+    long address_space_mb;
+    std::string err;
+  };
+  const std::vector<memory_case> cases = {
+      {"dense tableau", tableau_beyond_memory(), false, 1024,
+       "flow: con -r lo stesso grafo si risolve con il simplesso su rete, in molta meno "
+       "memoria.\n"},
+      {"-r nodes", "p min 2147483647 0\n", true, 256, ""},
+  };
+  for (const memory_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run_options options;
+    options.files["g.txt"] = c.graph;
+    options.args = {"g.txt"};
+    if (c.network) options.args.push_back("-r");
+    options.address_space_mb = c.address_space_mb;
+    test_process::result r = test_process::run(FLOW_PATH, options);
+    EXPECT_EQ(r.status, 6);
+    EXPECT_TRUE(r.out.ends_with("\nMemoria insufficiente per completare l'operazione.\n")) << r.out;
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 // A pipe named as the graph file (as in generator | flow /dev/stdin) gives
