@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,12 @@
 namespace test_process {
 
 namespace {
+
+// The bytes of a run's input written before it starts: at most a pipe's
+// atomic write, which an empty pipe always takes.
+std::size_t prefilled(const run_options& options) {
+  return std::min<std::size_t>(options.stdin_bytes.size(), PIPE_BUF);
+}
 
 std::string make_scratch() {
   std::string base = std::filesystem::temp_directory_path() / "minflow-run-XXXXXX";
@@ -55,6 +63,16 @@ launched launch(const std::string& program, const run_options& options) {
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) std::abort();
   if ((options.in == input::bytes || options.in == input::open_pipe) && pipe(in_pipe) != 0) {
     std::abort();
+  }
+  // The first bytes of the input are in the pipe before the program starts,
+  // so that a key it must find at its first look is there however late this
+  // process is scheduled (an empty pipe takes them at once).
+  if (options.in == input::bytes) {
+    const std::size_t first = prefilled(options);
+    if (first > 0 &&
+        write(in_pipe[1], options.stdin_bytes.data(), first) != static_cast<ssize_t>(first)) {
+      std::abort();
+    }
   }
 
   pid_t child = fork();
@@ -148,7 +166,7 @@ result run(const std::string& program, const run_options& options) {
   // The input is fed as the program takes it, beside the reading of its
   // output, so that neither side waits on a full pipe; a program that ends
   // without reading it all leaves the rest unwritten (EPIPE, not SIGPIPE).
-  std::size_t fed = 0;
+  std::size_t fed = options.in == input::bytes ? prefilled(options) : 0;
   int feed = -1;
   if (in_pipe[1] >= 0) {
     if (options.in == input::bytes) {
@@ -162,7 +180,7 @@ result run(const std::string& program, const run_options& options) {
     if (feed >= 0) close(feed);
     feed = -1;
   };
-  if (feed >= 0 && options.stdin_bytes.empty()) stop_feeding();
+  if (feed >= 0 && fed == options.stdin_bytes.size()) stop_feeding();
 
   result r;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
