@@ -13,6 +13,7 @@
 #include "flow/errore.h"
 #include "flow/network/cut.h"
 #include "flow/shared/exit_codes.h"
+#include "flow/solution.h"
 #include "formats/listing_text.h"
 #include "platform/console.h"
 
@@ -172,10 +173,33 @@ void explain(const graph_counts& counts, const flow_blocks& blocks, bool potenti
   }
 }
 
+// The c lines of -s for the end with code.
+[[noreturn]] void end_in_solution(int code, const graph_counts& counts, const flow_blocks& blocks,
+                                  const char* file_name) {
+  solution::print_head(file_name, code);
+  if (code == exit_no_basic_solution) {
+    try {
+      const dense_numbers numbers = numbers_of(counts, blocks);
+      int places = 0;
+      if (const auto problem = integer_problem(numbers, places)) {
+        const infeasibility<long long> found = find_infeasibility(*problem);
+        if (found.kind == infeasibility_kind::cut) solution::print_cut(found.nodes);
+      } else {
+        const infeasibility<long double> found = find_infeasibility(long_double_problem(numbers));
+        if (found.kind == infeasibility_kind::cut) solution::print_cut(found.nodes);
+      }
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+  }
+  throw run_end{code};
+}
+
 }  // namespace
 
-void end_dense_run(int code, const graph_counts& counts, const flow_blocks& blocks,
-                   bool potentials) {
+void end_dense_run(int code, const graph_counts& counts, const flow_blocks& blocks, bool potentials,
+                   const char* solution_file) {
+  if (solution_file != nullptr) end_in_solution(code, counts, blocks, solution_file);
   if (code != exit_no_basic_solution) errore(code);
   print_errore(code);
   // Without the memory to look for a proof the run ends as it would without one.

@@ -18,8 +18,10 @@ namespace flow {
 // exit_no_basic_solution, after the message: with potentials, the proof of
 // the graph's infeasibility (flow/network/cut.h); when the graph has a
 // feasible flow, with or without potentials, a sentence on standard error
-// that says so and that flow -r solves it. The status stays code.
+// that says so and that flow -r solves it. The status stays code. With
+// solution_file (-s), the c lines of flow/solution.h in place of it all: the
+// file, the status and, for exit_no_basic_solution, the cut when one is found.
 [[noreturn]] void end_dense_run(int code, const graph_counts& counts, const flow_blocks& blocks,
-                                bool potentials);
+                                bool potentials, const char* solution_file = nullptr);
 
 }  // namespace flow

@@ -24,6 +24,7 @@
 #include "flow/network/numbers.h"
 #include "flow/shared/exit_codes.h"
 #include "flow/shared/tolerance.h"
+#include "flow/solution.h"
 #include "flow/status_line.h"
 #include "platform/console.h"
 
@@ -37,6 +38,33 @@ namespace {
 // then the method (status_line.h). Set afresh by each run.
 std::atomic<bool> solving{false};
 std::atomic<std::size_t> arcs_read{0};
+
+// The file's name when -s asks for the results in the DIMACS solution format
+// (solution.h) in place of the header, the progress line and the listing;
+// nullptr otherwise. Set afresh by each run.
+const char* solution_file = nullptr;
+
+// Ends the run with code: after its message, or with -s after the c lines.
+[[noreturn]] void end_run(int code) {
+  if (solution_file == nullptr) errore(code);
+  solution::print_head(solution_file, code);
+  throw run_end{code};
+}
+
+// Ends the run of a problem without a feasible flow: its message and proof,
+// or with -s the c lines and the cut, when one is found.
+template <typename Number>
+[[noreturn]] void end_infeasible(const network_problem<Number>& problem, const scales& s) {
+  if (solution_file == nullptr) {
+    print_errore(exit_no_basic_solution);
+    explain_infeasible(problem, s);
+  } else {
+    solution::print_head(solution_file, exit_no_basic_solution);
+    const infeasibility<Number> proof = find_infeasibility(problem);
+    if (proof.kind == infeasibility_kind::cut) solution::print_cut(proof.nodes);
+  }
+  throw run_end{exit_no_basic_solution};
+}
 
 void count_arcs(std::size_t arcs) { arcs_read.store(arcs, std::memory_order_relaxed); }
 
@@ -104,8 +132,9 @@ std::optional<std::size_t> arc_with_crossed_bounds(const graph_model& file) {
 }
 
 void start_solving() {
-  console::print("Simplesso su rete ...................................... ");
-  console::flush();
+  if (solution_file == nullptr)
+    console::print("Simplesso su rete ...................................... ");
+  if (solution_file == nullptr) console::flush();
   // From here a failed allocation completes the progress line.
   console::set_out_of_memory(end_process_no_memory);
   solving.store(true, std::memory_order_relaxed);
@@ -115,6 +144,11 @@ void start_solving() {
 template <typename Number>
 int list_answer(const network_problem<Number>& problem, const std::vector<Number>& flow,
                 const std::vector<Number>& potential, const scales& s, bool potentials) {
+  if (solution_file != nullptr) {
+    solution::print_head(solution_file, 0);
+    solution::print_network(problem, flow, s);
+    return 0;
+  }
   console::print("OK\n");
   list_flows(problem, flow, s);
   if (potentials) list_potentials(problem, flow, potential, s);
@@ -135,21 +169,19 @@ int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer>
         if (check_optimum(file, s, problem, flow, potential)) {
           return list_answer(problem, flow, potential, s, potentials);
         }
-        if (after_failed_check) errore(exit_check_failed);
+        if (after_failed_check) end_run(exit_check_failed);
         after_failed_check = true;
         break;
       case network_outcome::infeasible:
         // The engine solved a copy: problem is whole for the proof.
-        print_errore(exit_no_basic_solution);
-        explain_infeasible(problem, s);
-        throw run_end{exit_no_basic_solution};
+        end_infeasible(problem, s);
       case network_outcome::unbounded:
-        errore(exit_unbounded);
+        end_run(exit_unbounded);
       case network_outcome::overflow:
         break;
     }
     const int* next = std::upper_bound(std::begin(wide_widths), std::end(wide_widths), bits);
-    if (next == std::end(wide_widths)) errore(exit_check_failed);
+    if (next == std::end(wide_widths)) end_run(exit_check_failed);
     bits = *next;
   }
 }
@@ -166,12 +198,18 @@ int solve_integers(graph_model& file, const scales& s, network_problem<long long
       kept = {};
       break;
     case network_outcome::infeasible:
-      print_errore(exit_no_basic_solution);
-      explain_infeasible(problem, std::move(kept), s);
-      throw run_end{exit_no_basic_solution};
+      if (solution_file == nullptr) {
+        print_errore(exit_no_basic_solution);
+        explain_infeasible(problem, std::move(kept), s);
+        throw run_end{exit_no_basic_solution};
+      }
+      problem.supply = std::move(kept.supply);
+      problem.lower = std::move(kept.lower);
+      problem.upper = std::move(kept.upper);
+      end_infeasible(problem, s);
     case network_outcome::unbounded:
     case network_outcome::overflow:
-      errore(exit_unbounded);
+      end_run(exit_unbounded);
   }
   if (check_optimum(file, s, problem, flow, potential)) {
     return list_answer(problem, flow, potential, s, potentials);
@@ -180,7 +218,7 @@ int solve_integers(graph_model& file, const scales& s, network_problem<long long
   wide.from = std::move(problem.from);
   wide.to = std::move(problem.to);
   // The file's costs are gone: the problem's, exact, take their place.
-  if (!make_wide(file, s, wide)) errore(exit_check_failed);
+  if (!make_wide(file, s, wide)) end_run(exit_check_failed);
   wide.cost.assign(problem.cost.begin(), problem.cost.end());
   const int bits = wide_bits(wide);
   return solve_wide(file, s, std::move(wide), bits != 0 ? bits : wide_widths[0], potentials, true);
@@ -200,7 +238,7 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   network_rules rules;
   const read_outcome loaded = read_graph(fp, file, rules, count_arcs);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
-  if (loaded.code != 0) errore(loaded.code);
+  if (loaded.code != 0) end_run(loaded.code);
   const std::optional<std::size_t> crossed = arc_with_crossed_bounds(file);
 
   const scales s = scales_of(file);
@@ -213,14 +251,10 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
     // The costs stay in the problem; the exact test reads the rest from the
     // file.
     file.cost.clear();
-    print_header(file_name, nodes, arcs, 64);
+    if (solution_file == nullptr) print_header(file_name, nodes, arcs, 64);
     start_solving();
-    if (crossed) {
-      // An arc whose bounds cross: its proof, before any solve.
-      print_errore(exit_no_basic_solution);
-      explain_infeasible(integers, s);
-      throw run_end{exit_no_basic_solution};
-    }
+    // An arc whose bounds cross: its proof, before any solve.
+    if (crossed) end_infeasible(integers, s);
     return solving_step([&] { return solve_integers(file, s, integers, potentials); });
   }
   network_problem<wide_integer> wide;
@@ -232,6 +266,7 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   if (bits == 0) {
     // Scales so far apart, or numbers so large, that the widest integers do
     // not hold them.
+    if (solution_file != nullptr) end_run(exit_out_of_range);
     print_header(file_name, nodes, arcs, 64);
     start_solving();
     console::print("FAILED\n\nI dati scalati non stanno in interi a %d bit.\n",
@@ -239,20 +274,17 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
     throw run_end{exit_out_of_range};
   }
   file.cost.clear();
-  print_header(file_name, nodes, arcs, bits);
+  if (solution_file == nullptr) print_header(file_name, nodes, arcs, bits);
   start_solving();
-  if (crossed) {
-    print_errore(exit_no_basic_solution);
-    explain_infeasible(wide, s);
-    throw run_end{exit_no_basic_solution};
-  }
+  if (crossed) end_infeasible(wide, s);
   return solving_step(
       [&] { return solve_wide(file, s, std::move(wide), bits, potentials, false); });
 }
 
 }  // namespace
 
-int run_network(platform::text_file& fp, const char* file_name, bool potentials) {
+int run_network(platform::text_file& fp, const char* file_name, bool potentials, bool solution) {
+  solution_file = solution ? file_name : nullptr;
   solving.store(false, std::memory_order_relaxed);
   arcs_read.store(0, std::memory_order_relaxed);
   // Before the header no progress line waits for its end.

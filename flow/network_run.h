@@ -19,7 +19,11 @@ namespace flow {
 
 // Reads fp (the file file_name), solves it and prints the header and the
 // listing (with potentials, its potentials and reduced costs) and gives 0;
-// or prints the error and ends the run with its status (errore.h).
-int run_network(platform::text_file& fp, const char* file_name, bool potentials);
+// or prints the error and ends the run with its status (errore.h). With
+// solution, the results in the DIMACS solution format (flow/solution.h) take
+// the place of the header and the listing, and of the messages of the ends
+// after the reading; potentials is then ignored.
+int run_network(platform::text_file& fp, const char* file_name, bool potentials,
+                bool solution = false);
 
 }  // namespace flow

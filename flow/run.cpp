@@ -1,7 +1,7 @@
 // flow's run: minimum-cost flow on a directed graph of up to 104 nodes, solved
 // as a linear program by a dense two-phase simplex method.
 //
-//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r] [-p]
+//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r] [-p] [-s]
 //
 // Loads the graph file into its blocks (counting, sizing, filling), runs
 // phase I, the test of phase I and phase II, and lists the flows of the arcs
@@ -11,12 +11,15 @@
 // environment variable FLOW_THREADS) caps the threads that share a pivot.
 // With -r the graph, of any size, is solved by the network method instead
 // (network_run.h), which has no tableau to show: -d and -t are then ignored.
+// With -s standard output holds the results in the DIMACS solution format
+// alone (solution.h), in place of the header, the progress and the listing.
 #include "flow/run.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "flow/dense/basic_solution.h"
@@ -33,6 +36,7 @@
 #include "flow/shared/exit_codes.h"
 #include "flow/shared/listing_lines.h"
 #include "flow/shared/tolerance.h"
+#include "flow/solution.h"
 #include "formats/listing_text.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
@@ -57,6 +61,7 @@ struct options {
   bool dump = false;        // -d
   bool network = false;     // -r
   bool potentials = false;  // -p
+  bool solution = false;    // -s
   int threads = 0;          // -t or FLOW_THREADS; 0: no cap
 };
 
@@ -72,7 +77,8 @@ bool is_number(const char* text) {
 // none does; with nothing attached, the next word when it is a number, which
 // is then no option of its own), 't' caps the threads at the number that
 // follows (none when it is no number of at least 1), 'r' asks for the
-// network method, 'p' for the potentials; later ones override earlier ones,
+// network method, 'p' for the potentials, 's' for the results in the DIMACS
+// solution format; later ones override earlier ones,
 // anything else is ignored. A cap from -t takes the place of FLOW_THREADS's.
 // eps is the readers' tolerance (shared/tolerance.h); the engine takes a copy.
 options read_options(int argc, char** argv) {
@@ -89,6 +95,8 @@ options read_options(int argc, char** argv) {
       chosen.network = true;
     } else if (arg[1] == 'p') {
       chosen.potentials = true;
+    } else if (arg[1] == 's') {
+      chosen.solution = true;
     } else if (arg[1] == 'e') {
       const bool detached = arg[2] == '\0' && k + 1 < argc && is_number(argv[k + 1]);
       eps = std::atof(detached ? argv[++k] : arg + 2);
@@ -102,13 +110,17 @@ options read_options(int argc, char** argv) {
 // The header and the progress lines of the loading.
 class progress_lines : public load_steps {
  public:
-  explicit progress_lines(const char* file_name) : file_name_(file_name) {}
+  // quiet: only the warning of standard error (-s).
+  progress_lines(const char* file_name, bool quiet) : file_name_(file_name), quiet_(quiet) {}
 
   void counted(const graph_counts& counts) override {
-    listing_lines::header(file_name_, formats::listing_text::system_size, counts.m(), counts.N());
+    if (!quiet_) {
+      listing_lines::header(file_name_, formats::listing_text::system_size, counts.m(), counts.N());
+    }
     warn_endpoints_beyond_n(counts);
   }
   void allocating(flow_block block) override {
+    if (quiet_) return;
     static constexpr const char* labels[block_count] = {
         "Dimensionamento del tableau per simplesso ............. ",
         "Dimensionamento del vettore dei costi ................. ",
@@ -118,12 +130,41 @@ class progress_lines : public load_steps {
     console::print("%s", labels[static_cast<std::size_t>(block)]);
     console::flush();
   }
-  void allocated(flow_block /*block*/) override { console::print("OK\n"); }
-  void filling() override { console::print("\n"); }
+  void allocated(flow_block /*block*/) override {
+    if (!quiet_) console::print("OK\n");
+  }
+  void filling() override {
+    if (!quiet_) console::print("\n");
+  }
 
  private:
   const char* file_name_;
+  bool quiet_;
 };
+
+// The -s lines of the dense run: each flow of solution (file order, lower
+// bounds added back) and the cost as the listing's three decimals show them
+// (the flows through the engine's round_z), trimmed (solution.h).
+void print_dense_solution(const char* file_name, const simplex_engine& engine,
+                          std::int32_t* const* aux, int p, const basic_solution& solution) {
+  char value[400];
+  solution::print_head(file_name, 0);
+  format_3(solution.cost, value, sizeof value);
+  std::string line = "s " + solution::trimmed(value) + "\n";
+  console::put_raw(line);
+  for (int f = 0; f < p; ++f) {
+    double flow = static_cast<double>(solution.flows[static_cast<std::size_t>(f)]);
+    format_3(engine.round_z(&flow), value, sizeof value);
+    line.assign("f ");
+    line += std::to_string(aux[f][0] + 1);
+    line += ' ';
+    line += std::to_string(aux[f][1] + 1);
+    line += ' ';
+    line += solution::trimmed(value);
+    line += '\n';
+    console::put_raw(line);
+  }
+}
 
 // The blocks of one run, released when it ends.
 struct run_blocks {
@@ -143,19 +184,33 @@ struct run_blocks {
 // ends the run early (errore.h).
 int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
                 const options& chosen) {
-  const bool dump = chosen.dump;
+  // -s: the DIMACS solution lines alone on standard output, and no tableau.
+  const bool quiet = chosen.solution;
+  const bool dump = chosen.dump && !quiet;
+  // A progress line, or nothing with -s.
+  const auto say = [quiet](const char* text) {
+    if (quiet) return;
+    console::put_text(text);
+    console::flush();
+  };
+  // The end of the run with code: its message, or with -s the c lines.
+  const auto end = [&](int code) {
+    if (!quiet) errore(code);
+    solution::print_head(file_name, code);
+    throw run_end{code};
+  };
 
   run_blocks held;
   flow_blocks& blocks = held.blocks;
   graph_counts& counts = held.counts;
-  progress_lines progress(file_name);
+  progress_lines progress(file_name, quiet);
   const read_outcome loaded = load_problem(*fp, counts, blocks, progress);
   if (loaded.code == exit_bad_file) exit_bad_graph(loaded.error);
-  if (loaded.code == exit_no_memory) end_dense_no_memory();
-  if (loaded.code != 0) errore(loaded.code);
+  if (loaded.code == exit_no_memory && !quiet) end_dense_no_memory();
+  if (loaded.code != 0) end(loaded.code);
   fp.reset();
   const network_data network = make_network(counts, blocks);
-  if (!within_double(network)) errore(exit_out_of_range);
+  if (!within_double(network)) end(exit_out_of_range);
 
   const int m = static_cast<int>(counts.m());
   const int N = static_cast<int>(counts.N());
@@ -170,46 +225,48 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
   if (dump) show_data(tableau, blocks.base, m, N);
   // A line on a terminal's standard error after 1 s.
   run_status status(file_name, engine.latest_pivot);
-  console::print("FASE I ................................................ ");
-  console::flush();
+  say("FASE I ................................................ ");
   // A phase I that ends without an optimum, which only rounding can do, is
   // taken further from the file's numbers before it ends the run.
   if (exit_code_of(simplex(engine, tableau, blocks.base, m, N)) != 0) {
     if (const int code = refine_phase1(engine, network, tableau, blocks.base, m, N); code != 0) {
-      end_dense_run(code, counts, blocks, chosen.potentials);
+      end_dense_run(code, counts, blocks, chosen.potentials, quiet ? file_name : nullptr);
     }
   }
-  console::print("OK\n");
+  say("OK\n");
   if (dump) show_data(tableau, blocks.base, m, N);
 
   status.enter(run_phase::check);
-  console::print("Controllo validit\x85 soluzione FASE I ................... ");
-  console::flush();
+  say("Controllo validit\x85 soluzione FASE I ................... ");
   // A basis that fails the test is taken further from the file's numbers:
   // the drift of thousands of pivots can leave phase I short of its end.
   if (check(engine, tableau, blocks.base, m, N) == check_outcome::no_basic_solution) {
     if (const int code = refine_phase1(engine, network, tableau, blocks.base, m, N); code != 0) {
-      end_dense_run(code, counts, blocks, chosen.potentials);
+      end_dense_run(code, counts, blocks, chosen.potentials, quiet ? file_name : nullptr);
     }
   }
-  console::print("OK\n");
+  say("OK\n");
 
   set_up_phase2(tableau, blocks.costi, m, p, a, N);
   if (dump) show_data(tableau, blocks.base, m, a);
   status.enter(run_phase::phase2);
-  console::print("FASE II ............................................... ");
-  console::flush();
+  say("FASE II ............................................... ");
   // The listing shows the exact solution of the final basis; a basis that
   // fails its check in exact terms is taken further, and so is the basis of a
   // phase II that ends without an optimum.
   simplex(engine, tableau, blocks.base, m, a);
   basic_solution solution;
   const int code = refine_phase2(engine, network, tableau, blocks.base, m, N, solution);
-  if (code != 0) end_dense_run(code, counts, blocks, chosen.potentials);
+  if (code != 0)
+    end_dense_run(code, counts, blocks, chosen.potentials, quiet ? file_name : nullptr);
   if (blocks.lower != nullptr) add_lower_bounds(solution, blocks, p);
   if (!within_double(solution)) {
-    console::print("FAILED\n");
-    errore(exit_out_of_range);
+    say("FAILED\n");
+    end(exit_out_of_range);
+  }
+  if (quiet) {
+    print_dense_solution(file_name, engine, blocks.aux, p, solution);
+    return 0;
   }
   console::print("OK\n");
   if (dump) show_data(tableau, blocks.base, m, a);
@@ -229,7 +286,7 @@ int solve(int argc, char** argv) {
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
   const options chosen = read_options(argc, argv);
-  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials);
+  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials, chosen.solution);
   // Out of memory, the dense run also points to -r.
   console::set_out_of_memory(end_dense_process_no_memory);
   return ending_on_no_memory(print_dense_no_memory,
