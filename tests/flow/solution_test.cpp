@@ -4,12 +4,15 @@
 // balanced, the cost the flows' own and the one expected.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "flow/solution.h"
 #include "process.h"
 
 namespace {
@@ -259,6 +262,38 @@ TEST(FlowSolutionEnds, KeepTheStatusAndTheMessagesOfABadFile) {
       EXPECT_EQ(with.err, without.err);
     }
   }
+}
+
+// The numbers of the lines: the engine's scaled integers, and the listing's
+// three decimals, each as the shortest exact decimal.
+TEST(FlowSolutionNumbers, AreTheShortestExactDecimals) {
+  struct integer_case {
+    long long value;
+    int places;
+    const char* text;
+  };
+  const integer_case integers[] = {
+      {0, 0, "0"},     {0, 4, "0"},        {7, 0, "7"},     {-7, 0, "-7"},
+      {5, 3, "0.005"}, {-120, 2, "-1.2"},  {1200, 2, "12"}, {25, 2, "0.25"},
+      {-3, 1, "-0.3"}, {1001, 3, "1.001"}, {10, 1, "1"},    {LLONG_MIN, 0, "-9223372036854775808"},
+  };
+  for (const integer_case& c : integers) {
+    EXPECT_EQ(flow::solution::exact_text(c.value, c.places), c.text) << c.value << " " << c.places;
+    EXPECT_EQ(flow::solution::exact_text(flow::wide_integer(c.value), c.places), c.text)
+        << c.value << " " << c.places;
+  }
+  // Beyond 128 bits: 10^40 + 5 in hundredths, and its opposite.
+  flow::wide_integer big = 1;
+  for (int k = 0; k < 40; ++k) big *= 10;
+  big += 5;
+  EXPECT_EQ(flow::solution::exact_text(big, 2), "1" + std::string(38, '0') + ".05");
+  EXPECT_EQ(flow::solution::exact_text(flow::wide_integer(-big), 2),
+            "-1" + std::string(38, '0') + ".05");
+  const std::pair<const char*, const char*> listed[] = {
+      {"2.000", "2"},     {"0.300", "0.3"},   {"-0.000", "0"},     {"-1.250", "-1.25"},
+      {"100.000", "100"}, {"0.001", "0.001"}, {"10.010", "10.01"},
+  };
+  for (const auto& [fixed, text] : listed) EXPECT_EQ(flow::solution::trimmed(fixed), text) << fixed;
 }
 
 }  // namespace
