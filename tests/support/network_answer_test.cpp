@@ -4,6 +4,7 @@
 #include "tests/support/network_answer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -28,7 +29,10 @@ const std::string decimal_graph = "3\n1.25\n0\n-1.25\n1 2 0.5 1\n2 3 0.5 2\n1 3 
 
 // flow's listing of graph with -r (and -p).
 std::string flow_listing(const std::string& graph, bool potentials) {
-  const std::string path = ::testing::TempDir() + "/network-answer.grf";
+  // A file of this process's own: the suites' tests run as processes side by
+  // side.
+  const std::string path =
+      ::testing::TempDir() + "/network-answer-" + std::to_string(getpid()) + ".grf";
   std::ofstream(path, std::ios::binary) << graph;
   std::vector<std::string> args = {"flow", path, "-r"};
   if (potentials) args.push_back("-p");
