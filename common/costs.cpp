@@ -7,7 +7,8 @@
 
 #include "platform/console.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 namespace console = platform::console;
 
@@ -96,4 +97,5 @@ void print_cost_summary(bool stopped) {
   }
 }
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

@@ -13,7 +13,8 @@
 
 #include "common/graph.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 // The option was given: blocks carry their cost.
 extern bool costs_listed;
@@ -48,4 +49,5 @@ char* write_cost_line(char* p, std::int64_t cost, std::int32_t number,
 // option.
 void print_cost_summary(bool stopped);
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

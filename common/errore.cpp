@@ -5,7 +5,8 @@
 #include "common/graph.h"
 #include "platform/console.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 namespace console = platform::console;
 
@@ -43,4 +44,5 @@ void exit_bad_graph(const platform::file_error& error) {
   platform::exit_file_error(error, exit_bad_file);
 }
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

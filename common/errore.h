@@ -7,7 +7,8 @@
 #include "platform/console.h"
 #include "platform/file_error.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 namespace console = platform::console;
 
@@ -30,4 +31,5 @@ inline void stop_key_test() {
   }
 }
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

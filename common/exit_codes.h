@@ -4,7 +4,8 @@
 
 #include "common/node_limit.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 enum exit_code : int {
   exit_usage = 1,            // no graph file named, or a first pass below 1 (velda3)
@@ -15,4 +16,5 @@ enum exit_code : int {
   exit_bad_file = 6,         // text the model cannot hold (a platform::file_error)
 };
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

@@ -6,7 +6,8 @@
 
 #include "common/graph.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 // Outflow of node row: x[row][0] + ... + x[row][nnodi - 1].
 inline std::int16_t somma_row(std::int16_t row) {
@@ -36,4 +37,5 @@ inline std::int16_t inizio_col(std::int16_t col, std::int16_t h) {
   return sum;
 }
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

@@ -13,7 +13,8 @@
 
 #include "common/node_limit.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 extern std::int16_t nnodi;                     // node count of the loaded graph
 extern std::int16_t f[MAX_NODI];               // net supply of each node
@@ -22,4 +23,5 @@ extern std::int16_t k[MAX_NODI][MAX_NODI][2];  // lower [0] and upper [1] bound 
 extern std::int16_t x[MAX_NODI][MAX_NODI];     // the solver's working matrix
 extern std::int16_t f_out[MAX_NODI][2];        // sums of the lower and upper bounds of row i
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

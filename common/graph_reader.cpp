@@ -14,7 +14,8 @@
 #include "formats/dimacs.h"
 #include "platform/console.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 namespace console = platform::console;
 
@@ -293,4 +294,5 @@ void load_graph_named_on_command_line(int argc, char** argv, std::string_view us
   warn_beyond_count(loaded.beyond);
 }
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

@@ -31,7 +31,8 @@
 #include "platform/file_error.h"
 #include "platform/text_file.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 // Reads one number and the blanks after it.
 std::int16_t input_num(platform::text_file& fp);
@@ -99,4 +100,5 @@ load_result upper_bound_error(int i, int j, const std::string& what);
 // error of arc records beyond the node count.
 void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage);
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

@@ -9,7 +9,8 @@
 // inline functions get different linker names and may be linked into one
 // program. Every file of the library opens that namespace as
 //
-//   namespace integer::inline MINFLOW_NODES {
+//   namespace integer {
+//   inline namespace MINFLOW_NODES {
 #pragma once
 
 #if !defined(MINFLOW_NODE_LIMIT)
@@ -22,9 +23,11 @@
 #error "MINFLOW_NODE_LIMIT must be 15 or 5"
 #endif
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 // The most nodes a graph may have, and the size of every table.
 inline constexpr int MAX_NODI = MINFLOW_NODE_LIMIT;
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

@@ -7,7 +7,8 @@
 #include "common/graph.h"
 #include "platform/console.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 namespace console = platform::console;
 
@@ -91,4 +92,5 @@ void arrange_screen(int block_row, int widest, int header_width, int lines_under
   drawn_changes = window.changes;
 }
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

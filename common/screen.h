@@ -19,7 +19,8 @@
 
 #include "common/node_limit.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 // How blocks are laid out on a window.
 struct block_layout {
@@ -60,4 +61,5 @@ void print_heading(std::string_view text);
 // its closing empty row.
 void arrange_screen(int block_row, int widest, int header_width, int lines_under = 0);
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

@@ -17,7 +17,8 @@
 #include "common/screen.h"
 #include "platform/console.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 namespace console = platform::console;
 
@@ -389,4 +390,5 @@ void stampa_risultato(const solution_block& block) {
   print_block<false>(block, m, 0);
 }
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

@@ -10,7 +10,8 @@
 
 #include "common/graph.h"
 
-namespace integer::inline MINFLOW_NODES {
+namespace integer {
+inline namespace MINFLOW_NODES {
 
 // Number of solutions printed so far; stampa_risultato adds 1 before printing.
 extern std::int32_t count;
@@ -27,4 +28,5 @@ struct solution_block {
 // Prints the next numbered block of block.matrix, nnodi by nnodi.
 void stampa_risultato(const solution_block& block);
 
-}  // namespace integer::inline MINFLOW_NODES
+}  // namespace MINFLOW_NODES
+}  // namespace integer

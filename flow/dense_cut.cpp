@@ -2,10 +2,11 @@
 // phase I.
 #include "flow/dense_cut.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -22,10 +23,6 @@ namespace flow {
 namespace {
 
 namespace text = formats::listing_text;
-
-// The bound on a scaled number, as the network method's: sums of two stay
-// within 63 bits.
-constexpr int128 integer_limit = int128{1} << 62;
 
 // A double as the shortest decimal that reads back as it: mantissa x
 // 10^exponent.
@@ -76,9 +73,10 @@ dense_numbers numbers_of(const graph_counts& counts, const flow_blocks& blocks) 
   return out;
 }
 
-// The graph in integers scaled by 10^places, with its lower bounds put back
-// into the capacities and the supplies; nullopt when a number does not fit.
-std::optional<network_problem<long long>> integer_problem(const dense_numbers& d, int& places) {
+// The graph in integers scaled by 10^places, each double taken as the
+// shortest decimal that reads back as it, with its lower bounds put back into
+// the capacities and the supplies: exact, however far apart the numbers lie.
+network_problem<wide_integer> exact_problem(const dense_numbers& d, int& places) {
   std::vector<short_decimal> decimals;
   places = 0;
   for (const auto* column : {&d.supply, &d.lower, &d.upper}) {
@@ -87,61 +85,30 @@ std::optional<network_problem<long long>> integer_problem(const dense_numbers& d
       if (decimals.back().mantissa != 0) places = std::max(places, -decimals.back().exponent);
     }
   }
-  std::vector<int128> scaled;
+  std::vector<wide_integer> scaled;
+  scaled.reserve(decimals.size());
   for (const short_decimal& number : decimals) {
-    int128 v = number.mantissa;
-    for (int shift = number.exponent + places; shift > 0 && v != 0; --shift) {
-      v *= 10;
-      if (magnitude(v) >= integer_limit) return std::nullopt;
-    }
-    scaled.push_back(v);
+    wide_integer v = number.mantissa;
+    if (v != 0) v *= boost::multiprecision::pow(wide_integer(10), number.exponent + places);
+    scaled.push_back(std::move(v));
   }
   const std::size_t n = d.supply.size(), p = d.from.size();
-  const int128* supply = scaled.data();
-  const int128* lower = supply + n;
-  const int128* capacity = lower + d.lower.size();
-  std::vector<int128> b(supply, supply + n), upper(capacity, capacity + p);
-  for (std::size_t f = 0; f < d.lower.size(); ++f) {
-    upper[f] += lower[f];
-    b[static_cast<std::size_t>(d.from[f])] += lower[f];
-    b[static_cast<std::size_t>(d.to[f])] -= lower[f];
-  }
-  // Node n has no equation: it takes what balances the others.
-  int128 others = 0;
-  for (std::size_t v = 0; v + 1 < n; ++v) others += b[v];
-  b[n - 1] = -others;
-  network_problem<long long> problem;
-  auto narrow = [](const int128* first, const int128* last, std::vector<long long>& values) {
-    for (; first != last; ++first) {
-      if (magnitude(*first) >= integer_limit) return false;
-      values.push_back(static_cast<long long>(*first));
-    }
-    return true;
-  };
-  if (!narrow(b.data(), b.data() + n, problem.supply) ||
-      !narrow(upper.data(), upper.data() + p, problem.upper) ||
-      !narrow(lower, lower + d.lower.size(), problem.lower)) {
-    return std::nullopt;
-  }
-  problem.from = d.from;
-  problem.to = d.to;
-  return problem;
-}
-
-// The same in long double, the numbers as they are.
-network_problem<long double> long_double_problem(const dense_numbers& d) {
-  network_problem<long double> problem;
-  problem.supply.assign(d.supply.begin(), d.supply.end());
-  problem.upper.assign(d.upper.begin(), d.upper.end());
-  problem.lower.assign(d.lower.begin(), d.lower.end());
+  const auto supply = scaled.begin();
+  const auto lower = supply + static_cast<std::ptrdiff_t>(n);
+  const auto capacity = lower + static_cast<std::ptrdiff_t>(d.lower.size());
+  network_problem<wide_integer> problem;
+  problem.supply.assign(supply, lower);
+  problem.lower.assign(lower, capacity);
+  problem.upper.assign(capacity, capacity + static_cast<std::ptrdiff_t>(p));
   for (std::size_t f = 0; f < problem.lower.size(); ++f) {
     problem.upper[f] += problem.lower[f];
     problem.supply[static_cast<std::size_t>(d.from[f])] += problem.lower[f];
     problem.supply[static_cast<std::size_t>(d.to[f])] -= problem.lower[f];
   }
-  long double others = 0;
-  for (std::size_t v = 0; v + 1 < problem.supply.size(); ++v) others += problem.supply[v];
-  problem.supply.back() = -others;
+  // Node n has no equation: it takes what balances the others.
+  wide_integer others = 0;
+  for (std::size_t v = 0; v + 1 < n; ++v) others += problem.supply[v];
+  problem.supply[n - 1] = -others;
   problem.from = d.from;
   problem.to = d.to;
   return problem;
@@ -162,15 +129,12 @@ infeasibility_kind proof(const network_problem<Number>& problem, const scales& s
 // What the graph's proof says: printed with potentials, and a sentence when
 // there is none in exact numbers (the graph has a feasible flow).
 void explain(const graph_counts& counts, const flow_blocks& blocks, bool potentials) {
-  const dense_numbers numbers = numbers_of(counts, blocks);
   scales s;
-  if (const auto problem = integer_problem(numbers, s.flow_places)) {
-    if (proof(*problem, s, potentials) != infeasibility_kind::none) return;
-    platform::console::flush();
-    std::fprintf(stderr, "%s\n", text::dense_feasible);
-  } else {
-    proof(long_double_problem(numbers), scales{}, potentials);
-  }
+  const network_problem<wide_integer> problem =
+      exact_problem(numbers_of(counts, blocks), s.flow_places);
+  if (proof(problem, s, potentials) != infeasibility_kind::none) return;
+  platform::console::flush();
+  std::fprintf(stderr, "%s\n", text::dense_feasible);
 }
 
 // The c lines of -s for the end with code.
@@ -179,15 +143,10 @@ void explain(const graph_counts& counts, const flow_blocks& blocks, bool potenti
   solution::print_head(file_name, code);
   if (code == exit_no_basic_solution) {
     try {
-      const dense_numbers numbers = numbers_of(counts, blocks);
       int places = 0;
-      if (const auto problem = integer_problem(numbers, places)) {
-        const infeasibility<long long> found = find_infeasibility(*problem);
-        if (found.kind == infeasibility_kind::cut) solution::print_cut(found.nodes);
-      } else {
-        const infeasibility<long double> found = find_infeasibility(long_double_problem(numbers));
-        if (found.kind == infeasibility_kind::cut) solution::print_cut(found.nodes);
-      }
+      const infeasibility<wide_integer> found =
+          find_infeasibility(exact_problem(numbers_of(counts, blocks), places));
+      if (found.kind == infeasibility_kind::cut) solution::print_cut(found.nodes);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }

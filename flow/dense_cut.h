@@ -5,8 +5,8 @@
 // n counted as node n, the lower bounds of a DIMACS file, node n taking what
 // balances the others' supplies. Its numbers are those of the blocks, each
 // double taken as the shortest decimal that reads back as it (the file's own
-// decimal for any number of up to 15 digits), solved in exact integers, or in
-// long double when they do not fit.
+// decimal for any number of up to 15 digits), solved in exact integers of any
+// width.
 #pragma once
 
 #include "flow/dense/blocks.h"

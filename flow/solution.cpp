@@ -27,24 +27,6 @@ std::string digits_of(uint128 rest) {
   return digits;
 }
 
-std::string digits_of(wide_integer rest) {
-  // In groups of 18 digits, the lowest first.
-  constexpr std::uint64_t group = 1'000'000'000'000'000'000;
-  std::string digits;
-  while (rest != 0) {
-    wide_integer quotient, remainder;
-    divide_qr(rest, wide_integer(group), quotient, remainder);
-    auto low = remainder.convert_to<std::uint64_t>();
-    for (int k = 0; k < 18 && (low != 0 || quotient != 0); ++k, low /= 10) {
-      digits.push_back(static_cast<char>('0' + low % 10));
-    }
-    rest = std::move(quotient);
-  }
-  if (digits.empty()) digits.push_back('0');
-  std::reverse(digits.begin(), digits.end());
-  return digits;
-}
-
 // The magnitude's digits as a number of places decimals, shortest, signed.
 std::string placed(bool negative, std::string digits, int places) {
   const auto count = static_cast<long long>(digits.size());
@@ -104,7 +86,7 @@ std::string exact_text(int128 value, int places) {
 }
 
 std::string exact_text(const wide_integer& value, int places) {
-  return placed(value < 0, digits_of(value < 0 ? wide_integer(-value) : value), places);
+  return placed(value < 0, decimal_digits(value < 0 ? wide_integer(-value) : value), places);
 }
 
 template <typename Number>

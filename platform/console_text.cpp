@@ -99,7 +99,7 @@ inline void emit(const char* text, std::size_t size, bool literal) {
 
 // The characters between a '%' and its conversion: flags, width, precision,
 // argument positions and length modifiers.
-bool inside_spec(char ch) {
+bool inside_conversion(char ch) {
   return ch != '\0' && std::strchr("-+ #0'123456789.*$hlLqjzt", ch) != nullptr;
 }
 
@@ -109,28 +109,28 @@ bool taken_conversion(char ch) {
   return ch != '\0' && std::strchr("diouxXfFeEgGaAcsp", ch) != nullptr;
 }
 
-// The conversion that begins at spec (its '%'): its size, up to and with
+// The conversion that begins at its '%', conversion: its size, up to and with
 // its conversion character or up to the end of the format, and whether
 // vsnprintf takes it. "%%" is one; a '%' after flags or a width is not.
-struct spec_extent {
+struct conversion_extent {
   std::size_t size;
   bool taken;
 };
 
-spec_extent measure_spec(const char* spec) {
-  if (spec[1] == '%') return {2, true};
-  const char* p = spec + 1;
-  while (inside_spec(*p)) ++p;
-  if (*p == '\0') return {static_cast<std::size_t>(p - spec), false};
-  return {static_cast<std::size_t>(p + 1 - spec), taken_conversion(*p)};
+conversion_extent measure_conversion(const char* conversion) {
+  if (conversion[1] == '%') return {2, true};
+  const char* p = conversion + 1;
+  while (inside_conversion(*p)) ++p;
+  if (*p == '\0') return {static_cast<std::size_t>(p - conversion), false};
+  return {static_cast<std::size_t>(p + 1 - conversion), taken_conversion(*p)};
 }
 
 // True when fmt holds a conversion that vsnprintf should not take.
 bool has_escapes(const char* fmt) {
   for (const char* p = std::strchr(fmt, '%'); p != nullptr; p = std::strchr(p, '%')) {
-    spec_extent spec = measure_spec(p);
-    if (!spec.taken) return true;
-    p += spec.size;
+    conversion_extent conversion = measure_conversion(p);
+    if (!conversion.taken) return true;
+    p += conversion.size;
   }
   return false;
 }
@@ -151,17 +151,17 @@ std::string prepared_format(const char* fmt, bool utf8) {
   for (const char* p = fmt; *p != '\0';) {
     const auto byte = static_cast<unsigned char>(*p);
     if (byte == '%') {
-      spec_extent spec = measure_spec(p);
-      if (spec.taken) {
-        out.append(p, spec.size);
+      conversion_extent conversion = measure_conversion(p);
+      if (conversion.taken) {
+        out.append(p, conversion.size);
       } else {
         // Its '%' and a '%' that ends it, both doubled.
-        for (std::size_t i = 0; i < spec.size; ++i) {
+        for (std::size_t i = 0; i < conversion.size; ++i) {
           if (p[i] == '%') out += '%';
           out += p[i];
         }
       }
-      p += spec.size;
+      p += conversion.size;
     } else if (byte >= 0x80 && utf8) {
       char code[3];
       out.append(code, utf8_form(byte, code));

@@ -2,9 +2,6 @@
 # The C++ sources as clang-format writes them, by the tree's .clang-format:
 #   tools/format.sh          rewrites every source that differs
 #   tools/format.sh --check  names each source that differs; fails when one does
-# A source is compared with what clang-format writes rather than checked with
-# its --dry-run, which flags the comment closing a namespace with an inline
-# part even where it writes that comment unchanged.
 set -eu
 cd "$(dirname "$0")/.."
 check=false
@@ -12,7 +9,7 @@ check=false
 formatter=${CLANG_FORMAT:-clang-format}
 differing=0
 while IFS= read -r -d '' source; do
-  if ! "$formatter" --style=file "$source" | cmp -s "$source" -; then
+  if ! "$formatter" --style=file --dry-run -Werror "$source" 2>/dev/null; then
     if $check; then
       echo "not formatted: $source (tools/format.sh rewrites it)"
       differing=$((differing + 1))

@@ -2,7 +2,6 @@
 // the cut, the cut's sums, and its lines.
 #include "flow/network/cut.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -148,17 +147,6 @@ std::string amount_text(const wide_integer& value, const scales& s) {
   out.append(static_cast<std::size_t>(s.flow_decimals() - s.flow_places), '0');
   return out;
 }
-std::string amount_text(long double value, const scales& s) {
-  // Exact from its digits while whole and below 2^63; beyond 18 decimals a
-  // long double's digits are noise.
-  if (s.flow_places <= 18 && std::fabs(value) < 0x1p63L && value == std::trunc(value)) {
-    return amount_text(int128{static_cast<long long>(value)}, s);
-  }
-  char out[8192];
-  std::snprintf(out, sizeof out, "%.*Lf", std::min(s.flow_decimals(), 18),
-                value / std::pow(10.0L, s.flow_places));
-  return out;
-}
 
 template <typename Number>
 void print_cut(const infeasibility<Number>& found, const scales& s) {
@@ -272,9 +260,7 @@ infeasibility_kind explain_infeasible(const network_problem<Number>& problem, co
 }
 
 template infeasibility<long long> find_infeasibility(const network_problem<long long>&);
-template infeasibility<long double> find_infeasibility(const network_problem<long double>&);
 template infeasibility_kind explain_infeasible(const network_problem<long long>&, const scales&);
-template infeasibility_kind explain_infeasible(const network_problem<long double>&, const scales&);
 template infeasibility<wide_integer> find_infeasibility(const network_problem<wide_integer>&);
 template infeasibility_kind explain_infeasible(const network_problem<wide_integer>&, const scales&);
 

@@ -58,22 +58,8 @@ void append_fixed(std::string& text, int128 value, int places, int decimals) {
   text.append(static_cast<std::size_t>(decimals - places), '0');
 }
 void append_fixed(std::string& text, const wide_integer& value, int places, int decimals) {
-  // The digits in groups of 18, the lowest first (the library's own text
-  // draws a false warning of GCC's).
-  constexpr std::uint64_t group = 1'000'000'000'000'000'000;
-  std::string digits;
-  wide_integer rest = value < 0 ? wide_integer(-value) : value;
-  while (rest != 0) {
-    wide_integer quotient, remainder;
-    divide_qr(rest, wide_integer(group), quotient, remainder);
-    auto low = remainder.convert_to<std::uint64_t>();
-    for (int k = 0; k < 18 && (low != 0 || quotient != 0); ++k, low /= 10) {
-      digits.push_back(static_cast<char>('0' + low % 10));
-    }
-    rest = std::move(quotient);
-  }
-  std::reverse(digits.begin(), digits.end());
-  append_digits(text, value < 0, digits, places, decimals);
+  append_digits(text, value < 0, decimal_digits(value < 0 ? wide_integer(-value) : value), places,
+                decimals);
 }
 
 template <typename Value>

@@ -1,7 +1,9 @@
 // Scaling the file's decimals into the engine's numbers.
 #include "flow/network/numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,26 @@ bool make_wide(const graph_model& file, const scales& s, network_problem<wide_in
   balance_last_node(problem.supply, others);
   if (!problem.supply.empty()) problem.supply.back() = -others;
   return true;
+}
+
+std::string decimal_digits(const wide_integer& magnitude) {
+  // In groups of 18 digits, the lowest first (the library's own text draws a
+  // false warning of GCC's).
+  constexpr std::uint64_t group = 1'000'000'000'000'000'000;
+  std::string digits;
+  wide_integer rest = magnitude;
+  while (rest != 0) {
+    wide_integer quotient, remainder;
+    divide_qr(rest, wide_integer(group), quotient, remainder);
+    auto low = remainder.convert_to<std::uint64_t>();
+    for (int k = 0; k < 18 && (low != 0 || quotient != 0); ++k, low /= 10) {
+      digits.push_back(static_cast<char>('0' + low % 10));
+    }
+    rest = std::move(quotient);
+  }
+  if (digits.empty()) digits.push_back('0');
+  std::reverse(digits.begin(), digits.end());
+  return digits;
 }
 
 }  // namespace flow

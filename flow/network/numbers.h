@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 
 #include "flow/input/graph_reader.h"
 #include "flow/network/engine.h"
@@ -51,5 +52,8 @@ bool make_integers(const graph_model& file, const scales& s, network_problem<lon
 // The same in wide integers; false when a scaled number passes the widest of
 // wide_widths.
 bool make_wide(const graph_model& file, const scales& s, network_problem<wide_integer>& problem);
+
+// The decimal digits of magnitude, which is not below zero ("0" for zero).
+std::string decimal_digits(const wide_integer& magnitude);
 
 }  // namespace flow

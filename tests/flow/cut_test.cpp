@@ -216,20 +216,22 @@ TEST(CutEnds, AnArcBelowItsLowerBoundIsNamed) {
   EXPECT_EQ(found.arc, 1u);
 }
 
-// The module alike in long double, and no proof for a feasible problem.
-TEST(CutEnds, LongDoubleCutAndNoneForAFeasibleProblem) {
-  flow::network_problem<long double> problem;
-  problem.supply = {2.5L, 0, -2.5L};
+// The module alike in integers of any width, and no proof for a feasible
+// problem: the supply of node 1 beyond 2^64 against arcs that leave it.
+TEST(CutEnds, WideCutAndNoneForAFeasibleProblem) {
+  const flow::wide_integer big = flow::wide_integer(1) << 70;
+  flow::network_problem<flow::wide_integer> problem;
+  problem.supply = {big + 5, 0, -(big + 5)};
   problem.from = {0, 1, 0};
   problem.to = {1, 2, 2};
-  problem.upper = {1, 9, 1};
+  problem.upper = {big, 2 * big, 4};
   auto found = flow::find_infeasibility(problem);
   EXPECT_EQ(found.kind, flow::infeasibility_kind::cut);
   EXPECT_EQ(found.nodes, (std::vector<std::int32_t>{0}));
-  EXPECT_EQ(found.supply, 2.5L);
-  EXPECT_EQ(found.capacity, 2.0L);
+  EXPECT_EQ(found.supply, big + 5);
+  EXPECT_EQ(found.capacity, big + 4);
 
-  problem.upper = {1.5L, 9, 1};
+  problem.upper = {big + 1, 2 * big, 4};
   EXPECT_EQ(flow::find_infeasibility(problem).kind, flow::infeasibility_kind::none);
 }
 
