@@ -88,9 +88,10 @@ network_problem<wide_integer> exact_problem(const dense_numbers& d, int& places)
   std::vector<wide_integer> scaled;
   scaled.reserve(decimals.size());
   for (const short_decimal& number : decimals) {
-    wide_integer v = number.mantissa;
-    if (v != 0) v *= boost::multiprecision::pow(wide_integer(10), number.exponent + places);
-    scaled.push_back(std::move(v));
+    scaled.push_back(number.mantissa == 0
+                         ? wide_integer(0)
+                         : number.mantissa * boost::multiprecision::pow(wide_integer(10),
+                                                                        number.exponent + places));
   }
   const std::size_t n = d.supply.size(), p = d.from.size();
   const auto supply = scaled.begin();
