@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "flow/dense/passes.h"
@@ -138,28 +139,31 @@ void explain(const graph_counts& counts, const flow_blocks& blocks, bool potenti
   std::fprintf(stderr, "%s\n", text::dense_feasible);
 }
 
-// The c lines of -s for the end with code.
+// The results of -s or -j for the end with code.
 [[noreturn]] void end_in_solution(int code, const graph_counts& counts, const flow_blocks& blocks,
-                                  const char* file_name) {
-  solution::print_head(file_name, code);
+                                  const solution::target& results) {
+  std::vector<std::int32_t> cut;
+  bool found_cut = false;
   if (code == exit_no_basic_solution) {
     try {
       int places = 0;
-      const infeasibility<wide_integer> found =
+      infeasibility<wide_integer> found =
           find_infeasibility(exact_problem(numbers_of(counts, blocks), places));
-      if (found.kind == infeasibility_kind::cut) solution::print_cut(found.nodes);
+      found_cut = found.kind == infeasibility_kind::cut;
+      if (found_cut) cut = std::move(found.nodes);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
   }
+  solution::print_end(results, code, found_cut ? &cut : nullptr);
   throw run_end{code};
 }
 
 }  // namespace
 
 void end_dense_run(int code, const graph_counts& counts, const flow_blocks& blocks, bool potentials,
-                   const char* solution_file) {
-  if (solution_file != nullptr) end_in_solution(code, counts, blocks, solution_file);
+                   const solution::target* results) {
+  if (results != nullptr) end_in_solution(code, counts, blocks, *results);
   if (code != exit_no_basic_solution) errore(code);
   print_errore(code);
   // Without the memory to look for a proof the run ends as it would without one.

@@ -11,6 +11,7 @@
 
 #include "flow/dense/blocks.h"
 #include "flow/dense/types.h"
+#include "flow/solution.h"
 
 namespace flow {
 
@@ -19,9 +20,9 @@ namespace flow {
 // the graph's infeasibility (flow/network/cut.h); when the graph has a
 // feasible flow, with or without potentials, a sentence on standard error
 // that says so and that flow -r solves it. The status stays code. With
-// solution_file (-s), the c lines of flow/solution.h in place of it all: the
+// results (-s, -j), the results of flow/solution.h in place of it all: the
 // file, the status and, for exit_no_basic_solution, the cut when one is found.
 [[noreturn]] void end_dense_run(int code, const graph_counts& counts, const flow_blocks& blocks,
-                                bool potentials, const char* solution_file = nullptr);
+                                bool potentials, const solution::target* results = nullptr);
 
 }  // namespace flow

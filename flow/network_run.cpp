@@ -39,29 +39,30 @@ namespace {
 std::atomic<bool> solving{false};
 std::atomic<std::size_t> arcs_read{0};
 
-// The file's name when -s asks for the results in the DIMACS solution format
-// (solution.h) in place of the header, the progress line and the listing;
-// nullptr otherwise. Set afresh by each run.
-const char* solution_file = nullptr;
+// Where -s or -j asks for the results (solution.h) in place of the header,
+// the progress line and the listing; nullptr otherwise. Set afresh by each
+// run.
+const solution::target* results = nullptr;
 
-// Ends the run with code: after its message, or with -s after the c lines.
+// Ends the run with code: after its message, or with -s or -j after the
+// results.
 [[noreturn]] void end_run(int code) {
-  if (solution_file == nullptr) errore(code);
-  solution::print_head(solution_file, code);
+  if (results == nullptr) errore(code);
+  solution::print_end(*results, code);
   throw run_end{code};
 }
 
 // Ends the run of a problem without a feasible flow: its message and proof,
-// or with -s the c lines and the cut, when one is found.
+// or with -s or -j the results and the cut, when one is found.
 template <typename Number>
 [[noreturn]] void end_infeasible(const network_problem<Number>& problem, const scales& s) {
-  if (solution_file == nullptr) {
+  if (results == nullptr) {
     print_errore(exit_no_basic_solution);
     explain_infeasible(problem, s);
   } else {
-    solution::print_head(solution_file, exit_no_basic_solution);
     const infeasibility<Number> proof = find_infeasibility(problem);
-    if (proof.kind == infeasibility_kind::cut) solution::print_cut(proof.nodes);
+    const bool cut = proof.kind == infeasibility_kind::cut;
+    solution::print_end(*results, exit_no_basic_solution, cut ? &proof.nodes : nullptr);
   }
   throw run_end{exit_no_basic_solution};
 }
@@ -132,9 +133,9 @@ std::optional<std::size_t> arc_with_crossed_bounds(const graph_model& file) {
 }
 
 void start_solving() {
-  if (solution_file == nullptr)
+  if (results == nullptr)
     console::print("Simplesso su rete ...................................... ");
-  if (solution_file == nullptr) console::flush();
+  if (results == nullptr) console::flush();
   // From here a failed allocation completes the progress line.
   console::set_out_of_memory(end_process_no_memory);
   solving.store(true, std::memory_order_relaxed);
@@ -144,9 +145,8 @@ void start_solving() {
 template <typename Number>
 int list_answer(const network_problem<Number>& problem, const std::vector<Number>& flow,
                 const std::vector<Number>& potential, const scales& s, bool potentials) {
-  if (solution_file != nullptr) {
-    solution::print_head(solution_file, 0);
-    solution::print_network(problem, flow, s);
+  if (results != nullptr) {
+    solution::print_network(*results, problem, flow, potential, s);
     return 0;
   }
   console::print("OK\n");
@@ -198,7 +198,7 @@ int solve_integers(graph_model& file, const scales& s, network_problem<long long
       kept = {};
       break;
     case network_outcome::infeasible:
-      if (solution_file == nullptr) {
+      if (results == nullptr) {
         print_errore(exit_no_basic_solution);
         explain_infeasible(problem, std::move(kept), s);
         throw run_end{exit_no_basic_solution};
@@ -251,7 +251,7 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
     // The costs stay in the problem; the exact test reads the rest from the
     // file.
     file.cost.clear();
-    if (solution_file == nullptr) print_header(file_name, nodes, arcs, 64);
+    if (results == nullptr) print_header(file_name, nodes, arcs, 64);
     start_solving();
     // An arc whose bounds cross: its proof, before any solve.
     if (crossed) end_infeasible(integers, s);
@@ -266,7 +266,7 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   if (bits == 0) {
     // Scales so far apart, or numbers so large, that the widest integers do
     // not hold them.
-    if (solution_file != nullptr) end_run(exit_out_of_range);
+    if (results != nullptr) end_run(exit_out_of_range);
     print_header(file_name, nodes, arcs, 64);
     start_solving();
     console::print("FAILED\n\nI dati scalati non stanno in interi a %d bit.\n",
@@ -274,7 +274,7 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
     throw run_end{exit_out_of_range};
   }
   file.cost.clear();
-  if (solution_file == nullptr) print_header(file_name, nodes, arcs, bits);
+  if (results == nullptr) print_header(file_name, nodes, arcs, bits);
   start_solving();
   if (crossed) end_infeasible(wide, s);
   return solving_step(
@@ -283,8 +283,9 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
 
 }  // namespace
 
-int run_network(platform::text_file& fp, const char* file_name, bool potentials, bool solution) {
-  solution_file = solution ? file_name : nullptr;
+int run_network(platform::text_file& fp, const char* file_name, bool potentials,
+                const solution::target* solution) {
+  results = solution;
   solving.store(false, std::memory_order_relaxed);
   arcs_read.store(0, std::memory_order_relaxed);
   // Before the header no progress line waits for its end.

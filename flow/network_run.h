@@ -13,6 +13,7 @@
 // zero, with the bound it sits at (listing.h describes the lines).
 #pragma once
 
+#include "flow/solution.h"
 #include "platform/text_file.h"
 
 namespace flow {
@@ -20,10 +21,10 @@ namespace flow {
 // Reads fp (the file file_name), solves it and prints the header and the
 // listing (with potentials, its potentials and reduced costs) and gives 0;
 // or prints the error and ends the run with its status (errore.h). With
-// solution, the results in the DIMACS solution format (flow/solution.h) take
-// the place of the header and the listing, and of the messages of the ends
-// after the reading; potentials is then ignored.
+// solution, the results of -s or -j (flow/solution.h) take the place of the
+// header and the listing, and of the messages of the ends after the reading;
+// potentials is then ignored (the target says whether they are written).
 int run_network(platform::text_file& fp, const char* file_name, bool potentials,
-                bool solution = false);
+                const solution::target* solution = nullptr);
 
 }  // namespace flow

@@ -1,7 +1,7 @@
 // flow's run: minimum-cost flow on a directed graph of up to 104 nodes, solved
 // as a linear program by a dense two-phase simplex method.
 //
-//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r] [-p] [-s]
+//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r] [-p] [-s] [-j]
 //
 // Loads the graph file into its blocks (counting, sizing, filling), runs
 // phase I, the test of phase I and phase II, and lists the flows of the arcs
@@ -12,7 +12,8 @@
 // With -r the graph, of any size, is solved by the network method instead
 // (network_run.h), which has no tableau to show: -d and -t are then ignored.
 // With -s standard output holds the results in the DIMACS solution format
-// alone (solution.h), in place of the header, the progress and the listing.
+// alone (solution.h), in place of the header, the progress and the listing;
+// with -j one JSON object holds them.
 #include "flow/run.h"
 
 #include <cerrno>
@@ -62,6 +63,7 @@ struct options {
   bool network = false;     // -r
   bool potentials = false;  // -p
   bool solution = false;    // -s
+  bool json = false;        // -j; with solution too, an -s came after the last -j
   int threads = 0;          // -t or FLOW_THREADS; 0: no cap
 };
 
@@ -78,7 +80,7 @@ bool is_number(const char* text) {
 // is then no option of its own), 't' caps the threads at the number that
 // follows (none when it is no number of at least 1), 'r' asks for the
 // network method, 'p' for the potentials, 's' for the results in the DIMACS
-// solution format; later ones override earlier ones,
+// solution format, 'j' for them in JSON; later ones override earlier ones,
 // anything else is ignored. A cap from -t takes the place of FLOW_THREADS's.
 // eps is the readers' tolerance (shared/tolerance.h); the engine takes a copy.
 options read_options(int argc, char** argv) {
@@ -97,6 +99,9 @@ options read_options(int argc, char** argv) {
       chosen.potentials = true;
     } else if (arg[1] == 's') {
       chosen.solution = true;
+    } else if (arg[1] == 'j') {
+      chosen.json = true;
+      chosen.solution = false;  // -j takes the place of an earlier -s
     } else if (arg[1] == 'e') {
       const bool detached = arg[2] == '\0' && k + 1 < argc && is_number(argv[k + 1]);
       eps = std::atof(detached ? argv[++k] : arg + 2);
@@ -110,7 +115,7 @@ options read_options(int argc, char** argv) {
 // The header and the progress lines of the loading.
 class progress_lines : public load_steps {
  public:
-  // quiet: only the warning of standard error (-s).
+  // quiet: only the warning of standard error (-s, -j).
   progress_lines(const char* file_name, bool quiet) : file_name_(file_name), quiet_(quiet) {}
 
   void counted(const graph_counts& counts) override {
@@ -142,28 +147,31 @@ class progress_lines : public load_steps {
   bool quiet_;
 };
 
-// The -s lines of the dense run: each flow of solution (file order, lower
-// bounds added back) and the cost as the listing's three decimals show them
-// (the flows through the engine's round_z), trimmed (solution.h).
-void print_dense_solution(const char* file_name, const simplex_engine& engine,
-                          std::int32_t* const* aux, int p, const basic_solution& solution) {
+// The results of the dense run (solution.h): each flow of solution (file
+// order, lower bounds added back) and the cost as the listing's three
+// decimals show them (the flows through the engine's round_z), trimmed; with
+// potentials, each arc's reduced cost and each node's potential as -p lists
+// them, when the final basis forms a tree.
+void print_dense_solution(const solution::target& results, const simplex_engine& engine,
+                          const network_data& network, const basic_solution& solution) {
   char value[400];
-  solution::print_head(file_name, 0);
-  format_3(solution.cost, value, sizeof value);
-  std::string line = "s " + solution::trimmed(value) + "\n";
-  console::put_raw(line);
-  for (int f = 0; f < p; ++f) {
+  const auto text = [&](auto number) {
+    format_3(number, value, sizeof value);
+    return solution::trimmed(value);
+  };
+  solution::target to = results;
+  to.potentials = results.potentials && !solution.potentials.empty();
+  solution::optimum_writer out(to, text(solution.cost));
+  std::string reduced;
+  for (int f = 0; f < network.p; ++f) {
     double flow = static_cast<double>(solution.flows[static_cast<std::size_t>(f)]);
-    format_3(engine.round_z(&flow), value, sizeof value);
-    line.assign("f ");
-    line += std::to_string(aux[f][0] + 1);
-    line += ' ';
-    line += std::to_string(aux[f][1] + 1);
-    line += ' ';
-    line += solution::trimmed(value);
-    line += '\n';
-    console::put_raw(line);
+    if (to.potentials) reduced = text(reduced_cost(network, solution.potentials, f));
+    out.arc(network.aux[f][0] + 1, network.aux[f][1] + 1, text(engine.round_z(&flow)), reduced);
   }
+  if (to.potentials) {
+    for (const long double y : solution.potentials) out.potential(text(y));
+  }
+  out.finish();
 }
 
 // The blocks of one run, released when it ends.
@@ -183,9 +191,9 @@ struct run_blocks {
 // The dense run of the file fp named file_name: gives 0 after the listing, or
 // ends the run early (errore.h).
 int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
-                const options& chosen) {
-  // -s: the DIMACS solution lines alone on standard output, and no tableau.
-  const bool quiet = chosen.solution;
+                const options& chosen, const solution::target* results) {
+  // -s, -j: the results alone on standard output, and no tableau.
+  const bool quiet = results != nullptr;
   const bool dump = chosen.dump && !quiet;
   // A progress line, or nothing with -s.
   const auto say = [quiet](const char* text) {
@@ -193,10 +201,13 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
     console::put_text(text);
     console::flush();
   };
-  // The end of the run with code: its message, or with -s the c lines.
+  // The end of the run with code: its message, or with -s and -j the
+  // results; the hints of standard error stay.
   const auto end = [&](int code) {
     if (!quiet) errore(code);
-    solution::print_head(file_name, code);
+    if (code == exit_too_many_nodes) print_nodes_hint();
+    if (code == exit_no_memory) print_dense_memory_hint();
+    solution::print_end(*results, code);
     throw run_end{code};
   };
 
@@ -230,7 +241,7 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
   // taken further from the file's numbers before it ends the run.
   if (exit_code_of(simplex(engine, tableau, blocks.base, m, N)) != 0) {
     if (const int code = refine_phase1(engine, network, tableau, blocks.base, m, N); code != 0) {
-      end_dense_run(code, counts, blocks, chosen.potentials, quiet ? file_name : nullptr);
+      end_dense_run(code, counts, blocks, chosen.potentials, results);
     }
   }
   say("OK\n");
@@ -242,7 +253,7 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
   // the drift of thousands of pivots can leave phase I short of its end.
   if (check(engine, tableau, blocks.base, m, N) == check_outcome::no_basic_solution) {
     if (const int code = refine_phase1(engine, network, tableau, blocks.base, m, N); code != 0) {
-      end_dense_run(code, counts, blocks, chosen.potentials, quiet ? file_name : nullptr);
+      end_dense_run(code, counts, blocks, chosen.potentials, results);
     }
   }
   say("OK\n");
@@ -257,15 +268,14 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
   simplex(engine, tableau, blocks.base, m, a);
   basic_solution solution;
   const int code = refine_phase2(engine, network, tableau, blocks.base, m, N, solution);
-  if (code != 0)
-    end_dense_run(code, counts, blocks, chosen.potentials, quiet ? file_name : nullptr);
+  if (code != 0) end_dense_run(code, counts, blocks, chosen.potentials, results);
   if (blocks.lower != nullptr) add_lower_bounds(solution, blocks, p);
   if (!within_double(solution)) {
     say("FAILED\n");
     end(exit_out_of_range);
   }
   if (quiet) {
-    print_dense_solution(file_name, engine, blocks.aux, p, solution);
+    print_dense_solution(*results, engine, network, solution);
     return 0;
   }
   console::print("OK\n");
@@ -286,11 +296,18 @@ int solve(int argc, char** argv) {
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
   const options chosen = read_options(argc, argv);
-  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials, chosen.solution);
+  // -s or -j: the results in place of the listing, as the later of them asks.
+  solution::target results;
+  results.kind = chosen.solution ? solution::format::dimacs : solution::format::json;
+  results.file_name = argv[1];
+  results.method = chosen.network ? "network" : "dense";
+  results.potentials = chosen.potentials;
+  const solution::target* wanted = chosen.solution || chosen.json ? &results : nullptr;
+  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials, wanted);
   // Out of memory, the dense run also points to -r.
   console::set_out_of_memory(end_dense_process_no_memory);
   return ending_on_no_memory(print_dense_no_memory,
-                             [&] { return solve_dense(std::move(fp), argv[1], chosen); });
+                             [&] { return solve_dense(std::move(fp), argv[1], chosen, wanted); });
 }
 
 }  // namespace

@@ -115,6 +115,14 @@ void stampa_risultato(const simplex_engine& engine, const std::int32_t* base,
   console::print(pivots_line.text, static_cast<long>(engine.pivot_count));
 }
 
+long double reduced_cost(const network_data& network, const std::vector<long double>& y, int f) {
+  const std::int32_t* arc = network.aux[f];
+  const auto node = [&](std::int32_t index) {
+    return static_cast<std::size_t>(dense_node(index, network.n));
+  };
+  return network.costi[f] - y[node(arc[0])] + y[node(arc[1])];
+}
+
 void print_potentials(const network_data& network, const std::int32_t* base, int m,
                       const basic_solution& solution, const double* lower) {
   const int n = network.n, p = network.p;
@@ -133,7 +141,6 @@ void print_potentials(const network_data& network, const std::int32_t* base, int
   for (int i = 0; i < m; ++i) {
     if (base[i] < p + network.q) basic[base[i]] = 1;
   }
-  auto node = [&](std::int32_t index) { return dense_node(index, n); };
   listing_lines::arcs_title(listing_lines::arc_group::off_basis);
   for (int f = 0; f < p; ++f) {
     const int g = network.row_of_arc[f];
@@ -153,8 +160,7 @@ void print_potentials(const network_data& network, const std::int32_t* base, int
       continue;  // an arc of the tree
     }
     const std::int32_t* arc = network.aux[f];
-    const long double reduced = network.costi[f] - y[node(arc[0])] + y[node(arc[1])];
-    format_3(reduced, value, sizeof value);
+    format_3(reduced_cost(network, y, f), value, sizeof value);
     listing_lines::reduced_cost(arc[0] + 1, arc[1] + 1, value, bound);
   }
 }

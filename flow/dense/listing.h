@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "flow/dense/basic_solution.h"
 #include "flow/dense/simplex.h"
@@ -50,6 +51,11 @@ void show_data(double* const* tableau, const std::int32_t* base, int m, int v);
 void stampa_risultato(const simplex_engine& engine, const std::int32_t* base,
                       std::int32_t* const* aux, int m, int p, const basic_solution& solution,
                       const double* lower = nullptr);
+
+// The reduced cost of arc f under the potentials y (one a node): its cost
+// less the potential of its origin plus that of its destination, each
+// endpoint taken as the node the model counts it as (above n: node n).
+long double reduced_cost(const network_data& network, const std::vector<long double>& y, int f);
 
 // The lines of -p for the final basis in base (m rows) and its solution:
 // the potentials of the nodes, then each arc off the basis's tree in file

@@ -149,17 +149,26 @@ void list_flows(const network_problem<Number>& problem, const std::vector<Number
 }
 
 template <typename Number>
-void list_potentials(const network_problem<Number>& problem, const std::vector<Number>& flow,
-                     const std::vector<Number>& potential, const scales& s) {
-  using wide_number = std::conditional_t<std::is_same_v<Number, long long>, int128, wide_integer>;
+std::vector<potential_sum<Number>> shifted_potentials(const network_problem<Number>& problem,
+                                                      const std::vector<Number>& potential) {
   const std::size_t nodes = potential.size();
   const std::vector<std::int32_t> part = connected_parts(problem.from, problem.to, nodes);
-  std::vector<wide_number> origin(nodes, 0);  // the potential of each part's last node
+  // The potential of each part's last node.
+  std::vector<potential_sum<Number>> origin(nodes, 0);
   for (std::size_t k = 0; k < nodes; ++k) origin[static_cast<std::size_t>(part[k])] = potential[k];
-  std::vector<wide_number> y(nodes);
+  std::vector<potential_sum<Number>> y(nodes);
   for (std::size_t k = 0; k < nodes; ++k) {
-    y[k] = wide_number{potential[k]} - origin[static_cast<std::size_t>(part[k])];
+    y[k] = potential_sum<Number>{potential[k]} - origin[static_cast<std::size_t>(part[k])];
   }
+  return y;
+}
+
+template <typename Number>
+void list_potentials(const network_problem<Number>& problem, const std::vector<Number>& flow,
+                     const std::vector<Number>& potential, const scales& s) {
+  using wide_number = potential_sum<Number>;
+  const std::size_t nodes = potential.size();
+  const std::vector<wide_number> y = shifted_potentials(problem, potential);
   listing_lines::potentials_title();
   for (std::size_t k = 0; k < nodes; ++k) {
     listing_lines::potential(static_cast<int>(k + 1), potential_text(y[k], s).c_str());
@@ -182,6 +191,10 @@ template void list_flows(const network_problem<long long>&, const std::vector<lo
                          const scales&);
 template void list_flows(const network_problem<wide_integer>&, const std::vector<wide_integer>&,
                          const scales&);
+template std::vector<int128> shifted_potentials(const network_problem<long long>&,
+                                                const std::vector<long long>&);
+template std::vector<wide_integer> shifted_potentials(const network_problem<wide_integer>&,
+                                                      const std::vector<wide_integer>&);
 template void list_potentials(const network_problem<long long>&, const std::vector<long long>&,
                               const std::vector<long long>&, const scales&);
 template void list_potentials(const network_problem<wide_integer>&,

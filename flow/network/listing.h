@@ -3,6 +3,7 @@
 // from the engine's integers: exact to the file's decimals.
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "flow/input/graph_reader.h"
@@ -20,10 +21,19 @@ template <typename Number>
 void list_flows(const network_problem<Number>& problem, const std::vector<Number>& flow,
                 const scales& s);
 
-// The potentials and the arcs whose reduced cost is not zero, after the
-// listing. The engine's dual is fixed up to a constant on each connected part
-// of the graph: each part is shifted so that its last node stands at 0, node
-// n's part with node n. A reduced cost above zero keeps its arc at the lower
+// The integers a potential or a reduced cost of a Number problem is summed in.
+template <typename Number>
+using potential_sum = std::conditional_t<std::is_same_v<Number, long long>, int128, wide_integer>;
+
+// The engine's potentials as the listing gives them. The engine's dual is
+// fixed up to a constant on each connected part of the graph: each part is
+// shifted so that its last node stands at 0, node n's part with node n.
+template <typename Number>
+std::vector<potential_sum<Number>> shifted_potentials(const network_problem<Number>& problem,
+                                                      const std::vector<Number>& potential);
+
+// The potentials (shifted_potentials) and the arcs whose reduced cost is not
+// zero, after the listing. A reduced cost above zero keeps its arc at the lower
 // bound (zero, or a DIMACS file's bound), one below zero at the capacity.
 template <typename Number>
 void list_potentials(const network_problem<Number>& problem, const std::vector<Number>& flow,

@@ -61,7 +61,10 @@ void print_message(int code) {
 // The hints go to standard error: standard output stays as it always was.
 void print_errore(int code) {
   print_message(code);
-  if (code != exit_too_many_nodes) return;
+  if (code == exit_too_many_nodes) print_nodes_hint();
+}
+
+void print_nodes_hint() {
   console::flush();
   std::fputs("flow: con -r un grafo di ogni dimensione si risolve con il simplesso su rete.\n",
              stderr);

@@ -11,6 +11,10 @@ void print_message(int code);
 // that points to -r.
 void print_errore(int code);
 
+// The line on standard error after the message of code 3: -r solves a graph
+// of any size.
+void print_nodes_hint();
+
 // The line on standard error that ends a dense run out of memory, after the
 // message of code 6: -r solves the same graph in far less memory.
 void print_dense_memory_hint();
