@@ -1,12 +1,16 @@
-// flow -s and flow -r -s as processes: the DIMACS solution lines, read back by
-// a parser of the test's own and checked against the graph each file was
-// written from: every arc once and in order, within its bounds, every node
-// balanced, the cost the flows' own and the one expected.
+// flow -s and flow -j (each also with -r) as processes: the DIMACS solution
+// lines, read back by a parser of the test's own, and the JSON object, read
+// back by nlohmann's, checked against the graph each file was written from:
+// every arc once and in order, within its bounds, every node balanced, the
+// cost the flows' own and the one expected; with -j -p the potentials and
+// reduced costs proving the optimum.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -93,6 +97,25 @@ bool shortest_decimal(const std::string& text) {
   if (text.empty() || text.find_first_of("eE+") != std::string::npos) return false;
   if (text.back() == '.' || text == "-0") return false;
   return text.find('.') == std::string::npos || text.back() != '0';
+}
+
+// Whether flows, one an arc of g in its order, keep within their bounds and
+// balance every node, and cost is theirs.
+void expect_optimal_flow(const graph& g, const std::vector<double>& flows, double cost) {
+  std::vector<double> balance = g.supply;
+  double sum = 0;
+  for (std::size_t k = 0; k < g.arcs.size(); ++k) {
+    const arc& a = g.arcs[k];
+    const double x = flows[k];
+    EXPECT_GE(x, a.lower - 1e-12) << "arc " << k + 1;
+    EXPECT_LE(x, a.upper + 1e-12) << "arc " << k + 1;
+    balance[static_cast<std::size_t>(a.from - 1)] -= x;
+    balance[static_cast<std::size_t>(a.to - 1)] += x;
+    sum += a.cost * x;
+  }
+  for (std::size_t v = 0; v < balance.size(); ++v)
+    EXPECT_NEAR(balance[v], 0, 1e-9) << "node " << v + 1;
+  EXPECT_NEAR(sum, cost, 1e-9);
 }
 
 struct solution_case {
@@ -197,24 +220,15 @@ TEST_P(FlowSolution, ListsEveryArcInFileOrderWithinBoundsAndBalanced) {
   ASSERT_TRUE(got.has_cost) << r.out;
   EXPECT_EQ(got.cost_text, c.cost);
   ASSERT_EQ(got.flows.size(), c.g.arcs.size()) << r.out;
-  std::vector<double> balance = c.g.supply;
-  double cost = 0;
+  std::vector<double> flows;
   for (std::size_t k = 0; k < c.g.arcs.size(); ++k) {
-    const arc& a = c.g.arcs[k];
     const parsed::flow_line& f = got.flows[k];
-    EXPECT_EQ(f.from, a.from) << "arc " << k + 1;
-    EXPECT_EQ(f.to, a.to) << "arc " << k + 1;
+    EXPECT_EQ(f.from, c.g.arcs[k].from) << "arc " << k + 1;
+    EXPECT_EQ(f.to, c.g.arcs[k].to) << "arc " << k + 1;
     EXPECT_TRUE(shortest_decimal(f.value)) << f.value;
-    const double x = std::strtod(f.value.c_str(), nullptr);
-    EXPECT_GE(x, a.lower - 1e-12) << "arc " << k + 1;
-    EXPECT_LE(x, a.upper + 1e-12) << "arc " << k + 1;
-    balance[static_cast<std::size_t>(a.from - 1)] -= x;
-    balance[static_cast<std::size_t>(a.to - 1)] += x;
-    cost += a.cost * x;
+    flows.push_back(std::strtod(f.value.c_str(), nullptr));
   }
-  for (std::size_t v = 0; v < balance.size(); ++v)
-    EXPECT_NEAR(balance[v], 0, 1e-9) << "node " << v + 1;
-  EXPECT_NEAR(cost, std::strtod(got.cost_text.c_str(), nullptr), 1e-9);
+  expect_optimal_flow(c.g, flows, std::strtod(got.cost_text.c_str(), nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMethods, FlowSolution,
@@ -227,6 +241,177 @@ INSTANTIATE_TEST_SUITE_P(BothMethods, FlowSolution,
                            }
                            return name + (std::get<1>(info.param) ? "_network" : "_dense");
                          });
+
+// The keys of an object in the order flow wrote them.
+std::vector<std::string> keys_of(const nlohmann::ordered_json& object) {
+  std::vector<std::string> keys;
+  for (const auto& item : object.items()) keys.push_back(item.key());
+  return keys;
+}
+
+// Every number of a JSON text (outside its strings, which here hold none)
+// in the shortest exact form.
+void expect_shortest_numbers(const std::string& text) {
+  static const std::regex number(R"([-0-9][-+.0-9eE]*)");
+  const std::string outside = std::regex_replace(text, std::regex(R"("[^"]*")"), "\"\"");
+  for (std::sregex_iterator at(outside.begin(), outside.end(), number), end; at != end; ++at)
+    EXPECT_TRUE(shortest_decimal(at->str())) << at->str();
+}
+
+// flow -j, with -p or without, on the table's graphs: the object in its key
+// order, the cut of an infeasible graph, and an optimum checked as -s's is;
+// with -p one potential a node and each arc's reduced cost its cost less its
+// origin's potential plus its destination's, above zero only at the lower
+// bound and below zero only at the capacity.
+class FlowJson : public ::testing::TestWithParam<std::tuple<std::size_t, bool, bool>> {};
+
+TEST_P(FlowJson, HoldsEveryArcInFileOrderAndWithPTheProofOfTheOptimum) {
+  const auto [index, network, potentials] = GetParam();
+  const solution_case& c = cases()[index];
+  SCOPED_TRACE(std::string(c.name) + (network ? " -r" : "") + (potentials ? " -p" : ""));
+  const std::string file = c.dimacs ? "g.min" : "g.grf";
+  test_process::run_options options;
+  options.files[file] = layout_text(c.g, c.dimacs);
+  options.args = {file, "-j"};
+  if (network) options.args.push_back("-r");
+  if (potentials) options.args.push_back("-p");
+  options.seconds = 60;
+  const test_process::result r = test_process::run(FLOW_PROGRAM, options);
+  ASSERT_EQ(r.status, c.status) << r.out << r.err;
+  const auto got = nlohmann::ordered_json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(got.is_object()) << r.out;
+  expect_shortest_numbers(r.out);
+  EXPECT_EQ(got["program"], "flow");
+  EXPECT_EQ(got["file"], file);
+  EXPECT_EQ(got["method"], network ? "network" : "dense");
+  using keys = std::vector<std::string>;
+  if (c.status != 0) {
+    EXPECT_EQ(keys_of(got), (keys{"program", "file", "method", "status", "cut"})) << r.out;
+    EXPECT_EQ(got["status"], "infeasible");
+    std::string cut = "cut";
+    for (const auto& node : got["cut"]) cut += " " + std::to_string(node.get<int>());
+    EXPECT_EQ(cut, c.cut);
+    return;
+  }
+  keys expected{"program", "file", "method", "status", "cost", "arcs"};
+  if (potentials) expected.push_back("potentials");
+  EXPECT_EQ(keys_of(got), expected) << r.out;
+  EXPECT_EQ(got["status"], "optimal");
+  const auto& arcs = got["arcs"];
+  ASSERT_EQ(arcs.size(), c.g.arcs.size()) << r.out;
+  std::vector<double> flows;
+  for (std::size_t k = 0; k < arcs.size(); ++k) {
+    const auto& a = arcs[k];
+    const keys arc_keys =
+        potentials ? keys{"from", "to", "flow", "reduced_cost"} : keys{"from", "to", "flow"};
+    EXPECT_EQ(keys_of(a), arc_keys);
+    EXPECT_EQ(a["from"], c.g.arcs[k].from) << "arc " << k + 1;
+    EXPECT_EQ(a["to"], c.g.arcs[k].to) << "arc " << k + 1;
+    flows.push_back(a["flow"].get<double>());
+  }
+  expect_optimal_flow(c.g, flows, got["cost"].get<double>());
+  if (!potentials) return;
+  const auto& y = got["potentials"];
+  ASSERT_EQ(y.size(), c.g.supply.size()) << r.out;
+  for (std::size_t k = 0; k < arcs.size(); ++k) {
+    const arc& a = c.g.arcs[k];
+    const double reduced = arcs[k]["reduced_cost"].get<double>();
+    EXPECT_NEAR(reduced,
+                a.cost - y[static_cast<std::size_t>(a.from - 1)].get<double>() +
+                    y[static_cast<std::size_t>(a.to - 1)].get<double>(),
+                1e-9)
+        << "arc " << k + 1;
+    if (reduced > 1e-9) {
+      EXPECT_NEAR(flows[k], a.lower, 1e-9) << "arc " << k + 1;
+    }
+    if (reduced < -1e-9) {
+      EXPECT_NEAR(flows[k], a.upper, 1e-9) << "arc " << k + 1;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMethods, FlowJson,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, cases().size()),
+                                            ::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                           std::string name = cases()[std::get<0>(info.param)].name;
+                           for (char& ch : name) {
+                             if (ch == '-') ch = '_';
+                           }
+                           return name + (std::get<1>(info.param) ? "_network" : "_dense") +
+                                  (std::get<2>(info.param) ? "_p" : "");
+                         });
+
+// flow -r -j's numbers beyond 64 bits, as the exact decimals -r works out:
+// a flow and a cost of 21 digits and a half, and a cost of 38 digits.
+TEST(FlowJsonNumbers, BeyondSixtyFourBitsAreWrittenWhole) {
+  struct wide_case {
+    const char* file;
+    const char* text;
+    const char* flow;
+    const char* cost;
+  };
+  const wide_case wide[] = {
+      {"g.grf", "2\n123456789012345678901.5\n-123456789012345678901.5\n1 2 1 1e30\n",
+       "123456789012345678901.5", "123456789012345678901.5"},
+      {"g.min",
+       "p min 2 1\nn 1 9000000000000000000\nn 2 -9000000000000000000\n"
+       "a 1 2 0 9000000000000000000 9000000000000000000\n",
+       "9000000000000000000", "81000000000000000000000000000000000000"},
+  };
+  for (const wide_case& c : wide) {
+    SCOPED_TRACE(c.text);
+    test_process::run_options options;
+    options.files[c.file] = c.text;
+    options.args = {c.file, "-j", "-r"};
+    const test_process::result r = test_process::run(FLOW_PROGRAM, options);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(nlohmann::json::accept(r.out)) << r.out;
+    EXPECT_NE(r.out.find(std::string("\n  \"cost\": ") + c.cost + ",\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(std::string("{\"from\": 1, \"to\": 2, \"flow\": ") + c.flow + "}"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+// The file's name as a JSON string: quotes, backslashes and control
+// characters escaped, UTF-8 kept, each broken sequence one U+FFFD (as
+// Python's decoder replaces them).
+TEST(FlowJsonNames, AreEscapedAndUtf8) {
+  const std::pair<std::string, std::string> names[] = {
+      {"g.grf", "\"g.grf\""},
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {std::string("\x01\t\n\x1f\x7f", 5), R"("\u0001\u0009\u000a\u001f)"
+                                           "\x7f\""},
+      {"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong
+      {"\xE0\x80\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // overlong
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
+      {"\xF4\x90\x80\x80",
+       "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // beyond U+10FFFF
+      {"\xE2\x82", "\"\xEF\xBF\xBD\""},                          // cut short at the end
+      {"\xF0\x9F\x98x", "\"\xEF\xBF\xBDx\""},
+      {"\xFF.grf", "\"\xEF\xBF\xBD.grf\""},
+  };
+  for (const auto& [name, json] : names) {
+    EXPECT_EQ(flow::solution::json_string(name), json) << name;
+    EXPECT_TRUE(nlohmann::json::accept(json)) << json;
+  }
+  // The same through the program, in a file of such a name.
+  const std::string file = "a\"b\\c\t\xC3\xBC\xFF.grf";
+  test_process::run_options options;
+  options.files[file] = "2\n1\n-1\n1 2 1 1\n";
+  options.args = {file, "-j"};
+  const test_process::result r = test_process::run(FLOW_PROGRAM, options);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("\n  \"file\": \"a\\\"b\\\\c\\u0009\xC3\xBC\xEF\xBF\xBD.grf\",\n"),
+            std::string::npos)
+      << r.out;
+  const auto got = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_TRUE(got.is_object()) << r.out;
+  EXPECT_EQ(got["file"], "a\"b\\c\t\xC3\xBC\xEF\xBF\xBD.grf");
+}
 
 // Without an optimum the exit status stays, and so do the messages of a bad
 // file and of the usage; an unbounded graph names its status.
@@ -294,6 +479,77 @@ TEST(FlowSolutionNumbers, AreTheShortestExactDecimals) {
       {"100.000", "100"}, {"0.001", "0.001"}, {"10.010", "10.01"},
   };
   for (const auto& [fixed, text] : listed) EXPECT_EQ(flow::solution::trimmed(fixed), text) << fixed;
+}
+
+// The ends of flow -j: an object with the status error in place of the
+// message of a run's end, the messages of a bad file as without -j, the hint
+// of standard error above 104 nodes kept (with -s too), and of -s and -j the
+// later one.
+TEST(FlowJsonEnds, KeepTheStatusAndTheMessagesOfABadFileAndTheLaterOfSAndJ) {
+  std::string nodes_105 = "105\n";
+  for (int k = 0; k < 105; ++k) nodes_105 += "0\n";
+  nodes_105 += "1 2 1 1\n";
+  const char* nodes_hint =
+      "flow: con -r un grafo di ogni dimensione si risolve con il simplesso su rete.\n";
+  const std::string error_object =
+      "{\n  \"program\": \"flow\",\n  \"file\": \"g.grf\",\n  \"method\": \"dense\",\n"
+      "  \"status\": \"error\"\n}\n";
+  struct end_case {
+    std::string text;
+    std::vector<std::string> options;
+    int status;
+    std::string out;  // "": the output of the run without -j
+    std::string err;
+  };
+  const end_case ends[] = {
+      {"2\n5\n-4\n1 2 1 3\n", {"-j"}, 4, error_object, ""},
+      {"2\n5\n-4\n1 2 1 3\n",
+       {"-j", "-r"},
+       4,
+       "{\n  \"program\": \"flow\",\n  \"file\": \"g.grf\",\n  \"method\": \"network\",\n"
+       "  \"status\": \"error\"\n}\n",
+       ""},
+      {"2\n5\n-5\n1 x 1 3\n", {"-j"}, 8, "", ""},
+      {"2\n5\n-5\n1 x 1 3\n", {"-j", "-r"}, 8, "", ""},
+      {nodes_105, {"-j"}, 3, error_object, nodes_hint},
+      {nodes_105, {"-s"}, 3, "c flow g.grf\nc status error\n", nodes_hint},
+      {"2\n1\n-1\n1 2 1 1\n",
+       {"-j", "-s"},
+       0,
+       "c flow g.grf\nc status optimal\ns 1\nf 1 2 1\n",
+       ""},
+      {"2\n1\n-1\n1 2 1 1\n",
+       {"-s", "-j", "-r"},
+       0,
+       "{\n  \"program\": \"flow\",\n  \"file\": \"g.grf\",\n  \"method\": \"network\",\n"
+       "  \"status\": \"optimal\",\n  \"cost\": 1,\n  \"arcs\": [\n"
+       "    {\"from\": 1, \"to\": 2, \"flow\": 1}\n  ]\n}\n",
+       ""},
+  };
+  for (const end_case& e : ends) {
+    std::string trace = e.text.substr(0, 20);
+    for (const std::string& option : e.options) trace += " " + option;
+    SCOPED_TRACE(trace);
+    test_process::run_options options;
+    options.files["g.grf"] = e.text;
+    options.args = {"g.grf"};
+    options.args.insert(options.args.end(), e.options.begin(), e.options.end());
+    options.seconds = 60;
+    const test_process::result with = test_process::run(FLOW_PROGRAM, options);
+    EXPECT_EQ(with.status, e.status);
+    if (!e.out.empty()) {
+      EXPECT_EQ(with.out, e.out);
+      EXPECT_EQ(with.err, e.err);
+      continue;
+    }
+    options.args = {"g.grf"};
+    for (const std::string& option : e.options) {
+      if (option != "-j") options.args.push_back(option);
+    }
+    const test_process::result without = test_process::run(FLOW_PROGRAM, options);
+    EXPECT_EQ(with.out, without.out);
+    EXPECT_EQ(with.err, without.err);
+  }
 }
 
 }  // namespace
