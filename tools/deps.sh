@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when it is missing: the compiler,
-# CMake, Ninja, GoogleTest, nlohmann-json (the tests read flow -j back with it),
-# python3-jsonschema (the check of flow -j against its schema), clang-format (the sources' layout, which a test
-# checks), tmux (the terminal in which the screen tests run),
-# groff, man and mandoc (the manual pages' lint), dpkg-dev (dpkg-shlibdeps,
-# which cpack runs), lintian (the Debian package's), graphviz (the dot
-# program that renders flowdot's pictures), liblemon-dev (the network
-# simplex method of flow -r, header templates used at build time only) and
-# libboost-dev (the checked wide integers of flow -r, headers only too).
+# CMake, Ninja, GoogleTest, nlohmann-json (the tests read flow -j back with
+# it), python3-jsonschema (the check of flow -j against its schema),
+# clang-format (the sources' layout, which a test checks), tmux (the terminal
+# in which the screen tests run), groff, man and mandoc (the manual pages'
+# lint), dpkg-dev (dpkg-shlibdeps, which cpack runs), lintian (the Debian
+# package's), graphviz (the dot program that renders flowdot's pictures),
+# liblemon-dev (the network simplex method of flow -r, header templates used
+# at build time only) and libboost-dev (the checked wide integers of flow -r,
+# headers only too).
 set -eu
 needed=(cmake g++ ninja-build libgtest-dev nlohmann-json3-dev python3-jsonschema clang-format tmux groff-base man-db mandoc dpkg-dev lintian graphviz liblemon-dev libboost-dev)
 missing=()
