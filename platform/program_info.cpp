@@ -47,7 +47,7 @@ constexpr usage usages[] = {
      "terminale stretto le colonne si restringono, o i blocchi si susseguono.\n\n"
      "  -c          il costo di ogni albero e, alla fine, il meno costoso\n"},
     {"flow",
-     "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>] [-r] [-p] [-s]\n"
+     "Sintassi: flow <nomefile> [-d] [-e<eps>] [-t<n>] [-r] [-p] [-s] [-j]\n"
      "Risolve il problema di flusso di costo minimo del grafo descritto in\n"
      "<nomefile> (al massimo 104 nodi) con il metodo del simplesso a due fasi,\n"
      "o, con -r, un grafo di ogni dimensione con il simplesso su rete.\n"
@@ -60,7 +60,8 @@ constexpr usage usages[] = {
      "  -p          dopo il risultato, i potenziali dei nodi e i costi ridotti\n"
      "              degli archi fuori base\n"
      "  -s          la soluzione nel formato DIMACS (righe c, s, f), ogni arco\n"
-     "              del file nel suo ordine, al posto del listato\n"},
+     "              del file nel suo ordine, al posto del listato\n"
+     "  -j          la stessa soluzione in un oggetto JSON, al posto del listato\n"},
     {"flowdot",
      "Sintassi: flowdot <nomefile> [-F formato] [-n numero] [-T formato] [-o file]\n"
      "        [< listato]\n"
