@@ -195,7 +195,7 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
   // -s, -j: the results alone on standard output, and no tableau.
   const bool quiet = results != nullptr;
   const bool dump = chosen.dump && !quiet;
-  // A progress line, or nothing with -s.
+  // A progress line, or nothing with -s or -j.
   const auto say = [quiet](const char* text) {
     if (quiet) return;
     console::put_text(text);
@@ -301,7 +301,7 @@ int solve(int argc, char** argv) {
   results.kind = chosen.solution ? solution::format::dimacs : solution::format::json;
   results.file_name = argv[1];
   results.method = chosen.network ? "network" : "dense";
-  results.potentials = chosen.potentials;
+  results.potentials = chosen.potentials && results.kind == solution::format::json;
   const solution::target* wanted = chosen.solution || chosen.json ? &results : nullptr;
   if (chosen.network) return run_network(*fp, argv[1], chosen.potentials, wanted);
   // Out of memory, the dense run also points to -r.
