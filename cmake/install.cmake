@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix: the five programs in bin/, their
 # manual pages in share/man/man1/, and in share/doc/<package>/ the README, the
 # contributors' guide and the notes of doc/ that it links to (with their
-# pictures), the example graphs, the changelog and the copyright notice.
+# pictures and the JSON Schema of flow -j), the example graphs, the changelog and the copyright notice.
 set(installed_programs velda2 velda3 marbin2 flow flowdot)
 install(TARGETS ${installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -10,7 +10,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING
               ${PROJECT_SOURCE_DIR}/cmake/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg")
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "*.json")
 
 # The changelog in the Debian form, compressed as Debian wants it: one entry,
 # for the version being built, dated SOURCE_DATE_EPOCH when that is set.

@@ -37,7 +37,7 @@ expected_files() {
   done
   echo "share/doc/$package/README.md"
   echo "share/doc/$package/CONTRIBUTING.md"
-  for note in "$source"/doc/*.md "$source"/doc/*.svg; do
+  for note in "$source"/doc/*.md "$source"/doc/*.svg "$source"/doc/*.json; do
     echo "share/doc/$package/doc/$(basename "$note")"
   done
   echo "share/doc/$package/changelog.gz"
