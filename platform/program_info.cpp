@@ -1,6 +1,10 @@
 // --help and --version: the usage texts of the programs and the version.
 #include "platform/program_info.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -91,7 +95,44 @@ constexpr usage usages[] = {
   console::exit_program(0);
 }
 
+// Writes all of text on standard error, as it is.
+void write_error(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(STDERR_FILENO, text.data(), text.size());
+    if (n > 0) {
+      text.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      return;  // nowhere else to say it
+    }
+  }
+}
+
 }  // namespace
+
+void answer_request(const char* program, std::string_view word) {
+  if (word == "--version") print_version(program);
+  print_usage(program);
+}
+
+std::string_view usage_line(std::string_view program) {
+  for (const usage& u : usages) {
+    if (u.program != program) continue;
+    const std::string_view text = u.text;
+    return text.substr(0, text.find('\n'));
+  }
+  return {};
+}
+
+void print_unknown_option(std::string_view program, std::string_view word) {
+  console::flush();
+  std::string lines(program);
+  lines += ": opzione sconosciuta \"";
+  lines += word;
+  lines += "\"\n";
+  lines += usage_line(program);
+  lines += '\n';
+  write_error(lines);
+}
 
 void answer_info_request(int argc, char** argv, const char* program, bool any_position) {
   const int last = any_position ? argc - 1 : (argc > 1 ? 1 : 0);
