@@ -73,7 +73,7 @@ bool scanner::next(item& out) {
       return next(out);
     }
     const bool request = std::strcmp(word, "--help") == 0 || std::strcmp(word, "--version") == 0;
-    if (request && operand_seen_) return operand();
+    if (request && operand_seen_ && !options_.requests_after_operands) return operand();
     out = {request ? item::kind::request : item::kind::unknown, 0, request ? word : nullptr,
            request ? std::string() : std::string(word)};
     return true;

@@ -11,7 +11,8 @@
 //
 // The words --help and --version before the first operand are yielded as
 // requests (program_info.h answers them); after an operand they are operands
-// like any other word, which the programs read as they always have.
+// like any other word, which the programs read as they always have, unless
+// the table asks for requests there too.
 #pragma once
 
 #include <span>
@@ -39,6 +40,8 @@ struct table {
   std::span<const letter> letters;
   // A word of a minus sign and a digit ("-1") is an operand, not an option.
   bool negative_numbers_are_operands = false;
+  // --help and --version are requests after an operand too, not operands.
+  bool requests_after_operands = false;
 };
 
 struct item {
