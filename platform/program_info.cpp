@@ -147,12 +147,10 @@ void print_unknown_option(std::string_view program, std::string_view word) {
   write_error(lines);
 }
 
-void answer_info_request(int argc, char** argv, const char* program, bool any_position) {
-  const int last = any_position ? argc - 1 : (argc > 1 ? 1 : 0);
-  for (int k = 1; k <= last; ++k) {
+void answer_info_request(int argc, char** argv, const char* program) {
+  for (int k = 1; k < argc; ++k) {
     const std::string_view word = argv[k];
-    if (word == "--help") print_usage(program);
-    if (word == "--version") print_version(program);
+    if (word == "--help" || word == "--version") answer_request(program, word);
   }
 }
 

@@ -5,17 +5,17 @@
 
 namespace platform {
 
-// Answers a request for the usage text or the version, and returns when the
-// command line holds none. The word must be the first argument, since every
-// other place belongs to the program's own words; with any_position (a
-// program that reads no arguments) it may stand anywhere, and the first such
-// word wins. --help prints the program's short usage in Italian, --version its
-// name and the project's version; both on standard output, and the program
-// then ends with status 0. Call after console::init, before anything else.
-void answer_info_request(int argc, char** argv, const char* program, bool any_position = false);
+// Answers a request for the usage text or the version in any place of the
+// command line, the first such word winning (velda2, which reads no file:
+// the other programs answer the words their scan yields, answer_request), and
+// returns when the command line holds none. --help prints the program's short
+// usage in Italian, --version its name and the project's version; both on
+// standard output, and the program then ends with status 0. Call after
+// console::init, before anything else.
+void answer_info_request(int argc, char** argv, const char* program);
 
 // Answers the word --help or --version (command_line.h yields it as a
-// request) as answer_info_request does, and ends the program with status 0.
+// request): the usage text or the version, and the end with status 0.
 [[noreturn]] void answer_request(const char* program, std::string_view word);
 
 // The line "Sintassi: ..." of the program's usage text, without its newline.

@@ -35,7 +35,7 @@ load_result check_limits() {
 
 int run(int argc, char** argv) {
   console::init();
-  platform::answer_info_request(argc, argv, "velda2", true);
+  platform::answer_info_request(argc, argv, "velda2");
   // -c in any position; the operands are ignored, as they always were.
   read_command_line(argc, argv, "velda2");
   console::clear_screen();
