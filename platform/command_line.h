@@ -49,7 +49,8 @@ struct item {
     option,         // name, and text its value (nullptr for a flag)
     operand,        // text the word
     request,        // text "--help" or "--version"
-    unknown,        // word the option as typed ("-x", "--reverse")
+    unknown,        // word the option: "-x" for a letter, also within "-rx";
+                    // the whole word for one of two dashes ("--reverse")
     missing_value,  // name a letter whose value the line lacks
   };
   kind what = kind::operand;
