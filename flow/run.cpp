@@ -123,8 +123,9 @@ bool second_character_letter(char letter) {
 // begin with '-' is read by its second character as the options always were:
 // "/d" or "xd" is -d, "xe" takes the number that follows; any other is
 // ignored. Later options override earlier ones. A cap from -t takes the place
-// of FLOW_THREADS's. --help and --version before the file end the process; an
-// unknown option ends the run with the usage status. eps is the readers'
+// of FLOW_THREADS's. --help and --version before the file end the process
+// (after it they are ignored words); an unknown option ends the run with the
+// usage status, its two lines on standard error. eps is the readers'
 // tolerance (shared/tolerance.h); the engine takes a copy.
 options read_options(int argc, char** argv) {
   options chosen;

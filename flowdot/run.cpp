@@ -125,6 +125,9 @@ void set_option(options& o, char letter, const std::string& v) {
 }
 
 // The command line: the options before or after the graph file, one file.
+// --help and --version are answered wherever they stand before "--"; an
+// unknown option is refused on standard error, every other mistake with its
+// message and the usage on standard output; all end with the usage status.
 options read_options(int argc, char** argv) {
   options o;
   command_line::scanner scan(argc, argv, {letters, false, true});
