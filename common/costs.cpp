@@ -30,20 +30,6 @@ constexpr std::string_view cost_word = "Costo: ";
 
 }  // namespace
 
-void take_costs_option(int& argc, char** argv, int first) {
-  if (first >= argc) return;
-  int kept = first;
-  for (int k = first; k < argc; ++k) {
-    if (std::string_view(argv[k]) == "-c") {
-      costs_listed = true;
-    } else {
-      argv[kept++] = argv[k];
-    }
-  }
-  for (int k = kept; k < argc; ++k) argv[k] = nullptr;
-  argc = kept;
-}
-
 void count_distinct_flows(bool (*first_listing)(const std::int16_t (*m)[MAX_NODI])) {
   first_listing_of_flow = first_listing;
 }

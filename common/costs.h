@@ -19,10 +19,6 @@ inline namespace MINFLOW_NODES {
 // The option was given: blocks carry their cost.
 extern bool costs_listed;
 
-// Takes every word "-c" out of argv[first] to argv[argc - 1], closing up the
-// words after it and lowering argc; sets costs_listed when there was one.
-void take_costs_option(int& argc, char** argv, int first);
-
 // Also count the distinct flows listed (velda3, whose passes repeat them):
 // first_listing tells, for each flow as it is listed, whether it is listed
 // for the first time in the run.

@@ -1,5 +1,5 @@
 // Reader of the graph description file, the loading steps, the checks after
-// loading and the programs' loading call.
+// loading, the programs' command line and their loading call.
 #include "common/graph_reader.h"
 
 #include <unistd.h>
@@ -10,9 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "common/costs.h"
 #include "common/errore.h"
 #include "formats/dimacs.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/program_info.h"
 
 namespace integer {
 inline namespace MINFLOW_NODES {
@@ -281,11 +284,35 @@ void warn_beyond_count(const arcs_beyond_count& beyond) {
 
 }  // namespace
 
-void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage) {
-  if (argc < 2) exit_with_usage(usage);
-  auto fp = platform::text_file::open(argv[1]);
+std::vector<const char*> read_command_line(int argc, char** argv, const char* program) {
+  namespace command_line = platform::command_line;
+  static constexpr command_line::letter letters[] = {{'c'}};
+  command_line::scanner scan(argc, argv, {letters, true});
+  command_line::item item;
+  std::vector<const char*> operands;
+  while (scan.next(item)) {
+    switch (item.what) {
+      case command_line::item::kind::option:
+        costs_listed = true;
+        break;
+      case command_line::item::kind::operand:
+        operands.push_back(item.text);
+        break;
+      case command_line::item::kind::request:
+        platform::answer_request(program, item.text);
+      default:
+        platform::print_unknown_option(program, item.word);
+        console::exit_program(exit_usage);
+    }
+  }
+  return operands;
+}
+
+void load_graph_named(const char* name, std::string_view usage) {
+  if (name == nullptr) exit_with_usage(usage);
+  auto fp = platform::text_file::open_argument(name);
   if (!fp) {
-    platform::exit_unopened_file(argv[1], errno, "\nImpossibile aprire il file specificato.\n",
+    platform::exit_unopened_file(name, errno, "\nImpossibile aprire il file specificato.\n",
                                  exit_cannot_open);
   }
   load_result loaded = load_graph(*fp, graph_layout::with_count);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/exit_codes.h"
 #include "common/graph.h"
@@ -91,14 +92,22 @@ load_result set_bound_sums(long max_upper_sum);
 // dell'arco XY (upper)" followed by what, at the line of the arc's record.
 load_result upper_bound_error(int i, int j, const std::string& what);
 
-// --- the loading call of velda3 and marbin2
+// --- the command line of the three programs and the loading call of velda3 and marbin2
 
-// Loads the graph file named by the first command-line word (with a node
-// count) and closes it, or ends the program: code 1 with the program's usage
-// text when no file is named, 2 when the file cannot be opened, 3 or 4 from
-// the loading checks, 6 for a file the model cannot hold. Warns on standard
-// error of arc records beyond the node count.
-void load_graph_named_on_command_line(int argc, char** argv, std::string_view usage);
+// Reads the command line of program (velda2, velda3 or marbin2), whose one
+// option, -c, may stand anywhere and sets costs_listed; a word of a minus sign
+// and a digit is an operand, and so is every word after "--". Gives the
+// operands in order. --help and --version before the first operand end the
+// program (program_info.h); an unknown option ends it with status 1, after
+// the two lines of print_unknown_option on standard error.
+std::vector<const char*> read_command_line(int argc, char** argv, const char* program);
+
+// Loads the graph file name (with a node count; "-": standard input) and
+// closes it, or ends the program: code 1 with the program's usage text when
+// name is nullptr, 2 when the file cannot be opened, 3 or 4 from the loading
+// checks, 6 for a file the model cannot hold. Warns on standard error of arc
+// records beyond the node count.
+void load_graph_named(const char* name, std::string_view usage);
 
 }  // namespace MINFLOW_NODES
 }  // namespace integer

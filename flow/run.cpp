@@ -1,7 +1,9 @@
 // flow's run: minimum-cost flow on a directed graph of up to 104 nodes, solved
 // as a linear program by a dense two-phase simplex method.
 //
-//   flow FILE [-d] [-e<eps>] [-t<threads>] [-r] [-p] [-s] [-j]
+//   flow [-d] [-e<eps>] [-t<threads>] [-r] [-p] [-s] [-j] [--] FILE|-
+//
+// The options go before or after the file, apart or merged (-rp, -rpe0.01).
 //
 // Loads the graph file into its blocks (counting, sizing, filling), runs
 // phase I, the test of phase I and phase II, and lists the flows of the arcs
@@ -39,6 +41,7 @@
 #include "flow/shared/tolerance.h"
 #include "flow/solution.h"
 #include "formats/listing_text.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
 #include "platform/text_file.h"
@@ -59,54 +62,104 @@ int thread_count(const char* text) {
 }
 
 struct options {
-  bool dump = false;        // -d
-  bool network = false;     // -r
-  bool potentials = false;  // -p
-  bool solution = false;    // -s
-  bool json = false;        // -j; with solution too, an -s came after the last -j
-  int threads = 0;          // -t or FLOW_THREADS; 0: no cap
+  const char* file = nullptr;  // the graph file as typed; "-": standard input
+  bool dump = false;           // -d
+  bool network = false;        // -r
+  bool potentials = false;     // -p
+  bool solution = false;       // -s
+  bool json = false;           // -j; with solution too, an -s came after the last -j
+  int threads = 0;             // -t or FLOW_THREADS; 0: no cap
 };
 
-// Whether the whole of text is one number, as strtod reads it.
-bool is_number(const char* text) {
-  char* end = nullptr;
-  std::strtod(text, &end);
-  return end != text && *end == '\0';
+namespace command_line = platform::command_line;
+
+// flow's letters: -e takes the number attached or, with nothing attached,
+// the next word when it is a number; -t only what is attached. A word of a
+// minus sign and a digit is a word of its own, read as any other.
+constexpr command_line::letter letters[] = {
+    {'d'}, {'e', command_line::value::attached_or_number}, {'r'}, {'p'}, {'s'},
+    {'j'}, {'t', command_line::value::attached},
+};
+
+// Sets the option of letter, whose value (for e and t) is text.
+void set_option(options& chosen, char letter, const char* text) {
+  switch (letter) {
+    case 'd':
+      chosen.dump = true;
+      break;
+    case 'r':
+      chosen.network = true;
+      break;
+    case 'p':
+      chosen.potentials = true;
+      break;
+    case 's':
+      chosen.solution = true;
+      break;
+    case 'j':
+      chosen.json = true;
+      chosen.solution = false;  // -j takes the place of an earlier -s
+      break;
+    case 'e':
+      eps = std::atof(text);
+      break;
+    case 't':
+      if (const int cap = thread_count(text); cap > 0) chosen.threads = cap;
+      break;
+    default:
+      break;
+  }
 }
 
-// The options, from the second argument on, by their second character only:
-// 'd' turns the dumps on, 'e' sets eps to the number that follows (0 when
-// none does; with nothing attached, the next word when it is a number, which
-// is then no option of its own), 't' caps the threads at the number that
-// follows (none when it is no number of at least 1), 'r' asks for the
-// network method, 'p' for the potentials, 's' for the results in the DIMACS
-// solution format, 'j' for them in JSON; later ones override earlier ones,
-// anything else is ignored. A cap from -t takes the place of FLOW_THREADS's.
-// eps is the readers' tolerance (shared/tolerance.h); the engine takes a copy.
+// Whether letter is one that a word after the file, read by its second
+// character, has always been able to give.
+bool second_character_letter(char letter) {
+  return letter == 'd' || letter == 'e' || letter == 'r' || letter == 'p' || letter == 's' ||
+         letter == 't';
+}
+
+// The command line: the options, in any order and place (-d the dumps, -e
+// eps, the number that follows or 0, -t the cap on the threads, -r the
+// network method, -p the potentials, -s the DIMACS solution format, -j the
+// JSON form), the first operand the graph file. A later word that does not
+// begin with '-' is read by its second character as the options always were:
+// "/d" or "xd" is -d, "xe" takes the number that follows; any other is
+// ignored. Later options override earlier ones. A cap from -t takes the place
+// of FLOW_THREADS's. --help and --version before the file end the process
+// (after it they are ignored words); an unknown option ends the run with the
+// usage status, its two lines on standard error. eps is the readers'
+// tolerance (shared/tolerance.h); the engine takes a copy.
 options read_options(int argc, char** argv) {
   options chosen;
   const char* from_environment = std::getenv("FLOW_THREADS");
-  int& threads = chosen.threads;
-  threads = from_environment != nullptr ? thread_count(from_environment) : 0;
-  for (int k = 2; k < argc; ++k) {
-    const char* arg = argv[k];
-    if (arg[0] == '\0' || arg[1] == '\0') continue;
-    if (arg[1] == 'd') {
-      chosen.dump = true;
-    } else if (arg[1] == 'r') {
-      chosen.network = true;
-    } else if (arg[1] == 'p') {
-      chosen.potentials = true;
-    } else if (arg[1] == 's') {
-      chosen.solution = true;
-    } else if (arg[1] == 'j') {
-      chosen.json = true;
-      chosen.solution = false;  // -j takes the place of an earlier -s
-    } else if (arg[1] == 'e') {
-      const bool detached = arg[2] == '\0' && k + 1 < argc && is_number(argv[k + 1]);
-      eps = std::atof(detached ? argv[++k] : arg + 2);
-    } else if (arg[1] == 't') {
-      if (const int cap = thread_count(arg + 2); cap > 0) threads = cap;
+  chosen.threads = from_environment != nullptr ? thread_count(from_environment) : 0;
+  command_line::scanner scan(argc, argv, {letters, true});
+  command_line::item item;
+  bool eps_waits = false;  // after a word "xe", the number that may follow
+  while (scan.next(item)) {
+    const bool number_waited = std::exchange(eps_waits, false);
+    switch (item.what) {
+      case command_line::item::kind::option:
+        set_option(chosen, item.name, item.text);
+        break;
+      case command_line::item::kind::request:
+        platform::answer_request("flow", item.text);
+      case command_line::item::kind::unknown:
+      case command_line::item::kind::missing_value:
+        platform::print_unknown_option("flow", item.word);
+        throw run_end{exit_usage};
+      case command_line::item::kind::operand: {
+        const char* word = item.text;
+        if (chosen.file == nullptr) {
+          chosen.file = word;
+        } else if (number_waited && command_line::is_number(word)) {
+          eps = std::atof(word);
+        } else if (word[0] != '\0' && second_character_letter(word[1])) {
+          set_option(chosen, word[1], word + 2);
+          eps_waits = word[1] == 'e' && word[2] == '\0';
+        }
+        break;
+      }
     }
   }
   return chosen;
@@ -289,25 +342,23 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
 // The run from the command line on: gives 0 after the listing, or ends the
 // run early (errore.h).
 int solve(int argc, char** argv) {
-  platform::answer_info_request(argc, argv, "flow");
-  if (argc < 2) errore(exit_usage);
-  auto fp = platform::text_file::open(argv[1]);
-  if (!fp) exit_unopened_graph(argv[1], errno);
-  // Looking at the options before the file is read changes nothing that can
-  // be seen: they only need to be known before the supplies are summed.
   const options chosen = read_options(argc, argv);
+  if (chosen.file == nullptr) errore(exit_usage);
+  auto fp = platform::text_file::open_argument(chosen.file);
+  if (!fp) exit_unopened_graph(chosen.file, errno);
   // -s or -j: the results in place of the listing, as the later of them asks.
   solution::target results;
   results.kind = chosen.solution ? solution::format::dimacs : solution::format::json;
-  results.file_name = argv[1];
+  results.file_name = chosen.file;
   results.method = chosen.network ? "network" : "dense";
   results.potentials = chosen.potentials && results.kind == solution::format::json;
   const solution::target* wanted = chosen.solution || chosen.json ? &results : nullptr;
-  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials, wanted);
+  if (chosen.network) return run_network(*fp, chosen.file, chosen.potentials, wanted);
   // Out of memory, the dense run also points to -r.
   console::set_out_of_memory(end_dense_process_no_memory);
-  return ending_on_no_memory(print_dense_no_memory,
-                             [&] { return solve_dense(std::move(fp), argv[1], chosen, wanted); });
+  return ending_on_no_memory(print_dense_no_memory, [&] {
+    return solve_dense(std::move(fp), chosen.file, chosen, wanted);
+  });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -21,6 +22,7 @@
 #include "flowdot/render.h"
 #include "formats/dimacs.h"
 #include "formats/listing.h"
+#include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/program_info.h"
 #include "platform/text_file.h"
@@ -36,7 +38,8 @@ constexpr std::string_view usage =
     " [-o file] [< listato]\n";
 
 struct options {
-  const char* file = nullptr;
+  const char* file = nullptr;  // as typed; "-": the graph on standard input
+  const char* path = nullptr;  // where the graph is read: file, or a copy of standard input
   std::optional<graph_format> format;
   long block = 0;              // 0: the last one
   std::string output = "dot";  // dot, svg or png
@@ -52,18 +55,43 @@ bool binary_output(const std::string& output) { return output != "dot" && output
   console::exit_program(exit_usage);
 }
 
-options read_options(int argc, char** argv) {
-  options o;
-  for (int k = 1; k < argc; ++k) {
-    std::string_view word = argv[k];
-    // An option's value follows it, or stands right after its letter (-Tsvg).
-    auto value = [&](std::string_view name) -> std::string {
-      if (word.size() > 2) return std::string(word.substr(2));
-      if (k + 1 >= argc) usage_error("manca il valore dell'opzione " + std::string(name));
-      return argv[++k];
-    };
-    if (word.starts_with("-F")) {
-      const std::string v = value("-F");
+namespace command_line = platform::command_line;
+
+// Each option takes a value: what follows its letter (-Tsvg) or the next word.
+constexpr command_line::letter letters[] = {
+    {'F', command_line::value::attached_or_next},
+    {'n', command_line::value::attached_or_next},
+    {'T', command_line::value::attached_or_next},
+    {'o', command_line::value::attached_or_next},
+};
+
+// The graph on standard input ("-" as the file) copied into a file of memory
+// that the readers can open as often as they need; the name under /proc that
+// opens it, or /dev/stdin when no such file can be made.
+const char* copy_of_standard_input() {
+  static std::string path = "/dev/stdin";
+  const int fd = memfd_create("flowdot-graph", MFD_CLOEXEC);
+  if (fd < 0) return path.c_str();
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = write(fd, block + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      done += w;
+    }
+  }
+  path = "/proc/self/fd/" + std::to_string(fd);
+  return path.c_str();
+}
+
+// Sets the option of letter to its value v, or ends with the usage status.
+void set_option(options& o, char letter, const std::string& v) {
+  switch (letter) {
+    case 'F':
       if (v == "lettere") {
         o.format = graph_format::letters;
       } else if (v == "velda2") {
@@ -73,31 +101,59 @@ options read_options(int argc, char** argv) {
       } else {
         usage_error("formato del grafo \"" + v + "\" sconosciuto (lettere, velda2 o flow)");
       }
-    } else if (word.starts_with("-n")) {
-      const std::string v = value("-n");
+      break;
+    case 'n': {
       char* end = nullptr;
       const long n = std::strtol(v.c_str(), &end, 10);
       if (v.empty() || *end != '\0' || n < 1) {
         usage_error("il numero della soluzione \"" + v + "\" non \x8a un intero da 1 in su");
       }
       o.block = n;
-    } else if (word.starts_with("-T")) {
-      o.output = value("-T");
+      break;
+    }
+    case 'T':
+      o.output = v;
       if (o.output != "dot" && o.output != "svg" && o.output != "png") {
         usage_error("formato d'uscita \"" + o.output + "\" sconosciuto (dot, svg o png)");
       }
-    } else if (word.starts_with("-o")) {
-      o.out_file = value("-o");
+      break;
+    default:
+      o.out_file = v;
       if (o.out_file.empty()) usage_error("manca il nome del file dell'opzione -o");
-    } else if (word.size() > 1 && word[0] == '-') {
-      usage_error("opzione \"" + std::string(word) + "\" sconosciuta");
-    } else if (o.file == nullptr) {
-      o.file = argv[k];
-    } else {
-      usage_error("un solo file del grafo, non anche \"" + std::string(word) + "\"");
+      break;
+  }
+}
+
+// The command line: the options before or after the graph file, one file.
+// --help and --version are answered wherever they stand before "--"; an
+// unknown option is refused on standard error, every other mistake with its
+// message and the usage on standard output; all end with the usage status.
+options read_options(int argc, char** argv) {
+  options o;
+  command_line::scanner scan(argc, argv, {letters, false, true});
+  command_line::item item;
+  while (scan.next(item)) {
+    switch (item.what) {
+      case command_line::item::kind::option:
+        set_option(o, item.name, item.text);
+        break;
+      case command_line::item::kind::missing_value:
+        usage_error(std::string("manca il valore dell'opzione -") + item.name);
+      case command_line::item::kind::request:
+        platform::answer_request("flowdot", item.text);
+      case command_line::item::kind::unknown:
+        platform::print_unknown_option("flowdot", item.word);
+        console::exit_program(exit_usage);
+      case command_line::item::kind::operand:
+        if (o.file != nullptr) {
+          usage_error("un solo file del grafo, non anche \"" + std::string(item.text) + "\"");
+        }
+        o.file = item.text;
+        break;
     }
   }
   if (o.file == nullptr) usage_error("manca il file del grafo");
+  o.path = std::strcmp(o.file, "-") == 0 ? copy_of_standard_input() : o.file;
   if (o.out_file.empty() && binary_output(o.output) && console::on_terminal()) {
     usage_error("il formato " + o.output +
                 " \x8a binario e non si scrive su un terminale: dare -o file, o redirigere"
@@ -252,22 +308,23 @@ int run(int argc, char** argv) {
   // A file size limit (ulimit -f) makes a write fail with EFBIG, which ends
   // with status 9 as any failed write does, instead of killing the process.
   std::signal(SIGXFSZ, SIG_IGN);
-  platform::answer_info_request(argc, argv, "flowdot");
   const options o = read_options(argc, argv);
 
-  const std::optional<formats::listing> listed = read_standard_input(o.block);
+  // A graph on standard input leaves no listing there.
+  const std::optional<formats::listing> listed =
+      std::strcmp(o.file, "-") != 0 ? read_standard_input(o.block) : std::nullopt;
   if (o.block != 0 && !listed) usage_error("l'opzione -n chiede un listato sullo standard input");
   if (o.block != 0 && listed->program == formats::solver::flow) {
     usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");
   }
   const graph_format format = o.format ? *o.format
                               : listed ? format_of(listed->program)
-                                       : guess_format(o.file);
+                                       : guess_format(o.path);
   try {
     // The format first: a file read by the wrong reader would only give that
     // reader's error.
     if (listed) check_format(format, *listed);
-    const graph g = load(o.file, format, listed.has_value());
+    const graph g = load(o.path, format, listed.has_value());
     const drawing d = listed ? with_listing(g, *listed) : without_listing(g);
     render_picture(write_dot(g, d, o.file), o);
   } catch (const match_error& error) {

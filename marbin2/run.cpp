@@ -3,13 +3,13 @@
 #include "marbin2/run.h"
 
 #include <string_view>
+#include <vector>
 
 #include "common/costs.h"
 #include "common/errore.h"
 #include "common/graph_reader.h"
 #include "common/screen.h"
 #include "platform/console.h"
-#include "platform/program_info.h"
 
 #ifdef MARBIN2_COUNT_SETS
 #include <cstdio>
@@ -33,9 +33,9 @@ constexpr std::string_view usage =
 
 int run_walk(int argc, char** argv, void (*prepare)(), void (*search)(std::int16_t n)) {
   console::init();
-  platform::answer_info_request(argc, argv, "marbin2");
-  take_costs_option(argc, argv, 2);
-  load_graph_named_on_command_line(argc, argv, usage);
+  // The file; a second operand and later ones are ignored.
+  const std::vector<const char*> operands = read_command_line(argc, argv, "marbin2");
+  load_graph_named(operands.empty() ? nullptr : operands[0], usage);
   prepare();
   console::clear_screen();
   print_heading("Inizio ricerca. ESC per fermare.\n");

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -35,6 +36,16 @@ std::unique_ptr<text_file> text_file::open(const char* path) {
   do {
     fd = ::open(path, O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
+  return from_descriptor(fd);
+}
+
+std::unique_ptr<text_file> text_file::open_argument(const char* name) {
+  if (std::strcmp(name, "-") != 0) return open(name);
+  // A copy of the descriptor, which the file closes as its own.
+  return from_descriptor(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+}
+
+std::unique_ptr<text_file> text_file::from_descriptor(int fd) {
   if (fd < 0) return nullptr;
   auto file = std::unique_ptr<text_file>(new text_file(std::string()));
   file->fd_ = fd;

@@ -40,6 +40,9 @@ class text_file {
 
   // Opens a named file for reading; nullptr when it cannot be opened.
   static std::unique_ptr<text_file> open(const char* path);
+  // Opens the file a command line names: "-" is standard input (read from
+  // where it stands, and left open), any other name as open takes it.
+  static std::unique_ptr<text_file> open_argument(const char* name);
   // A stream over text held in memory (tests, fuzzing).
   explicit text_file(std::string text);
   ~text_file();
@@ -146,6 +149,10 @@ class text_file {
 
  private:
   static constexpr int none = -2;
+
+  // A file over the open descriptor fd, which it closes; nullptr when fd is
+  // below 0.
+  static std::unique_ptr<text_file> from_descriptor(int fd);
 
   // Reads the next block of a file; false at its end, after a 0x1A, on an
   // error and for a stream over memory.

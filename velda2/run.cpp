@@ -35,9 +35,9 @@ load_result check_limits() {
 
 int run(int argc, char** argv) {
   console::init();
-  platform::answer_info_request(argc, argv, "velda2", true);
-  // -c in any position; the other words are ignored, as they always were.
-  take_costs_option(argc, argv, 1);
+  platform::answer_info_request(argc, argv, "velda2");
+  // -c in any position; the operands are ignored, as they always were.
+  read_command_line(argc, argv, "velda2");
   console::clear_screen();
   auto fp = platform::text_file::open("GRAFO.DAT");
   if (!fp) {

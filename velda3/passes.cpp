@@ -61,10 +61,10 @@ std::int16_t widest_range() {
   return static_cast<std::int16_t>(widest);
 }
 
-std::int16_t first_pass(int argc, char** argv) {
+std::int16_t first_pass(const char* word) {
   // A widest range of 1 makes the last pass the one shown as 0.
-  if (argc < 3) return d_k_max == 1 ? 1 : 2;
-  long value = std::strtol(argv[2], nullptr, 10);
+  if (word == nullptr) return d_k_max == 1 ? 1 : 2;
+  long value = std::strtol(word, nullptr, 10);
   return static_cast<std::int16_t>(static_cast<std::int16_t>(value) + 1);
 }
 

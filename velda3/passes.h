@@ -27,12 +27,12 @@ std::int16_t positive_supply();
 // diagonal included; 0 when none is above 0. The limits keep it in 16 bits.
 std::int16_t widest_range();
 
-// Number of the first pass: without a second word 2, or 1 when d_k_max, the
+// Number of the first pass: without a second operand (word nullptr) 2, or 1 when d_k_max, the
 // last pass, is 1 (widest range 1: the last pass is the one shown as 0, and
 // runs); otherwise the word read
 // as a decimal integer (strtol: text without leading digits gives 0), its low
 // 16 bits, plus 1, wrapping in 16 bits. The step divides by it, so the driver
 // refuses a start at 0 or below.
-std::int16_t first_pass(int argc, char** argv);
+std::int16_t first_pass(const char* word);
 
 }  // namespace velda3

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "common/costs.h"
 #include "common/errore.h"
 #include "common/graph_reader.h"
 #include "common/screen.h"
 #include "platform/console.h"
-#include "platform/program_info.h"
 #include "velda3/distinct.h"
 #include "velda3/passes.h"
 #include "velda3/search.h"
@@ -31,15 +31,15 @@ constexpr std::string_view usage =
 
 int run(int argc, char** argv) {
   console::init();
-  platform::answer_info_request(argc, argv, "velda3");
-  take_costs_option(argc, argv, 2);
+  // The file, the first pass; a third operand and later ones are ignored.
+  const std::vector<const char*> operands = read_command_line(argc, argv, "velda3");
   count_distinct_flows(first_listing_in_run);
-  load_graph_named_on_command_line(argc, argv, usage);
+  load_graph_named(operands.empty() ? nullptr : operands[0], usage);
   load_result checked = check_limits();
   if (checked.code != 0) exit_bad_graph(checked.error);
   f_tot_max = positive_supply();
   d_k_max = widest_range();
-  std::int16_t start = first_pass(argc, argv);
+  std::int16_t start = first_pass(operands.size() > 1 ? operands[1] : nullptr);
   if (start <= 0) exit_with_usage(usage);
 
   console::clear_screen();

@@ -188,7 +188,13 @@ fi
 PATH=$work/path "$flowdot" "${args[@]}" "${words[@]}" < "$work/listing" > "$work/out" 2> "$work/err"
 got=$?
 [ "$got" -eq "$status" ] || fail "status $got, expected $status: $(cat "$work/out")"
-grep -qF -- "$message" "$work/out" || fail "message without '$message': $(cat "$work/out")"
+# A message of "-": nothing on standard output (the message is on standard
+# error, which a file of tests/flowdot/stderr then holds).
+if [ "$message" = "-" ]; then
+  [ ! -s "$work/out" ] || fail "standard output not empty: $(cat "$work/out")"
+else
+  grep -qF -- "$message" "$work/out" || fail "message without '$message': $(cat "$work/out")"
+fi
 ! grep -q "digraph" "$work/out" || fail "a picture was written along with the error"
 # A row with a file of its name in tests/flowdot/stderr: standard error is
 # exactly that file's text, every hint and nothing else.

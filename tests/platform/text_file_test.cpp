@@ -188,6 +188,44 @@ TEST(TextFile, OpenFailsForMissingFilesAndReadFailsForDirectories) {
   rmdir(dir.c_str());
 }
 
+// "-" reads standard input from where it stands and leaves it open; any
+// other name is a file's.
+TEST(TextFile, OpenArgumentTakesDashForStandardInput) {
+  const std::string path = temp_path("argument.txt");
+  {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("skipped graph\n", f);
+    std::fclose(f);
+  }
+  const int saved = dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  std::FILE* in = std::fopen(path.c_str(), "r");
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(dup2(fileno(in), STDIN_FILENO), STDIN_FILENO);
+  std::fclose(in);
+  char first[8];
+  ASSERT_EQ(read(STDIN_FILENO, first, 8), 8);  // "skipped "
+  std::string text;
+  {
+    auto fp = text_file::open_argument("-");
+    ASSERT_NE(fp, nullptr);
+    text = read_all(*fp);
+  }
+  // Standard input is still open once the file is gone.
+  char after;
+  const ssize_t still_open = read(STDIN_FILENO, &after, 1);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  EXPECT_EQ(text, "graph\n");
+  EXPECT_EQ(still_open, 0);  // at its end, not closed (-1)
+
+  auto named = text_file::open_argument(path.c_str());
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(read_all(*named), "skipped graph\n");
+  std::remove(path.c_str());
+}
+
 TEST(TextFile, ScanIntFollowsPercentD) {
   struct Case {
     const char* text;

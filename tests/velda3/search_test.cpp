@@ -256,7 +256,6 @@ TEST(Passes, FirstPassFromTheSecondWord) {
       {{"g.txt", "4"}, 5, 1},  // a word above the last pass runs none
       {{"g.txt", "0"}, 1, 0},
       {{"g.txt", "0"}, 1},
-      {{"g.txt", "4", "1"}, 5},                // a third word changes nothing
       {{"g.txt", "#3"}, 1},                    // no leading digits: 0
       {{"g.txt", "  7x"}, 8},                  // blanks skipped, digits up to the first other
       {{"g.txt", "-1"}, 0},                    // refused by the driver
@@ -265,13 +264,10 @@ TEST(Passes, FirstPassFromTheSecondWord) {
       {{"g.txt", "99999999999999999999"}, 0},  // strtol's LONG_MAX, low bits 0xFFFF
   };
   for (const row& r : table) {
-    std::vector<std::string> words = r.words;
-    std::vector<char*> argv = {const_cast<char*>("velda3")};
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
     d_k_max = static_cast<std::int16_t>(r.last);
-    EXPECT_EQ(first_pass(static_cast<int>(argv.size()) - 1, argv.data()), r.first)
-        << (words.size() > 1 ? words[1] : "no second word") << ", last pass " << r.last;
+    const char* word = r.words.size() > 1 ? r.words[1].c_str() : nullptr;
+    EXPECT_EQ(first_pass(word), r.first)
+        << (word != nullptr ? word : "no second word") << ", last pass " << r.last;
   }
 }
 
