@@ -35,6 +35,9 @@ struct run_options {
   bool as_nobody = false;              // run as user nobody when the tests run as root, so
                                        // that permissions hold
   long cpu_seconds = 0;                // RLIMIT_CPU, soft and hard, when above 0
+  std::string locale = "C";            // LC_ALL of the run, whatever the caller's; the
+                                       // programs write code page 437 under "C", UTF-8
+                                       // under "C.UTF-8"
 };
 
 struct result {
