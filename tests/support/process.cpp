@@ -30,15 +30,22 @@ std::size_t prefilled(const run_options& options) {
   return std::min<std::size_t>(options.stdin_bytes.size(), PIPE_BUF);
 }
 
-// The caller's environment with LC_ALL set to locale, which overrides the
-// other locale variables: the words of "NAME=value" live in the strings.
-std::vector<std::string> environment_with(const std::string& locale) {
+// The caller's environment with the run's locale: LC_ALL set to the
+// options' locale, which overrides the other locale variables, or, with
+// locale words or no locale, the caller's LANG and LC_* all replaced by the
+// words. The words of "NAME=value" live in the strings.
+std::vector<std::string> environment_with(const run_options& options) {
+  const bool replace_all = options.locale.empty() || !options.locale_words.empty();
   std::vector<std::string> words;
   for (char** p = environ; *p != nullptr; ++p) {
-    if (std::string_view(*p).starts_with("LC_ALL=")) continue;
-    words.emplace_back(*p);
+    const std::string_view word = *p;
+    if (word.starts_with("LC_ALL=")) continue;
+    if (replace_all && (word.starts_with("LC_") || word.starts_with("LANG="))) continue;
+    words.emplace_back(word);
   }
-  words.push_back("LC_ALL=" + locale);
+  if (replace_all)
+    words.insert(words.end(), options.locale_words.begin(), options.locale_words.end());
+  if (!options.locale.empty()) words.push_back("LC_ALL=" + options.locale);
   return words;
 }
 
@@ -90,7 +97,7 @@ launched launch(const std::string& program, const run_options& options) {
   }
 
   // Made before the fork: the child only calls what is safe there.
-  std::vector<std::string> environment = environment_with(options.locale);
+  std::vector<std::string> environment = environment_with(options);
   std::vector<char*> envp;
   for (std::string& word : environment) envp.push_back(word.data());
   envp.push_back(nullptr);
