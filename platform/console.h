@@ -22,7 +22,8 @@
 // LC_ALL, LC_CTYPE or LANG from the environment, then nl_langinfo(CODESET))
 // they are converted to UTF-8, in every mode; otherwise, LC_ALL=C say, they
 // pass byte for byte. What the programs insert as it is (file names, command
-// words, numbers, put_raw's bytes) is never converted.
+// words, numbers, put_raw's bytes) is not converted; print_mixed's messages
+// are the one exception.
 //
 // Every signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP,
 // SIGALRM, SIGPIPE, SIGXCPU, SIGUSR1, ...), from init on, puts the terminal
@@ -77,18 +78,15 @@ enum class mode {
   stream,    // file or pipe: no screen control
 };
 
-// Decides the mode from standard output, the conversion to UTF-8 from the
-// locale (LC_CTYPE, as setlocale takes it from the environment), makes sure the three
-// standard descriptors are open, and registers the flush and the terminal
-// restore for every way out, and what an exception that would leave main does
-// (see set_out_of_memory). Call first thing in main.
+// Decides the mode from standard output and the conversion to UTF-8 from the
+// locale (LC_CTYPE, as setlocale takes it from the environment), makes sure
+// the three standard descriptors are open, and registers the flush and the
+// terminal restore for every way out, and what an exception that would leave
+// main does (see set_out_of_memory). Call first thing in main.
 void init();
 
 // Forces a mode and the UTF-8 conversion (tests only). Call after init.
 void force_mode(mode m, bool utf8);
-
-// True when the literal texts go out in UTF-8.
-bool utf8_text();
 
 namespace detail {
 extern bool terminal_out;  // the mode is mode::terminal

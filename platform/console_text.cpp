@@ -286,12 +286,12 @@ void print_stream(const char* fmt, va_list args) {
 // A terminal, or a file or pipe whose text goes out in UTF-8, with fmt the
 // format as the program wrote it and ready the same as vsnprintf takes it.
 // Tabs and columns count every byte that vsnprintf gave, but only the
-// format's own text is converted, not what its conversions insert. The text formatted as it is and
-// the text formatted from the converted format differ only where a literal byte was converted,
-// since no byte of the upper half begins its own UTF-8 form: the first byte
-// that differs is such a byte, and its form is skipped in the converted text.
-// Short texts need no memory of their own (the message for memory run out
-// is printed too).
+// format's own text is converted, not what its conversions insert. The text
+// formatted as it is and the text formatted from the converted format differ
+// only where a literal byte was converted, since no byte of the upper half
+// begins its own UTF-8 form: the first byte that differs is such a byte, and
+// its form is skipped in the converted text. Short texts need no memory of
+// their own (the message for memory run out is printed too).
 void print_converted(const char* fmt, const char* ready, va_list args) {
   char room[512];
   std::string spill;
@@ -433,8 +433,6 @@ void print_mixed(const char* fmt, ...) {
   va_end(args);
   mark_whole();
 }
-
-bool utf8_text() { return to_utf8; }
 
 char* detail::reserve_slow(std::size_t size) {
   if (size > reserve_limit) [[unlikely]]
