@@ -54,7 +54,8 @@ void warn_endpoints_beyond_n(const graph_counts& counts) {
 }
 
 void exit_bad_graph(const platform::file_error& error) {
-  console::print("\nErrore nel file del grafo, riga %lld: %s.\n", error.line, error.reason.c_str());
+  console::print_mixed("\nErrore nel file del grafo, riga %lld: %s.\n", error.line,
+                       error.reason.c_str());
   throw run_end{exit_bad_file};
 }
 

@@ -50,7 +50,7 @@ struct options {
 bool binary_output(const std::string& output) { return output != "dot" && output != "svg"; }
 
 [[noreturn]] void usage_error(const std::string& reason) {
-  console::print("\n%s.\n", reason.c_str());
+  console::print_mixed("\n%s.\n", reason.c_str());
   console::put_text(usage);
   console::exit_program(exit_usage);
 }
@@ -174,7 +174,7 @@ std::optional<formats::listing> read_standard_input(long wanted) {
   try {
     return formats::read_listing(*fp, wanted);
   } catch (const formats::listing_error& error) {
-    console::print("\nErrore nel listato, riga %d: %s.\n", error.line, error.reason.c_str());
+    console::print_mixed("\nErrore nel listato, riga %d: %s.\n", error.line, error.reason.c_str());
     console::exit_program(exit_bad_listing);
   }
 }
@@ -286,7 +286,7 @@ void write_file(const std::string& path, std::string_view bytes) {
   if (o.output != "dot") {
     render_result rendered = render(text, o.output);
     if (rendered.code != 0) {
-      console::print("\nImpossibile disegnare il grafo: %s.\n", rendered.reason.c_str());
+      console::print_mixed("\nImpossibile disegnare il grafo: %s.\n", rendered.reason.c_str());
       console::exit_program(rendered.code);
     }
     rendered_picture = std::move(rendered.picture);
@@ -330,13 +330,13 @@ int run(int argc, char** argv) {
   } catch (const match_error& error) {
     if (error.code == exit_foreign_listing) {
       if (error.line > 0) {
-        console::print("\nIl listato non \x8a di questo grafo, riga %d: %s.\n", error.line,
-                       error.reason.c_str());
+        console::print_mixed("\nIl listato non \x8a di questo grafo, riga %d: %s.\n", error.line,
+                             error.reason.c_str());
       } else {
-        console::print("\nIl listato non \x8a di questo grafo: %s.\n", error.reason.c_str());
+        console::print_mixed("\nIl listato non \x8a di questo grafo: %s.\n", error.reason.c_str());
       }
     } else {
-      console::print("\nNessuna soluzione da disegnare: %s.\n", error.reason.c_str());
+      console::print_mixed("\nNessuna soluzione da disegnare: %s.\n", error.reason.c_str());
     }
     console::exit_program(error.code);
   }

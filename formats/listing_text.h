@@ -3,7 +3,8 @@
 // solvers' listings (formats/listing.h) takes them apart.
 //
 // Each line is given without its line feeds, in code page 437 as flow writes
-// it, with the conversions of the values it prints; a writer puts the line
+// it under the C locale (the console converts its letters to UTF-8 under a
+// UTF-8 locale), with the conversions of the values it prints; a writer puts the line
 // feeds around it with join, so that the line and its empty lines still go
 // out in one print. The reader matches the literal parts between the
 // conversions (literal_part), so that a line and the reader's view of it
@@ -65,7 +66,7 @@ inline constexpr char off_basis[] = "Archi fuori base:";
 inline constexpr char nonzero_reduced_cost[] = "Archi con costo ridotto non nullo:";
 // An arc of the second group "Arco (i,j)\tcosto ridotto r, B": its
 // endpoints, its reduced cost r and the bound B it sits at, one of the three
-// below (inserted as they are).
+// below (inserted, and converted with the line's own text).
 inline constexpr char reduced_cost[] = "Arco (%d,%d)\tcosto ridotto %s, %s";
 inline constexpr char at_zero[] = "a zero";
 inline constexpr char at_lower_bound[] = "al limite inferiore";  // a DIMACS bound not zero

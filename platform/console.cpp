@@ -75,12 +75,13 @@ void init() {
 
   out_mode = isatty(STDOUT_FILENO) ? mode::terminal : mode::stream;
   detail::terminal_out = out_mode == mode::terminal;
-  if (out_mode == mode::terminal) {
-    watch_window();
-    std::setlocale(LC_CTYPE, "");
-    const char* codeset = nl_langinfo(CODESET);
-    to_utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-  }
+  if (out_mode == mode::terminal) watch_window();
+  // The literal texts go out in UTF-8 when the locale's character set is
+  // UTF-8 (LC_ALL, LC_CTYPE, LANG), to a terminal, a file or a pipe alike;
+  // code page 437 otherwise.
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  to_utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   // A vanished reader ends the program quietly (status 141), whatever the
   // caller had set for SIGPIPE.
   std::signal(SIGPIPE, SIG_DFL);

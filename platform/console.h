@@ -7,16 +7,23 @@
 //     ESC [ 2 J       erase the whole screen
 //     ESC [ H         cursor to row 1, column 1 (sent after the erase)
 //     ESC [ r ; c H   cursor to row r, column c (both from 1)
-//   The programs' literal texts are written in code page 437 (a-grave is 0x85,
-//   e-grave 0x8A); on a terminal whose locale uses UTF-8 they are converted to
-//   UTF-8, otherwise they pass as they are. Buffered output is brought to the
+//   The programs' literal texts are converted as for a file or a pipe (below),
+//   one column for each converted letter. Buffered output is brought to the
 //   screen at least every 50 ms while a search runs (see tick), before a key
 //   is read, before the cursor leaves for an error message and at exit.
 //
 // * A file or a pipe. Clearing and cursor placement print nothing; every other
-//   text is written byte for byte, in program order, in code page 437, and
-//   what was printed is written out within 50 ms while a search ticks (see
-//   tick), when a buffer fills, and at exit.
+//   text is written in program order, and what was printed is written out
+//   within 50 ms while a search ticks (see tick), when a buffer fills, and at
+//   exit.
+//
+// The programs' literal texts are written in code page 437 (a-grave is 0x85,
+// e-grave 0x8A). When the locale's character set is UTF-8 (setlocale with
+// LC_ALL, LC_CTYPE or LANG from the environment, then nl_langinfo(CODESET))
+// they are converted to UTF-8, in every mode; otherwise, LC_ALL=C say, they
+// pass byte for byte. What the programs insert as it is (file names, command
+// words, numbers, put_raw's bytes) is not converted; print_mixed's messages
+// are the one exception.
 //
 // Every signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP,
 // SIGALRM, SIGPIPE, SIGXCPU, SIGUSR1, ...), from init on, puts the terminal
@@ -67,14 +74,15 @@ enum key_code : int {
 };
 
 enum class mode {
-  terminal,  // ANSI sequences, UTF-8 conversion when the locale asks for it
-  stream,    // file or pipe: plain bytes, no screen control
+  terminal,  // ANSI sequences
+  stream,    // file or pipe: no screen control
 };
 
-// Decides the mode from standard output and the locale, makes sure the three
-// standard descriptors are open, and registers the flush and the terminal
-// restore for every way out, and what an exception that would leave main does
-// (see set_out_of_memory). Call first thing in main.
+// Decides the mode from standard output and the conversion to UTF-8 from the
+// locale (LC_CTYPE, as setlocale takes it from the environment), makes sure
+// the three standard descriptors are open, and registers the flush and the
+// terminal restore for every way out, and what an exception that would leave
+// main does (see set_out_of_memory). Call first thing in main.
 void init();
 
 // Forces a mode and the UTF-8 conversion (tests only). Call after init.
@@ -102,8 +110,8 @@ window_size window();
 void set_tab_width(int width);
 
 // On a terminal, with on true: clear_screen and goto_xy print nothing, and
-// text flows on from where the cursor stands, as in a file, still converted to
-// UTF-8 and with tabs written as blanks. Off at start.
+// text flows on from where the cursor stands, as in a file, still converted
+// and with tabs written as blanks. Off at start.
 void set_flowing(bool on);
 
 void clear_screen();
@@ -120,9 +128,16 @@ inline void goto_xy(int col, int row) {
 // Formatted print of a program literal with C's conversions, as vsnprintf
 // gives them; a conversion it does not take (an unknown conversion, %n, a
 // format that ends inside one) is written as it stands. The literal text of
-// fmt is code page 437 and converted as the mode asks; what %s (or any
+// fmt is code page 437 and converted as the locale asks; what %s (or any
 // conversion) inserts is written as it is.
 void print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// A message of the program's built from its literal texts and words of the
+// input (a reason that quotes a line of a file): as print, but with UTF-8
+// what the conversions insert is converted too, except for the bytes that
+// already form well-formed UTF-8 characters, which go out as they are (one
+// column each on a terminal). Without UTF-8 it is print.
+void print_mixed(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // A literal text of the program (converted like print's format).
 void put_text(std::string_view text);

@@ -1,7 +1,7 @@
-// Text console: the programs' text into the output buffer. On a terminal the
-// literal texts of the programs, written in code page 437, are converted to
-// UTF-8 when the locale asks for it, and tabs are written as blanks up to the
-// next tab stop; a file or a pipe gets every byte as it is.
+// Text console: the programs' text into the output buffer. The literal texts
+// of the programs, written in code page 437, are converted to UTF-8 when the
+// locale's character set is UTF-8, to a file or a pipe as to a terminal; on a
+// terminal tabs are also written as blanks up to the next tab stop.
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +52,7 @@ constexpr std::size_t utf8_form(unsigned char byte, char* out) {
   return 3;
 }
 
-// No byte of the upper half begins its own UTF-8 form: print_terminal finds
+// No byte of the upper half begins its own UTF-8 form: print_converted finds
 // the converted bytes by that.
 constexpr bool no_byte_begins_its_form() {
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
@@ -69,13 +69,86 @@ void append_utf8(unsigned char byte) {
   append(out, utf8_form(byte, out));
 }
 
-// All text goes out here: as it is to a file or pipe, prepared for a terminal.
+// Literal text to a file or a pipe in UTF-8: the runs of ASCII as they are,
+// each byte of the upper half in its UTF-8 form.
+void append_converted(const char* text, std::size_t size) {
+  std::size_t start = 0;  // first byte not yet appended
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) continue;
+    append(text + start, i - start);
+    append_utf8(byte);
+    start = i + 1;
+  }
+  append(text + start, size - start);
+}
+
+// All text goes out here: to a file or pipe as it is, its literal text in
+// UTF-8 when asked; prepared for a terminal.
 inline void emit(const char* text, std::size_t size, bool literal) {
   if (out_mode == mode::stream) {
-    append(text, size);
+    if (literal && to_utf8) {
+      append_converted(text, size);
+    } else {
+      append(text, size);
+    }
   } else {
     append_terminal(text, size, literal);
   }
+}
+
+// The size of the well-formed UTF-8 character that begins at text (size
+// bytes left): 2 to 4, or 0 when the bytes there form none (a lone byte of
+// code page 437's upper half, overlong forms and surrogates included).
+std::size_t utf8_character(const unsigned char* text, std::size_t size) {
+  const unsigned char lead = text[0];
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (size < length || text[1] < low || text[1] > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if ((text[k] & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// A message of the program's with the words of the input in it, when the
+// literal text goes out in UTF-8: every well-formed UTF-8 character goes out
+// as it is (one column on a terminal), every other byte of the upper half is
+// code page 437 and converted.
+void emit_message(const char* text, std::size_t size) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::size_t start = 0;  // first byte not yet emitted
+  for (std::size_t i = 0; i < size;) {
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    emit(text + start, i - start, false);
+    const std::size_t length = utf8_character(bytes + i, size - i);
+    if (length == 0) {
+      emit(text + i, 1, true);
+      ++i;
+    } else {
+      append(text + i, length);
+      if (out_mode == mode::terminal) ++column;
+      i += length;
+    }
+    start = i;
+  }
+  emit(text + start, size - start, false);
 }
 
 // A caller that asks for, or writes, more direct room than reserve_limit: a
@@ -93,9 +166,9 @@ inline void emit(const char* text, std::size_t size, bool literal) {
 // conversion takes its argument as C defines it, length modifiers, '*' and
 // positions included. A conversion that vsnprintf should not take (an
 // unknown conversion, %n, a format that ends inside one) first has its '%'
-// doubled, so that it is written as it stands. On a terminal the format
-// goes through vsnprintf twice when it holds literal text to convert: once
-// as it is and once with that text in UTF-8 (see print_terminal).
+// doubled, so that it is written as it stands. With UTF-8 the format goes
+// through vsnprintf twice when it holds literal text to convert: once as it
+// is and once with that text in UTF-8 (see print_converted).
 
 // The characters between a '%' and its conversion: flags, width, precision,
 // argument positions and length modifiers.
@@ -210,21 +283,21 @@ void print_stream(const char* fmt, va_list args) {
   append(text.data(), text.size());
 }
 
-// A terminal, with fmt the format as the program wrote it and ready the same
-// as vsnprintf takes it. Tabs and columns count every byte that vsnprintf
-// gave, but only the format's own text is converted, not what its
-// conversions insert. The text formatted as it is and the text formatted
-// from the converted format differ only where a literal byte was converted,
-// since no byte of the upper half begins its own UTF-8 form: the first byte
-// that differs is such a byte, and its form is skipped in the converted text.
-// Short texts need no memory of their own (the message for memory run out
-// is printed too).
-void print_terminal(const char* fmt, const char* ready, va_list args) {
+// A terminal, or a file or pipe whose text goes out in UTF-8, with fmt the
+// format as the program wrote it and ready the same as vsnprintf takes it.
+// Tabs and columns count every byte that vsnprintf gave, but only the
+// format's own text is converted, not what its conversions insert. The text
+// formatted as it is and the text formatted from the converted format differ
+// only where a literal byte was converted, since no byte of the upper half
+// begins its own UTF-8 form: the first byte that differs is such a byte, and
+// its form is skipped in the converted text. Short texts need no memory of
+// their own (the message for memory run out is printed too).
+void print_converted(const char* fmt, const char* ready, va_list args) {
   char room[512];
   std::string spill;
   std::string_view text = format_text(room, sizeof room, spill, ready, args);
   if (!to_utf8 || !has_upper_half(fmt)) {
-    append_terminal(text.data(), text.size(), false);
+    emit(text.data(), text.size(), false);
     return;
   }
   const std::string converted_format = prepared_format(fmt, true);
@@ -237,13 +310,21 @@ void print_terminal(const char* fmt, const char* ready, va_list args) {
   for (std::size_t i = 0; i < text.size(); ++i, ++at) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80 || (at < converted.size() && text[i] == converted[at])) continue;
-    append_terminal(text.data() + start, i - start, false);
-    append_terminal(text.data() + i, 1, true);
+    emit(text.data() + start, i - start, false);
+    emit(text.data() + i, 1, true);
     char code[3];
     at += utf8_form(byte, code) - 1;
     start = i + 1;
   }
-  append_terminal(text.data() + start, text.size() - start, false);
+  emit(text.data() + start, text.size() - start, false);
+}
+
+// The format of print as vsnprintf takes it: a conversion that vsnprintf
+// should not take is written as it stands (escaped holds the copy).
+const char* ready_format(const char* fmt, std::string& escaped) {
+  if (!has_escapes(fmt)) return fmt;
+  escaped = prepared_format(fmt, false);
+  return escaped.c_str();
 }
 
 }  // namespace
@@ -292,7 +373,12 @@ void put_raw(std::string_view bytes) {
 
 void put_char(char ch) {
   if (out_mode == mode::stream) {
-    if (!detail::out_dead) append_char(ch);
+    if (detail::out_dead) return;
+    if (to_utf8 && static_cast<unsigned char>(ch) >= 0x80) {
+      append_utf8(static_cast<unsigned char>(ch));
+    } else {
+      append_char(ch);
+    }
   } else {
     append_terminal(&ch, 1, true);
   }
@@ -315,17 +401,34 @@ void put_int(long value) {
 void print(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  // A conversion that vsnprintf should not take is written as it stands.
   std::string escaped;
-  const char* ready = fmt;
-  if (has_escapes(fmt)) {
-    escaped = prepared_format(fmt, false);
-    ready = escaped.c_str();
-  }
-  if (out_mode == mode::stream) {
+  const char* ready = ready_format(fmt, escaped);
+  // The straight way for a file or a pipe whose text needs no conversion.
+  if (out_mode == mode::stream && !(to_utf8 && has_upper_half(fmt))) {
     print_stream(ready, args);
   } else {
-    print_terminal(fmt, ready, args);
+    print_converted(fmt, ready, args);
+  }
+  va_end(args);
+  mark_whole();
+}
+
+void print_mixed(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  std::string escaped;
+  const char* ready = ready_format(fmt, escaped);
+  if (!to_utf8) {
+    if (out_mode == mode::stream) {
+      print_stream(ready, args);
+    } else {
+      print_converted(fmt, ready, args);
+    }
+  } else {
+    char room[512];
+    std::string spill;
+    std::string_view text = format_text(room, sizeof room, spill, ready, args);
+    emit_message(text.data(), text.size());
   }
   va_end(args);
   mark_whole();

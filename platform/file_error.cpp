@@ -32,7 +32,8 @@ void exit_unopened_file(const char* path, int err, const char* message, int stat
 }
 
 void exit_file_error(const file_error& error, int status) {
-  console::print("\nErrore nel file del grafo, riga %lld: %s.\n", error.line, error.reason.c_str());
+  console::print_mixed("\nErrore nel file del grafo, riga %lld: %s.\n", error.line,
+                       error.reason.c_str());
   console::exit_program(status);
 }
 

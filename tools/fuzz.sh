@@ -5,6 +5,9 @@
 #   tools/fuzz.sh SECONDS [TARGET ...]     (default: every fuzz_* target)
 # FUZZ_JOBS (default 1) runs that many fuzzing processes per target.
 set -u
+# The targets check the programs' listings in code page 437, what they write
+# under the C locale.
+export LC_ALL=C
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET ...]}
 shift

@@ -44,7 +44,7 @@ void arcs_title(arc_group group) {
 
 void reduced_cost(int from, int to, const char* value, const char* bound) {
   static constexpr auto line = join(text::reduced_cost, "\n");
-  console::print(line.text, from, to, value, bound);
+  console::print_mixed(line.text, from, to, value, bound);
 }
 
 void no_potentials() {

@@ -167,27 +167,37 @@ TEST(FlowListingLines, BothMethodsListingsReadBack) {
   }
 }
 
-// On a UTF-8 terminal the literal text is converted and what a line inserts
-// is not: the e-grave of the header becomes UTF-8, while the file's name and
-// the bound word, inserted, keep their bytes of code page 437 (as they always
-// have); tabs are written as blanks.
-TEST(FlowListingLines, OnATerminalOnlyTheLiteralTextIsConverted) {
-  for (const method solver : {method::dense, method::network}) {
-    SCOPED_TRACE(solver == method::dense ? "dense" : "-r");
-    const std::string out = test_capture::captured_stdout([&] {
-      platform::console::force_mode(platform::console::mode::terminal, true);
-      write_listing(solver, "citt\x85.txt");
-    });
-    platform::console::force_mode(platform::console::mode::stream, false);
-    EXPECT_NE(out.find("\nElaborazione del file dati citt\x85.txt, il problema \xc3\xa8 "
-                       "riconducibile\n"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("\nArco (1,2)      costo ridotto -1.000, alla capacit\x85\n"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("\nPotenziale del nodo 3   = 0.000\n"), std::string::npos) << out;
-    EXPECT_EQ(out.find('\t'), std::string::npos) << out;
+// With UTF-8, on a terminal and in a file alike, the program's own words are
+// converted and the file's name is not: the e-grave of the header and the
+// a-grave of the bound word (a literal text the line inserts) become UTF-8,
+// while the name keeps its byte of code page 437; on a terminal tabs are
+// written as blanks, the converted letter one column.
+TEST(FlowListingLines, WithUtf8OnlyTheProgramsOwnWordsAreConverted) {
+  for (const platform::console::mode m :
+       {platform::console::mode::terminal, platform::console::mode::stream}) {
+    const bool terminal = m == platform::console::mode::terminal;
+    for (const method solver : {method::dense, method::network}) {
+      SCOPED_TRACE(std::string(solver == method::dense ? "dense" : "-r") +
+                   (terminal ? ", terminal" : ", file"));
+      const std::string out = test_capture::captured_stdout([&] {
+        platform::console::force_mode(m, true);
+        write_listing(solver, "citt\x85.txt");
+      });
+      platform::console::force_mode(platform::console::mode::stream, false);
+      const std::string tab = terminal ? "      " : "\t";
+      EXPECT_NE(out.find("\nElaborazione del file dati citt\x85.txt, il problema \xc3\xa8 "
+                         "riconducibile\n"),
+                std::string::npos)
+          << out;
+      EXPECT_NE(out.find("\nArco (1,2)" + tab + "costo ridotto -1.000, alla capacit\xc3\xa0\n"),
+                std::string::npos)
+          << out;
+      EXPECT_NE(
+          out.find("\nPotenziale del nodo 3" + std::string(terminal ? "   " : "\t") + "= 0.000\n"),
+          std::string::npos)
+          << out;
+      EXPECT_EQ(out.find('\t') == std::string::npos, terminal) << out;
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 # that points to -r. LIMIT, when given, is a command put in front of the
 # program (a resource limit).
 #   -DPROGRAM=<flow> -DWORK=<scratch folder> -DARCS=<n> -DROWS=<m> -DCOLS=<N> [-DLIMIT=<cmd;args>]
+# The bytes compared are those of code page 437, whatever the caller's locale.
+set(ENV{LC_ALL} C)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(REPEAT "1 2 0 0\n" ${ARCS} records)

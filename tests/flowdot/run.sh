@@ -16,6 +16,8 @@
 # a file of the row's name. An output row passes on its status and a part of what it
 # expects (see outputs.table).
 set -u
+# The solvers and flowdot write code page 437, as the tables expect it.
+export LC_ALL=C
 mode=$1 table=$2 name=$3 flowdot=$4 bin=$5 source=$6 work=$7
 
 fail() {

@@ -5,6 +5,8 @@
 # A row of a case folder's table adds words after those of "args" (-DWORDS,
 # separated by "|") and names the file of its expected output (-DEXPECTED,
 # in place of "expected") and its status (-DSTATUS, in place of "status").
+# The bytes compared are those of code page 437, whatever the caller's locale.
+set(ENV{LC_ALL} C)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(GLOB inputs LIST_DIRECTORIES true ${CASE}/*)

@@ -6,6 +6,9 @@
 # documented behaviour, not merely what the program printed.
 set -u
 shopt -s nullglob dotglob
+# The expected outputs are in code page 437, what the programs write under the
+# C locale.
+export LC_ALL=C
 [ $# -ge 2 ] || { echo "usage: $0 <build-dir> <program> [case ...]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1

@@ -1,6 +1,8 @@
 # Runs marbin2 and its plain build on one graph; the standard outputs must be
 # equal byte for byte, the exit statuses equal, and the listing not empty.
 #   -DPROGRAM=<marbin2> -DPLAIN=<marbin2_plain> -DGRAPH=<file> -DWORK=<folder>
+# The bytes compared are those of code page 437, whatever the caller's locale.
+set(ENV{LC_ALL} C)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(run PROGRAM PLAIN)

@@ -1,5 +1,5 @@
 // print: C's conversions with every length modifier, long texts, and the
-// conversion of literal text alone on a UTF-8 terminal.
+// conversion of literal text alone under UTF-8; print_mixed's messages.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
@@ -118,9 +118,8 @@ TEST(ConsolePrint, LongTextsAcrossTheEndOfTheBuffer) {
         console::print("<%s|%zu>\x85\n", text.c_str(), static_cast<std::size_t>(4294967303ULL));
       });
       console::force_mode(console::mode::stream, false);
-      // The literal byte after the text converted on the terminal alone.
-      const char* end = m == console::mode::terminal ? "\xc3\xa0\n" : "\x85\n";
-      EXPECT_EQ(out, before + "<" + text + "|4294967303>" + end);
+      // The literal byte after the text converted, in both modes.
+      EXPECT_EQ(out, before + "<" + text + "|4294967303>\xc3\xa0\n");
     }
   }
 }
@@ -172,22 +171,96 @@ TEST(ConsolePrint, ConversionsItDoesNotTakeWrittenAsTheyStand) {
   struct stands_case {
     const char* format;
     bool terminal;
+    bool utf8;
     const char* expected;
   };
   const stands_case cases[] = {
-      {"x%ly\x85|%d", false, "x%ly\x85|0"}, {"x%ly\x85|%d", true, "x%ly\xc3\xa0|0"},
-      {"%5%|%n|%d", false, "%5%|%n|0"},     {"%\x85|\x85", true, "%\x85|\xc3\xa0"},
-      {"\x85%-", true, "\xc3\xa0%-"},
+      {"x%ly\x85|%d", false, false, "x%ly\x85|0"},   {"x%ly\x85|%d", false, true, "x%ly\xc3\xa0|0"},
+      {"x%ly\x85|%d", true, true, "x%ly\xc3\xa0|0"}, {"%5%|%n|%d", false, true, "%5%|%n|0"},
+      {"%\x85|\x85", true, true, "%\x85|\xc3\xa0"},  {"%\x85|\x85", false, true, "%\x85|\xc3\xa0"},
+      {"\x85%-", true, true, "\xc3\xa0%-"},
   };
   for (const stands_case& c : cases) {
     SCOPED_TRACE(c.format);
     std::string out = captured_stdout([&] {
-      console::force_mode(c.terminal ? console::mode::terminal : console::mode::stream, true);
+      console::force_mode(c.terminal ? console::mode::terminal : console::mode::stream, c.utf8);
       // Through a variable, as a format the compiler cannot check.
       const char* format = c.format;
       console::print(format, 0);
     });
     console::force_mode(console::mode::stream, false);
     EXPECT_EQ(out, c.expected);
+  }
+}
+
+// Under UTF-8 a file or a pipe gets the program's literal text converted, as
+// a terminal does, and what print inserts, put_raw's bytes and put_int's
+// digits as they are; without UTF-8 every byte as it is.
+TEST(ConsolePrint, FileUnderUtf8GetsTheLiteralTextConverted) {
+  const auto write_all = [] {
+    console::print("\x85 %s \x8a%c|%d\x97\n", "\x85\xc3\xa8", '\x85', 5);
+    console::put_text("citt\x85\t\xb3\n");
+    console::put_char('\x8a');
+    console::put_char('\t');
+    console::put_raw("\x85\n");
+    console::put_int(-12);
+  };
+  struct file_case {
+    bool utf8;
+    std::string expected;
+  };
+  const file_case cases[] = {
+      {true,
+       "\xc3\xa0 \x85\xc3\xa8 "
+       "\xc3\xa8\x85|5\xc3\xb9\ncitt\xc3\xa0\t\xe2\x94\x82\n\xc3\xa8\t\x85\n-12"},
+      {false, "\x85 \x85\xc3\xa8 \x8a\x85|5\x97\ncitt\x85\t\xb3\n\x8a\t\x85\n-12"},
+  };
+  for (const file_case& c : cases) {
+    SCOPED_TRACE(c.utf8 ? "UTF-8" : "code page 437");
+    std::string out = captured_stdout([&] {
+      console::force_mode(console::mode::stream, c.utf8);
+      write_all();
+    });
+    console::force_mode(console::mode::stream, false);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+// print_mixed under UTF-8: what the conversions insert is converted too, but
+// for the bytes that already form well-formed UTF-8 characters; a lone lead
+// byte, an overlong form, a surrogate or a character cut short at the end is
+// code page 437. On a terminal each character is one column. Without UTF-8
+// it is print.
+TEST(ConsolePrint, MixedMessagesKeepUtf8AndConvertTheRest) {
+  struct mixed_case {
+    const char* name;
+    bool terminal;
+    bool utf8;
+    std::string inserted;
+    std::string expected;  // of "\x8a <%s>\t|"
+  };
+  const mixed_case cases[] = {
+      {"code page 437 inserted", false, true, "non \x8a pi\x97",
+       "\xc3\xa8 <non \xc3\xa8 pi\xc3\xb9>\t|"},
+      {"UTF-8 kept", false, true, "\xc3\xa0\xe2\x94\x82\xf0\x9f\x98\x80",
+       "\xc3\xa8 <\xc3\xa0\xe2\x94\x82\xf0\x9f\x98\x80>\t|"},
+      {"both side by side", false, true, "\x85\xc3\xa0\x85",
+       "\xc3\xa8 <\xc3\xa0\xc3\xa0\xc3\xa0>\t|"},
+      {"no well-formed character", false, true, "\xc0\x80|\xed\xa0\x80|\xe2\x94",
+       "\xc3\xa8 <\xe2\x94\x94\xc3\x87|\xcf\x86\xc3\xa1\xc3\x87|\xce\x93\xc3\xb6>\t|"},
+      {"terminal: one column a character", true, true, "\x85\xc3\xa0",
+       "\xc3\xa8 <\xc3\xa0\xc3\xa0>  |"},
+      {"without UTF-8 as print", false, false, "\x85\xc3\xa0", "\x8a <\x85\xc3\xa0>\t|"},
+      {"terminal without UTF-8", true, false, "\x85", "\x8a <\x85>   |"},
+  };
+  for (const mixed_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = captured_stdout([&] {
+      console::force_mode(c.terminal ? console::mode::terminal : console::mode::stream, c.utf8);
+      if (c.terminal) console::goto_xy(1, 1);
+      console::print_mixed("\x8a <%s>\t|", c.inserted.c_str());
+    });
+    console::force_mode(console::mode::stream, false);
+    EXPECT_EQ(out, (c.terminal ? "\x1b[1;1H" : "") + c.expected);
   }
 }

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace test_process {
 
@@ -26,6 +28,25 @@ namespace {
 // atomic write, which an empty pipe always takes.
 std::size_t prefilled(const run_options& options) {
   return std::min<std::size_t>(options.stdin_bytes.size(), PIPE_BUF);
+}
+
+// The caller's environment with the run's locale: LC_ALL set to the
+// options' locale, which overrides the other locale variables, or, with
+// locale words or no locale, the caller's LANG and LC_* all replaced by the
+// words. The words of "NAME=value" live in the strings.
+std::vector<std::string> environment_with(const run_options& options) {
+  const bool replace_all = options.locale.empty() || !options.locale_words.empty();
+  std::vector<std::string> words;
+  for (char** p = environ; *p != nullptr; ++p) {
+    const std::string_view word = *p;
+    if (word.starts_with("LC_ALL=")) continue;
+    if (replace_all && (word.starts_with("LC_") || word.starts_with("LANG="))) continue;
+    words.emplace_back(word);
+  }
+  if (replace_all)
+    words.insert(words.end(), options.locale_words.begin(), options.locale_words.end());
+  if (!options.locale.empty()) words.push_back("LC_ALL=" + options.locale);
+  return words;
 }
 
 std::string make_scratch() {
@@ -74,6 +95,16 @@ launched launch(const std::string& program, const run_options& options) {
       std::abort();
     }
   }
+
+  // Made before the fork: the child only calls what is safe there.
+  std::vector<std::string> environment = environment_with(options);
+  std::vector<char*> envp;
+  for (std::string& word : environment) envp.push_back(word.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
 
   pid_t child = fork();
   if (child == 0) {
@@ -131,11 +162,7 @@ launched launch(const std::string& program, const run_options& options) {
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(options.cpu_seconds);
       setrlimit(RLIMIT_CPU, &limit);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);

@@ -23,18 +23,24 @@ struct run_options {
   std::vector<std::string> unreadable;       // files whose permissions are taken away
   input in = input::empty_file;
   std::string stdin_bytes;
-  int seconds = 20;                    // killed after this long
-  long address_space_mb = 0;           // RLIMIT_AS when above 0
-  long stack_mb = 0;                   // RLIMIT_STACK when above 0 (also the size
-                                       // of each thread's stack)
-  bool stdout_reader_quits = false;    // standard output a pipe closed after 10 bytes
-  std::string stdout_file;             // when set, standard output is this file (a path in
-                                       // the scratch folder, or absolute), read back into out
-  bool stdout_file_read_only = false;  // that file opened for reading only
-  long file_size_mb = 0;               // RLIMIT_FSIZE when above 0
-  bool as_nobody = false;              // run as user nobody when the tests run as root, so
-                                       // that permissions hold
-  long cpu_seconds = 0;                // RLIMIT_CPU, soft and hard, when above 0
+  int seconds = 20;                       // killed after this long
+  long address_space_mb = 0;              // RLIMIT_AS when above 0
+  long stack_mb = 0;                      // RLIMIT_STACK when above 0 (also the size
+                                          // of each thread's stack)
+  bool stdout_reader_quits = false;       // standard output a pipe closed after 10 bytes
+  std::string stdout_file;                // when set, standard output is this file (a path in
+                                          // the scratch folder, or absolute), read back into out
+  bool stdout_file_read_only = false;     // that file opened for reading only
+  long file_size_mb = 0;                  // RLIMIT_FSIZE when above 0
+  bool as_nobody = false;                 // run as user nobody when the tests run as root, so
+                                          // that permissions hold
+  long cpu_seconds = 0;                   // RLIMIT_CPU, soft and hard, when above 0
+  std::string locale = "C";               // LC_ALL of the run, whatever the caller's; the
+                                          // programs write code page 437 under "C", UTF-8
+                                          // under "C.UTF-8"; "": none
+  std::vector<std::string> locale_words;  // with locale "" or words here, the run's LANG
+                                          // and LC_* ("LANG=C.UTF-8"), in place of the
+                                          // caller's
 };
 
 struct result {

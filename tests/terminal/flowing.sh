@@ -22,7 +22,7 @@ status=$(wait_program 60)
 [ "$status" = 0 ] || fail "exit status $status, expected 0"
 mode_restored || fail "terminal mode changed"
 shown=$(tm capture-pane -p -J -S - -t 0 | trimmed)
-listing=$(cd "$dir" && "$@" < /dev/null | iconv -f CP437 -t UTF-8 | expand | trimmed)
+listing=$(cd "$dir" && env LC_ALL=C "$@" < /dev/null | iconv -f CP437 -t UTF-8 | expand | trimmed)
 [ -n "$listing" ] && [ "$(grep -c . <<< "$listing")" -gt "$screen_rows" ] ||
   fail "the listing does not fill the window: nothing to test"
 if [ "$shown" != "$listing" ]; then

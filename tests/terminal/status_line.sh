@@ -47,8 +47,10 @@ awk -v nodes=104 -v arcs=1040 '
   }' > "$graphs/g.txt"
 flow=(env --default-signal=INT,TERM "$program" g.txt -t1)
 
-# The listing as the terminal shows it: UTF-8, tabs as blanks.
+# The listing as the terminal shows it: UTF-8, tabs as blanks; and as a file
+# gets it under the terminal's UTF-8 locale.
 iconv -f CP437 -t UTF-8 "$expected" | expand > "$graphs/listing"
+iconv -f CP437 -t UTF-8 "$expected" > "$graphs/listing.utf8"
 
 # The whole pane, scrolled-off rows included, without trailing blanks and
 # trailing empty rows.
@@ -150,13 +152,13 @@ no_trace SIGTERM
 cleanup_screen
 
 # 4. Standard output in a file: the line on an empty screen, which it leaves
-# empty; the file is the listing byte for byte.
+# empty; the file is the listing byte for byte, in UTF-8 as the locale says.
 start_program "$graphs" bash -c 'exec "$@" > out' flow "${flow[@]}"
 wait_for_line 120 > /dev/null || fail "file: no status line came"
 status=$(wait_program 300)
 [ "$status" = 0 ] || fail "file: exit status $status, expected 0"
 [ -z "$(everything)" ] || { fail "file: the screen is not empty"; everything; }
-cmp -s "$graphs/out" "$expected" || fail "file: standard output differs from the listing"
+cmp -s "$graphs/out" "$graphs/listing.utf8" || fail "file: standard output differs from the listing"
 cleanup_screen
 
 # 5. Standard error in a file: nothing written there, the line never on the
@@ -177,8 +179,9 @@ status=$(wait_program 1)
 listing_intact "error file"
 cleanup_screen
 
-# 6. Both streams into one pipe: the listing, byte for byte, alone.
-(cd "$graphs" && "${flow[@]}" 2>&1 | cat > both)
+# 6. Both streams into one pipe: the listing, byte for byte (code page 437
+# under LC_ALL=C), alone.
+(cd "$graphs" && LC_ALL=C "${flow[@]}" 2>&1 | cat > both)
 cmp -s "$graphs/both" "$expected" || fail "pipe: the pipe holds more than the listing"
 
 finish
