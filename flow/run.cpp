@@ -343,7 +343,11 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
 // run early (errore.h).
 int solve(int argc, char** argv) {
   const options chosen = read_options(argc, argv);
-  if (chosen.file == nullptr) errore(exit_usage);
+  // The usage names the default tolerance, whatever an -e before it said.
+  if (chosen.file == nullptr) {
+    eps = default_eps;
+    errore(exit_usage);
+  }
   auto fp = platform::text_file::open_argument(chosen.file);
   if (!fp) exit_unopened_graph(chosen.file, errno);
   // -s or -j: the results in place of the listing, as the later of them asks.

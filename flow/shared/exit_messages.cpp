@@ -14,13 +14,14 @@ namespace console = platform::console;
 void print_message(int code) {
   switch (code) {
     case exit_usage:
-      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r] [-p] [-s]\n\n");
+      console::print("\nSintassi: FLOW <nomefile> [-d] [-e<eps>] [-r] [-p] [-s] [-j]\n\n");
       console::print(" - Il file <nomefile> deve contenere la descrizione del grafo.\n");
       console::print(" - Lo switch -d per visualizzare i risultati parziali.\n");
       console::print(
           " - Lo switch -r per il simplesso su rete (senza -d, grafi di ogni dimensione).\n");
       console::print(" - Lo switch -p per i potenziali dei nodi e i costi ridotti degli archi.\n");
       console::print(" - Lo switch -s per la soluzione nel formato DIMACS, sola sull'output.\n");
+      console::print(" - Lo switch -j per la soluzione in un oggetto JSON, sola sull'output.\n");
       console::print(
           " - Il numero che segue -e \x8a"
           " l'epsilon di macchina (default = %lg).\n",
