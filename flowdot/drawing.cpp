@@ -202,6 +202,12 @@ void check_result_size(const graph& g, const listing& l) {
     }
     return;
   }
+  // flow's dense method refuses a graph above its limits.
+  if (g.equations < 0) {
+    foreign(0, "il listato \x8a del metodo denso di flow, che non accetta un grafo di " +
+                   std::to_string(g.nodes) + " nodi (al massimo " +
+                   std::to_string(dense_node_limit) + ")");
+  }
   if (l.equations >= 0 && (l.equations != g.equations || l.unknowns != g.unknowns)) {
     foreign(0, "il listato \x8a di un sistema di " + std::to_string(l.equations) +
                    " equazioni in " + std::to_string(l.unknowns) +

@@ -149,8 +149,7 @@ graph_format guess_format(const char* path) {
   if (formats::dimacs_follows(*fp)) return graph_format::numeric;
   long long count;
   bool overflow;
-  if (fp->scan_int(count, overflow) != platform::text_file::scan::ok || overflow || count < 1 ||
-      count > numeric_node_limit) {
+  if (fp->scan_int(count, overflow) != platform::text_file::scan::ok || overflow || count < 1) {
     return graph_format::letters;
   }
   for (long long i = 0; i < count; ++i) {

@@ -30,9 +30,11 @@ mkdir -p "$work"
 # The listing of solver on graph (velda2 reads GRAFO.DAT from its folder), or
 # nothing for "none", or for "-" the file itself (an error row) or the
 # listing written by hand in tests/flowdot/listings named as the row (a
-# picture row).
+# picture row). A solver's options follow its name, joined by ","
+# ("flow,-r,-s").
 make_listing() {
-  local solver=$1 graph=$2
+  local solver=${1%%,*} graph=$2 solver_options=()
+  [ "$solver" = "$1" ] || mapfile -t solver_options < <(tr ',' '\n' <<< "${1#*,}")
   case $solver in
     none) : > "$work/listing" ;;
     -) if [ "$mode" = picture ]; then
@@ -43,7 +45,7 @@ make_listing() {
     velda2)
       mkdir -p "$work/run" && cp "$source/$graph" "$work/run/GRAFO.DAT"
       (cd "$work/run" && "$bin/velda2/velda2" < /dev/null > "$work/listing") ;;
-    *) "$bin/$solver/$solver" "$source/$graph" < /dev/null > "$work/listing" ;;
+    *) "$bin/$solver/$solver" "$source/$graph" "${solver_options[@]}" < /dev/null > "$work/listing" ;;
   esac
 }
 
@@ -130,6 +132,17 @@ if [ "$mode" = output ]; then
       awk 'BEGIN { n = 104; print n; print 100; for (i = 2; i < n; i++) print 0; print -100
                    for (a = 0; a < 3000; a++) print a % n + 1, (a * 7 + 3) % n + 1, a % 17 + 1, a % 40 + 1 }' \
         > "$work/big.grf"
+      (ulimit -v 80000; "$flowdot" "$work/big.grf" "${words[@]}" < /dev/null > "$out" 2>&1)
+      got=$? ;;
+    large)
+      # A node and an arc of the picture take some hundred bytes: anything
+      # held per pair of nodes would take gigabytes.
+      if [ -n "${MINFLOW_SANITIZE:-}" ]; then
+        echo "SKIPPED: an address-space limit does not go with the sanitizers"
+        exit 77
+      fi
+      awk 'BEGIN { n = 20000; print n; print 1; for (i = 2; i < n; i++) print 0; print -1
+                   for (i = 1; i < n; i++) print i, i + 1, 1, 1; print n, 1, 1, 1 }' > "$work/big.grf"
       (ulimit -v 80000; "$flowdot" "$work/big.grf" "${words[@]}" < /dev/null > "$out" 2>&1)
       got=$? ;;
     full)
