@@ -19,6 +19,7 @@
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
 #include "flowdot/render.h"
+#include "flowdot/result_reader.h"
 #include "formats/dimacs.h"
 #include "formats/listing.h"
 #include "platform/console.h"
@@ -106,9 +107,9 @@ options read_options(int argc, char** argv) {
   return o;
 }
 
-// The listing on standard input, when it is no terminal and holds more than
-// blanks; a malformed one ends the program.
-std::optional<formats::listing> read_standard_input(long wanted) {
+// The listing or flow's result on standard input, when it is no terminal and
+// holds more than blanks; a malformed one ends the program.
+std::optional<solver_output> read_standard_input(long wanted) {
   if (isatty(STDIN_FILENO)) return std::nullopt;
   auto fp = platform::text_file::open("/dev/stdin");
   if (!fp) {
@@ -116,9 +117,13 @@ std::optional<formats::listing> read_standard_input(long wanted) {
     console::exit_program(exit_bad_listing);
   }
   try {
-    return formats::read_listing(*fp, wanted);
+    return read_solver_output(*fp, wanted);
   } catch (const formats::listing_error& error) {
     console::print("\nErrore nel listato, riga %d: %s.\n", error.line, error.reason.c_str());
+    console::exit_program(exit_bad_listing);
+  } catch (const result_error& error) {
+    console::print("\nErrore nel risultato di flow, riga %d: %s.\n", error.line,
+                   error.reason.c_str());
     console::exit_program(exit_bad_listing);
   }
 }
@@ -254,28 +259,43 @@ int run(int argc, char** argv) {
   platform::answer_info_request(argc, argv, "flowdot");
   const options o = read_options(argc, argv);
 
-  const std::optional<formats::listing> listed = read_standard_input(o.block);
-  if (o.block != 0 && !listed) usage_error("l'opzione -n chiede un listato sullo standard input");
-  if (o.block != 0 && listed->program == formats::solver::flow) {
+  const std::optional<solver_output> input = read_standard_input(o.block);
+  const formats::listing* listed = input && input->listing ? &*input->listing : nullptr;
+  const flow_result* result = input && input->result ? &*input->result : nullptr;
+  if (o.block != 0 && !input) usage_error("l'opzione -n chiede un listato sullo standard input");
+  if (o.block != 0 && (result != nullptr || listed->program == formats::solver::flow)) {
     usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");
   }
   const graph_format format = o.format ? *o.format
                               : listed ? format_of(listed->program)
+                              : result ? graph_format::numeric
                                        : guess_format(o.file);
   try {
     // The format first: a file read by the wrong reader would only give that
     // reader's error.
     if (listed) check_format(format, *listed);
-    const graph g = load(o.file, format, listed.has_value());
-    const drawing d = listed ? with_listing(g, *listed) : without_listing(g);
+    if (result) check_result_format(format);
+    const graph g = load(o.file, format, input.has_value());
+    const drawing d = listed   ? with_listing(g, *listed)
+                      : result ? with_result(g, *result)
+                               : without_listing(g);
     render_picture(write_dot(g, d, o.file), o);
   } catch (const match_error& error) {
+    const char* what = result ? "Il risultato" : "Il listato";
     if (error.code == exit_foreign_listing) {
       if (error.line > 0) {
-        console::print("\nIl listato non \x8a di questo grafo, riga %d: %s.\n", error.line,
+        console::print("\n%s non \x8a di questo grafo, riga %d: %s.\n", what, error.line,
                        error.reason.c_str());
       } else {
-        console::print("\nIl listato non \x8a di questo grafo: %s.\n", error.reason.c_str());
+        console::print("\n%s non \x8a di questo grafo: %s.\n", what, error.reason.c_str());
+      }
+    } else if (error.code == exit_foreign_arcs) {
+      if (error.line > 0) {
+        console::print("\nGli archi del risultato non sono quelli del grafo, riga %d: %s.\n",
+                       error.line, error.reason.c_str());
+      } else {
+        console::print("\nGli archi del risultato non sono quelli del grafo: %s.\n",
+                       error.reason.c_str());
       }
     } else {
       console::print("\nNessuna soluzione da disegnare: %s.\n", error.reason.c_str());
