@@ -5,10 +5,12 @@
 # groff, man and mandoc (the manual pages' lint), dpkg-dev (dpkg-shlibdeps,
 # which cpack runs), lintian (the Debian package's), graphviz (the dot
 # program that renders flowdot's pictures), liblemon-dev (the network
-# simplex method of flow -r, header templates used at build time only) and
-# libboost-dev (the checked wide integers of flow -r, headers only too).
+# simplex method of flow -r, header templates used at build time only),
+# libboost-dev (the checked wide integers of flow -r, headers only too) and
+# nlohmann-json3-dev (the JSON parser with which flowdot reads flow -j,
+# headers only as well).
 set -eu
-needed=(cmake g++ ninja-build libgtest-dev clang-format tmux groff-base man-db mandoc dpkg-dev lintian graphviz liblemon-dev libboost-dev)
+needed=(cmake g++ ninja-build libgtest-dev clang-format tmux groff-base man-db mandoc dpkg-dev lintian graphviz liblemon-dev libboost-dev nlohmann-json3-dev)
 missing=()
 for package in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

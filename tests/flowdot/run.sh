@@ -63,11 +63,16 @@ if [ "$mode" = picture ]; then
   status=$?
   [ "$status" -eq 0 ] || fail "flowdot ended with status $status: $(cat "$work/g.dot")"
   arcs=0
+  declare -A seen=()
   for item in $expected; do
     pair=${item%%=*} value=${item#*=} tree=""
     case $value in *:tree) tree=1 value=${value%:tree} ;; esac
     from=${pair%-*} to=${pair#*-}
-    line=$(grep -F "  \"$from\" -> \"$to\" [" "$work/g.dot") || fail "no arc $from -> $to"
+    # The k-th item of a pair is the k-th arc of the pair in the DOT text,
+    # which keeps the file's order: parallel arcs each have their own flow.
+    seen[$pair]=$((${seen[$pair]:-0} + 1))
+    line=$(grep -F "  \"$from\" -> \"$to\" [" "$work/g.dot" | sed -n "${seen[$pair]}p")
+    [ -n "$line" ] || fail "no arc $from -> $to (number ${seen[$pair]} of the pair)"
     arcs=$((arcs + 1))
     # Without a listing: no flow at all.
     if [ "$item" = "$pair" ]; then
