@@ -289,7 +289,7 @@ class json_reader {
 
  private:
   enum class kind { integer, decimal, string, other };
-  enum class frame { top, arcs, arc, potentials, cut, skip };
+  enum class frame { top, arcs, arc, potentials, cut };
   struct object {
     frame kind;
     std::set<std::string> seen = {};
@@ -319,37 +319,39 @@ class json_reader {
     fail(source_.line(), std::string(what) + " come valore di " + quote(key_));
   }
 
-  [[noreturn]] void wrong_value(const std::string& name, const std::string&, const char* wanted) {
-    fail(source_.line(), shown_ + " di " + quote(name) + " non \x8a " + wanted);
+  // A value of another kind than its key's: a text between quotes, anything
+  // else as written.
+  [[noreturn]] void wrong_value(const std::string& name, kind k, const std::string& text,
+                                const char* wanted) {
+    const std::string shown = k == kind::string ? "il testo " + quote(text) : "il valore " + text;
+    fail(source_.line(), shown + " di " + quote(name) + " non \x8a " + wanted);
   }
 
   bool value(kind k, const std::string& text) {
     if (skip_depth_ > 0) return true;
-    // A text between quotes, anything else as written.
-    shown_ = k == kind::string ? "il testo " + quote(text) : "il valore " + text;
     if (stack_.empty()) unexpected("un valore");
     const frame f = stack_.back().kind;
     const bool number = k == kind::integer || k == kind::decimal;
     if (f == frame::top) {
       if (key_ == "program" || key_ == "file" || key_ == "method" || key_ == "status") {
-        if (k != kind::string) wrong_value(key_, text, "un testo");
+        if (k != kind::string) wrong_value(key_, k, text, "un testo");
         if (key_ == "program" && text != "flow") {
           fail(source_.line(), "il risultato \x8a di " + quote(text) + ", non di flow");
         }
         if (key_ == "method" && text != "network" && text != "dense") {
-          wrong_value(key_, text, "\"network\" o \"dense\"");
+          wrong_value(key_, k, text, "\"network\" o \"dense\"");
         }
         if (key_ == "status" && text != "optimal" && text != "infeasible" && text != "unbounded" &&
             text != "error") {
-          wrong_value(key_, text, "\"optimal\", \"infeasible\", \"unbounded\" o \"error\"");
+          wrong_value(key_, k, text, "\"optimal\", \"infeasible\", \"unbounded\" o \"error\"");
         }
         if (key_ == "method") result_.method = text;
         if (key_ == "status") result_.status = text;
       } else if (key_ == "cost") {
-        if (!number) wrong_value(key_, text, "un numero");
+        if (!number) wrong_value(key_, k, text, "un numero");
         result_.cost = text;
       } else if (key_ == "arcs" || key_ == "potentials" || key_ == "cut") {
-        wrong_value(key_, text, "una lista");
+        wrong_value(key_, k, text, "una lista");
       }
     } else if (f == frame::arcs) {
       unexpected("un valore");
@@ -358,11 +360,11 @@ class json_reader {
       if (key_ == "from" || key_ == "to") {
         long long node = 0;
         if (k != kind::integer || !node_number(text, node)) {
-          wrong_value(key_, text, "un nodo (un intero da 1 in su)");
+          wrong_value(key_, k, text, "un nodo (un intero da 1 in su)");
         }
         (key_ == "from" ? a.from : a.to) = node;
       } else if (key_ == "flow" || key_ == "reduced_cost") {
-        if (!number) wrong_value(key_, text, "un numero");
+        if (!number) wrong_value(key_, k, text, "un numero");
         if (key_ == "flow") {
           a.flow = text;
           a.flow_value = value_of(text);
@@ -372,13 +374,13 @@ class json_reader {
         }
       }
     } else if (f == frame::potentials) {
-      if (!number) wrong_value("potentials", text, "un numero");
+      if (!number) wrong_value("potentials", k, text, "un numero");
       result_.potentials.push_back(text);
       result_.potential_values.push_back(value_of(text));
     } else if (f == frame::cut) {
       long long node = 0;
       if (k != kind::integer || !node_number(text, node)) {
-        wrong_value("cut", text, "un nodo (un intero da 1 in su)");
+        wrong_value("cut", k, text, "un nodo (un intero da 1 in su)");
       }
       result_.cut.push_back(node);
     }
@@ -411,7 +413,6 @@ class json_reader {
   flow_result result_;
   std::vector<object> stack_;
   std::string key_;
-  std::string shown_;   // the value at hand, for a message
   int skip_depth_ = 0;  // containers being passed over
 };
 
