@@ -80,7 +80,7 @@ TEST(ResultReader, AListingIsStillTheListingReadersToRead) {
   EXPECT_FALSE(read_solver_output(" \n\t\n", 0));
 }
 
-// Malformed results: the line of the fault and a part of its reason.
+// Malformed results: the line of the fault and some words of its reason.
 TEST(ResultReader, RefusesMalformedResultsAtTheirLine) {
   struct malformed {
     const char* text;
@@ -132,11 +132,11 @@ TEST(ResultReader, RefusesMalformedResultsAtTheirLine) {
   }
 }
 
-// Standard input as a pipe whose first read gives blanks only: the text is
-// written in two parts, the second once the reader has emptied the pipe of
-// the first, so that the reader takes the blanks before it sees what follows.
-std::optional<flowdot::solver_output> read_in_two_parts(const std::string& blanks,
-                                                        const std::string& rest) {
+// Standard input as a pipe whose first read gives blanks only: the blanks
+// are written first, the rest once the reader has emptied the pipe of them,
+// so that the reader takes the blanks before it sees what follows.
+std::optional<flowdot::solver_output> read_in_two_writes(const std::string& blanks,
+                                                         const std::string& rest) {
   int ends[2];
   EXPECT_EQ(pipe(ends), 0);
   std::thread writer([&] {
@@ -162,13 +162,13 @@ std::optional<flowdot::solver_output> read_in_two_parts(const std::string& blank
 }
 
 TEST(ResultReader, BlanksReadAloneStillCountTheirLines) {
-  const auto json = read_in_two_parts("\n \n\t", R"({"program":"flow","status":"error"})");
+  const auto json = read_in_two_writes("\n \n\t", R"({"program":"flow","status":"error"})");
   ASSERT_TRUE(json && json->result);
   EXPECT_EQ(json->result->status, "error");
   // A listing after them: its lines are counted from the first of the whole
   // text, and its first line keeps the blank before it.
   try {
-    read_in_two_parts("\n\n\n", " Passata 1 di 1.\n");
+    read_in_two_writes("\n\n\n", " Passata 1 di 1.\n");
     ADD_FAILURE() << "a line that opens no listing was read";
   } catch (const formats::listing_error& error) {
     EXPECT_EQ(error.line, 4);
