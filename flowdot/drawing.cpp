@@ -202,6 +202,12 @@ void check_result_size(const graph& g, const listing& l) {
     }
     return;
   }
+  // flow's dense method refuses a graph above its limits.
+  if (g.equations < 0) {
+    foreign(0, "il listato \x8a del metodo denso di flow, che non accetta un grafo di " +
+                   std::to_string(g.nodes) + " nodi (al massimo " +
+                   std::to_string(dense_node_limit) + ")");
+  }
   if (l.equations >= 0 && (l.equations != g.equations || l.unknowns != g.unknowns)) {
     foreign(0, "il listato \x8a di un sistema di " + std::to_string(l.equations) +
                    " equazioni in " + std::to_string(l.unknowns) +
@@ -439,6 +445,89 @@ void match_flow(const graph& g, const listing& l, drawing& d) {
   if (l.has_potentials) match_potentials(g, l, d);
 }
 
+// The name of a result's program and option, for messages and the label.
+std::string result_name(const flow_result& r) {
+  if (r.form == result_form::solution_lines) return "flow -s";
+  return r.method == "network" ? "flow -r -j" : "flow -j";
+}
+
+// The arcs of a result, each the file's arc of its place: as many, with the
+// file's endpoints.
+void check_result_arcs(const graph& g, const flow_result& r) {
+  const std::string name = result_name(r);
+  if (r.arcs.size() != g.arcs.size()) {
+    throw match_error{exit_foreign_arcs, 0,
+                      "il risultato di " + name + " ha " + std::to_string(r.arcs.size()) +
+                          " archi, il grafo ne ha " + std::to_string(g.arcs.size())};
+  }
+  for (std::size_t k = 0; k < r.arcs.size(); ++k) {
+    const result_arc& a = r.arcs[k];
+    const arc& e = g.arcs[k];
+    if (a.from != from_number(e) || a.to != to_number(e)) {
+      throw match_error{exit_foreign_arcs, a.line,
+                        "l'arco " + std::to_string(k + 1) + " del risultato \x8a (" +
+                            std::to_string(a.from) + "," + std::to_string(a.to) +
+                            "), quello del grafo " + numbered_pair(from_number(e), to_number(e))};
+    }
+  }
+}
+
+// The potentials and reduced costs of flow -j -p, matched with the arcs.
+void match_result_potentials(const graph& g, const flow_result& r, drawing& d) {
+  const bool potentials = !r.potentials.empty();
+  if (potentials && r.potentials.size() != static_cast<std::size_t>(g.nodes)) {
+    foreign(r.potentials_line, "il risultato d\x85 " + std::to_string(r.potentials.size()) +
+                                   " potenziali, il grafo ha " + std::to_string(g.nodes) + " nodi");
+  }
+  if (potentials) d.potentials = r.potentials;
+  const std::vector<double>& y = r.potential_values;
+  for (std::size_t a = 0; a < g.arcs.size(); ++a) {
+    const result_arc& listed = r.arcs[a];
+    if (listed.reduced_cost.empty()) continue;
+    d.arcs[a].reduced_cost = listed.reduced_cost;
+    if (!potentials) continue;
+    const arc& e = g.arcs[a];
+    const auto o = static_cast<std::size_t>(e.from), t = static_cast<std::size_t>(e.to);
+    const double reduced = e.cost - y[o] + y[t];
+    if (!same_reduced_cost(listed.reduced_cost_value, reduced,
+                           std::fabs(e.cost) + std::fabs(y[o]) + std::fabs(y[t]))) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f", reduced);
+      foreign(listed.line, "il costo ridotto " + listed.reduced_cost + " dell'arco " +
+                               std::to_string(a + 1) + " " +
+                               numbered_pair(from_number(e), to_number(e)) +
+                               " non \x8a quello dei potenziali del risultato (" + text + ")");
+    }
+  }
+}
+
+void match_result(const graph& g, const flow_result& r, drawing& d) {
+  const std::string name = result_name(r);
+  if (!r.has_solution) {
+    std::string reason = "il risultato di " + name + " non ha la soluzione";
+    if (!r.status.empty()) reason += " (stato " + r.status + ")";
+    throw match_error{exit_no_block, 0, reason};
+  }
+  check_result_arcs(g, r);
+  std::vector<double> flows(g.arcs.size(), 0.0);
+  for (std::size_t a = 0; a < g.arcs.size(); ++a) {
+    const result_arc& listed = r.arcs[a];
+    const arc& e = g.arcs[a];
+    if (!within(listed.flow_value, e)) {
+      foreign(listed.line, "flusso " + listed.flow + " sull'arco " + std::to_string(a + 1) + " " +
+                               numbered_pair(from_number(e), to_number(e)) +
+                               " fuori dai suoi limiti [" + number(e.lower) + ", " +
+                               number(e.upper) + "]");
+    }
+    flows[a] = listed.flow_value;
+    d.arcs[a].flow = listed.flow;
+    d.arcs[a].state = listed.flow_value == 0 ? arc_state::zero : arc_state::flowing;
+  }
+  check_balance(g, flows);
+  d.title = name + ": Costo " + r.cost;
+  match_result_potentials(g, r, d);
+}
+
 // Text for a quoted DOT string: quote and backslash escaped, bytes outside
 // printable ASCII (a file name in another character set) as '?'.
 std::string dot_text(std::string_view text) {
@@ -489,6 +578,20 @@ drawing with_listing(const graph& g, const listing& l) {
   } else {
     match_block(g, l, d);
   }
+  return d;
+}
+
+void check_result_format(graph_format format) {
+  if (format != graph_format::numeric) {
+    foreign(0, std::string("il risultato \x8a di flow, il grafo \x8a nel formato ") +
+                   format_name(format));
+  }
+}
+
+drawing with_result(const graph& g, const flow_result& r) {
+  check_result_format(g.format);
+  drawing d = without_listing(g);
+  match_result(g, r, d);
   return d;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flowdot/graph.h"
+#include "flowdot/result_reader.h"
 #include "formats/listing.h"
 
 namespace flowdot {
@@ -34,8 +35,8 @@ struct drawing {
 };
 
 // A listing that does not go with the graph (code exit_foreign_listing), or
-// without the solution asked for (exit_no_block). line is 0 when the fault
-// is no line's.
+// without the solution asked for (exit_no_block); a result whose arcs are not
+// the graph's (exit_foreign_arcs). line is 0 when the fault is no line's.
 struct match_error {
   int code = 0;
   int line = 0;
@@ -66,6 +67,18 @@ drawing without_listing(const graph& g);
 // of a pair of parallel arcs go to the arcs of that pair in their order that
 // they fit.
 drawing with_listing(const graph& g, const formats::listing& l);
+
+// Throws match_error when g is not in flow's format.
+void check_result_format(graph_format format);
+
+// The drawing of g with a result of flow -s or -j, whose k-th arc is the k-th
+// arc of the file; throws match_error when it is not one of g: another count
+// of arcs or other endpoints than the file's numbers (exit_foreign_arcs), a
+// flow outside its arc's bounds, a node but n left unbalanced, potentials not
+// one a node or reduced costs that are not the cost less the origin's
+// potential plus the destination's (exit_foreign_listing), or no solution
+// (exit_no_block).
+drawing with_result(const graph& g, const flow_result& r);
 
 // The format of the graph files a program reads.
 graph_format format_of(formats::solver program);

@@ -15,6 +15,7 @@ enum exit_code : int {
   exit_no_graphviz = 13,      // -T asked for, and Graphviz's dot cannot be run
   exit_render_failed = 14,    // dot ended with an error or was killed
   exit_no_memory = 15,        // a graph of flow's format does not fit in memory
+  exit_foreign_arcs = 16,     // a result of flow -s or -j names other arcs than the graph's
 };
 
 }  // namespace flowdot

@@ -11,7 +11,7 @@
 // 3 and 4 from the checks after loading, 6 (letter formats) or 8 (flow's
 // format) for text the model cannot hold, with bad_file_note, when it is not
 // null, added to the reason (which format to give). Flow's format is read into
-// flow's graph model: none of flow's blocks is allocated.
+// flow's graph model, of any size: none of flow's blocks is allocated.
 #pragma once
 
 #include <vector>
@@ -30,9 +30,11 @@ enum class graph_format {
 // program's MAX_NODI: flowdot tells a file's format with them before any
 // reader checks it. The integer solvers' limit is a constant of the library's
 // build for that limit, which letter_graph.cpp holds these two against.
-constexpr int letter_node_limit = 15;               // the integer solvers' (velda3, marbin2)
-constexpr int five_node_count = 5;                  // velda2's: GRAFO.DAT has always five nodes
-constexpr int numeric_node_limit = flow::MAX_NODI;  // flow's
+// Flow's format has no limit: above the dense method's, the graph is read as
+// flow -r reads it.
+constexpr int letter_node_limit = 15;             // the integer solvers' (velda3, marbin2)
+constexpr int five_node_count = 5;                // velda2's: GRAFO.DAT has always five nodes
+constexpr int dense_node_limit = flow::MAX_NODI;  // flow's dense method
 
 struct arc {
   int from = 0;  // node index, from 0
@@ -55,10 +57,11 @@ struct graph {
   // A DIMACS file, read by the letter format's reader: its nodes are named by
   // their numbers, from 1, as the file names them.
   bool numbered_nodes = false;
-  // Flow's format only: the size of the linear system flow builds from the
-  // file, which its listing states.
-  long long equations = 0;
-  long long unknowns = 0;
+  // Flow's format only: the size of the linear system flow's dense method
+  // builds from the file, which its listing states; -1 for a graph above the
+  // method's limits.
+  long long equations = -1;
+  long long unknowns = -1;
 };
 
 // The letter format with a node count, or a DIMACS file, through the integer
@@ -67,7 +70,9 @@ struct graph {
 graph load_letter_graph(const char* path, const char* bad_file_note = nullptr);
 // Velda2's GRAFO.DAT, through the same reader built for five nodes.
 graph load_five_node_graph(const char* path);
-// Flow's numeric format or a DIMACS file, through flow's reader.
+// Flow's numeric format or a DIMACS file, through flow's reader: with the
+// dense method's limits up to dense_node_limit nodes, with the network
+// method's above (every arc endpoint one of the nodes).
 graph load_numeric_graph(const char* path, const char* bad_file_note = nullptr);
 
 }  // namespace flowdot

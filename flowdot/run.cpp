@@ -20,6 +20,7 @@
 #include "flowdot/exit_codes.h"
 #include "flowdot/graph.h"
 #include "flowdot/render.h"
+#include "flowdot/result_reader.h"
 #include "formats/dimacs.h"
 #include "formats/listing.h"
 #include "platform/command_line.h"
@@ -162,9 +163,9 @@ options read_options(int argc, char** argv) {
   return o;
 }
 
-// The listing on standard input, when it is no terminal and holds more than
-// blanks; a malformed one ends the program.
-std::optional<formats::listing> read_standard_input(long wanted) {
+// The listing or flow's result on standard input, when it is no terminal and
+// holds more than blanks; a malformed one ends the program.
+std::optional<solver_output> read_standard_input(long wanted) {
   if (isatty(STDIN_FILENO)) return std::nullopt;
   auto fp = platform::text_file::open("/dev/stdin");
   if (!fp) {
@@ -172,9 +173,13 @@ std::optional<formats::listing> read_standard_input(long wanted) {
     console::exit_program(exit_bad_listing);
   }
   try {
-    return formats::read_listing(*fp, wanted);
+    return read_solver_output(*fp, wanted);
   } catch (const formats::listing_error& error) {
     console::print_mixed("\nErrore nel listato, riga %d: %s.\n", error.line, error.reason.c_str());
+    console::exit_program(exit_bad_listing);
+  } catch (const result_error& error) {
+    console::print_mixed("\nErrore nel risultato di flow, riga %d: %s.\n", error.line,
+                         error.reason.c_str());
     console::exit_program(exit_bad_listing);
   }
 }
@@ -205,8 +210,7 @@ graph_format guess_format(const char* path) {
   if (formats::dimacs_follows(*fp)) return graph_format::numeric;
   long long count;
   bool overflow;
-  if (fp->scan_int(count, overflow) != platform::text_file::scan::ok || overflow || count < 1 ||
-      count > numeric_node_limit) {
+  if (fp->scan_int(count, overflow) != platform::text_file::scan::ok || overflow || count < 1) {
     return graph_format::letters;
   }
   for (long long i = 0; i < count; ++i) {
@@ -311,29 +315,44 @@ int run(int argc, char** argv) {
   const options o = read_options(argc, argv);
 
   // A graph on standard input leaves no listing there.
-  const std::optional<formats::listing> listed =
+  const std::optional<solver_output> input =
       std::strcmp(o.file, "-") != 0 ? read_standard_input(o.block) : std::nullopt;
-  if (o.block != 0 && !listed) usage_error("l'opzione -n chiede un listato sullo standard input");
-  if (o.block != 0 && listed->program == formats::solver::flow) {
+  const formats::listing* listed = input && input->listing ? &*input->listing : nullptr;
+  const flow_result* result = input && input->result ? &*input->result : nullptr;
+  if (o.block != 0 && !input) usage_error("l'opzione -n chiede un listato sullo standard input");
+  if (o.block != 0 && (result != nullptr || listed->program == formats::solver::flow)) {
     usage_error("l'opzione -n vale per i listati di velda2, velda3 e marbin2");
   }
   const graph_format format = o.format ? *o.format
                               : listed ? format_of(listed->program)
+                              : result ? graph_format::numeric
                                        : guess_format(o.path);
   try {
     // The format first: a file read by the wrong reader would only give that
     // reader's error.
     if (listed) check_format(format, *listed);
-    const graph g = load(o.path, format, listed.has_value());
-    const drawing d = listed ? with_listing(g, *listed) : without_listing(g);
+    if (result) check_result_format(format);
+    const graph g = load(o.path, format, input.has_value());
+    const drawing d = listed   ? with_listing(g, *listed)
+                      : result ? with_result(g, *result)
+                               : without_listing(g);
     render_picture(write_dot(g, d, o.file), o);
   } catch (const match_error& error) {
+    const char* what = result ? "Il risultato" : "Il listato";
     if (error.code == exit_foreign_listing) {
       if (error.line > 0) {
-        console::print_mixed("\nIl listato non \x8a di questo grafo, riga %d: %s.\n", error.line,
+        console::print_mixed("\n%s non \x8a di questo grafo, riga %d: %s.\n", what, error.line,
                              error.reason.c_str());
       } else {
-        console::print_mixed("\nIl listato non \x8a di questo grafo: %s.\n", error.reason.c_str());
+        console::print_mixed("\n%s non \x8a di questo grafo: %s.\n", what, error.reason.c_str());
+      }
+    } else if (error.code == exit_foreign_arcs) {
+      if (error.line > 0) {
+        console::print_mixed("\nGli archi del risultato non sono quelli del grafo, riga %d: %s.\n",
+                             error.line, error.reason.c_str());
+      } else {
+        console::print_mixed("\nGli archi del risultato non sono quelli del grafo: %s.\n",
+                             error.reason.c_str());
       }
     } else {
       console::print_mixed("\nNessuna soluzione da disegnare: %s.\n", error.reason.c_str());

@@ -6,7 +6,8 @@
 //
 // The graph is read by the reader of its format; the listing, when standard
 // input holds one, is what velda2, velda3, marbin2 or flow wrote on a file or
-// a pipe. Without -F the format is the listing's program's, or, without a
+// a pipe, or a result of flow -s or -j (result_reader.h). Without -F the
+// format is the listing's program's (flow's for a result), or, without a
 // listing, told from the file: numbers where the first arc's nodes stand mean
 // flow's format. A DIMACS file is read by the reader of the listing's program
 // (the letter format's reader for velda3 and marbin2), by flow's without a

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when it is missing: the compiler,
-# CMake, Ninja, GoogleTest, nlohmann-json (the tests read flow -j back with
-# it), python3-jsonschema (the check of flow -j against its schema),
+# CMake, Ninja, GoogleTest, nlohmann-json (flowdot reads flow -j with it, and
+# the tests read it back), python3-jsonschema (the check of flow -j against its schema),
 # clang-format (the sources' layout, which a test checks), tmux (the terminal
 # in which the screen tests run), groff, man and mandoc (the manual pages'
 # lint), dpkg-dev (dpkg-shlibdeps, which cpack runs), lintian (the Debian

@@ -3,10 +3,10 @@
 # symbols.sh NM NAMESPACE ARCHIVE [NAMESPACE ARCHIVE ...], a namespace given
 # as its qualified name (integer::nodes15). Fails naming each symbol that an
 # archive defines strongly outside its namespace, or weakly outside every
-# namespace of the suite and of the libraries it uses (std, lemon, boost): a weak
-# symbol is a copy of an inline function, a template or a type's typeinfo
-# that the linker merges, so it may belong to another library of the suite
-# (or be the typeinfo of a function type, which belongs to none).
+# namespace of the suite and of the libraries it uses (std, lemon, boost,
+# nlohmann): a weak symbol is a copy of an inline function, a template or a
+# type's typeinfo that the linker merges, so it may belong to another library
+# of the suite (or be the typeinfo of a function type, which belongs to none).
 set -eu
 nm=$1
 shift
@@ -18,7 +18,7 @@ mangled() {
   echo "$out"
 }
 ours="8platform|7formats|7integer|6velda2|6velda3|7marbin2|4flow|7flowdot"
-libraries="St|S[abiosd]|9__gnu_cxx|5lemon|5boost|10__cxxabiv1"
+libraries="St|S[abiosd]|9__gnu_cxx|5lemon|5boost|8nlohmann|10__cxxabiv1"
 # _Z, then what names an entity's companion (vtable, typeinfo, guard, a
 # function's local static, a non-virtual thunk), then a nested name with its
 # qualifiers.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flowdot/exit_codes.h"
@@ -331,6 +332,112 @@ TEST(BlockCost, GoesToTheTitleWhenTheBlockCostsIt) {
   } catch (const flowdot::match_error& error) {
     EXPECT_EQ(error.line, 12);
     EXPECT_NE(error.reason.find("costa 9"), std::string::npos) << error.reason;
+  }
+}
+
+// flow -r -j -p on its example: every arc in file order, the potentials 3, 1
+// and 0, and the arc (1,2) at its capacity with reduced cost -1.
+flowdot::flow_result json_result() {
+  flowdot::flow_result r;
+  r.form = flowdot::result_form::json;
+  r.method = "network";
+  r.status = "optimal";
+  r.has_solution = true;
+  r.cost = "9";
+  r.arcs = {{1, 2, "3", 3, "-1", -1, 5}, {2, 3, "3", 3, "0", 0, 6}, {1, 3, "1", 1, "0", 0, 7}};
+  r.potentials = {"3", "1", "0"};
+  r.potential_values = {3, 1, 0};
+  r.potentials_line = 8;
+  return r;
+}
+
+void set_flow(flowdot::result_arc& a, std::string text) {
+  a.flow_value = std::stod(text);
+  a.flow = std::move(text);
+}
+
+TEST(ResultMatch, EveryArcTakesTheFlowOfItsPlace) {
+  const flowdot::drawing d = flowdot::with_result(example(), json_result());
+  EXPECT_EQ(d.title, "flow -r -j: Costo 9");
+  ASSERT_EQ(d.arcs.size(), 3u);
+  EXPECT_EQ(d.arcs[2].flow, "1");
+  EXPECT_EQ(d.arcs[2].state, arc_state::flowing);
+  EXPECT_EQ(d.arcs[0].reduced_cost, "-1");
+  EXPECT_EQ(d.potentials, (std::vector<std::string>{"3", "1", "0"}));
+
+  // flow -s: the same flows, without potentials; an arc at zero is drawn so.
+  flowdot::graph g = example();
+  g.arcs[2].upper = 0;
+  g.supply = {3, 0, -3};
+  flowdot::flow_result s = json_result();
+  s.form = flowdot::result_form::solution_lines;
+  s.method.clear();
+  s.potentials.clear();
+  s.potential_values.clear();
+  for (flowdot::result_arc& a : s.arcs) a.reduced_cost.clear();
+  set_flow(s.arcs[2], "0");
+  const flowdot::drawing z = flowdot::with_result(g, s);
+  EXPECT_EQ(z.title, "flow -s: Costo 9");
+  EXPECT_EQ(z.arcs[2].state, arc_state::zero);
+  EXPECT_TRUE(z.potentials.empty());
+
+  // An endpoint above n is named as the file numbers it.
+  flowdot::flow_result above = json_result();
+  above.arcs[2].to = 7;
+  EXPECT_NO_THROW(flowdot::with_result(endpoint_above_n(), above));
+}
+
+TEST(ResultMatch, RefusesWhatNoRunOfFlowOnTheGraphGives) {
+  struct altered {
+    const char* name;
+    void (*alter)(flowdot::flow_result&);
+    int code;
+    int line;
+    const char* reason;
+  };
+  const altered cases[] = {
+      {"an arc fewer", [](flowdot::flow_result& r) { r.arcs.pop_back(); },
+       flowdot::exit_foreign_arcs, 0, "ha 2 archi, il grafo ne ha 3"},
+      {"another arc", [](flowdot::flow_result& r) { std::swap(r.arcs[1].from, r.arcs[1].to); },
+       flowdot::exit_foreign_arcs, 6, "l'arco 2 del risultato \x8a (3,2), quello del grafo (2,3)"},
+      {"above the capacity",
+       [](flowdot::flow_result& r) {
+         set_flow(r.arcs[0], "4");
+         set_flow(r.arcs[2], "0");
+       },
+       flowdot::exit_foreign_listing, 5, "flusso 4 sull'arco 1 (1,2) fuori dai suoi limiti [0, 3]"},
+      {"unbalanced", [](flowdot::flow_result& r) { set_flow(r.arcs[2], "2"); },
+       flowdot::exit_foreign_listing, 0, "non bilancia il nodo 1"},
+      {"a potential fewer",
+       [](flowdot::flow_result& r) {
+         r.potentials.pop_back();
+         r.potential_values.pop_back();
+       },
+       flowdot::exit_foreign_listing, 8, "d\x85 2 potenziali, il grafo ha 3 nodi"},
+      {"another reduced cost",
+       [](flowdot::flow_result& r) {
+         r.arcs[1].reduced_cost = std::to_string(1);
+         r.arcs[1].reduced_cost_value = 1;
+       },
+       flowdot::exit_foreign_listing, 6, "il costo ridotto 1 dell'arco 2 (2,3)"},
+      {"no optimum",
+       [](flowdot::flow_result& r) {
+         r.has_solution = false;
+         r.status = "unbounded";
+       },
+       flowdot::exit_no_block, 0, "non ha la soluzione (stato unbounded)"},
+  };
+  for (const altered& c : cases) {
+    flowdot::flow_result r = json_result();
+    c.alter(r);
+    try {
+      flowdot::with_result(example(), r);
+      ADD_FAILURE() << c.name << ": matched";
+    } catch (const flowdot::match_error& error) {
+      EXPECT_EQ(error.code, c.code) << c.name << ": " << error.reason;
+      EXPECT_EQ(error.line, c.line) << c.name << ": " << error.reason;
+      EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.name << ": " << error.reason;
+    }
   }
 }
 

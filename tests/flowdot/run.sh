@@ -32,9 +32,11 @@ mkdir -p "$work"
 # The listing of solver on graph (velda2 reads GRAFO.DAT from its folder), or
 # nothing for "none", or for "-" the file itself (an error row) or the
 # listing written by hand in tests/flowdot/listings named as the row (a
-# picture row).
+# picture row). A solver's options follow its name, joined by ","
+# ("flow,-r,-s").
 make_listing() {
-  local solver=$1 graph=$2
+  local solver=${1%%,*} graph=$2 solver_options=()
+  [ "$solver" = "$1" ] || mapfile -t solver_options < <(tr ',' '\n' <<< "${1#*,}")
   case $solver in
     none) : > "$work/listing" ;;
     -) if [ "$mode" = picture ]; then
@@ -45,7 +47,7 @@ make_listing() {
     velda2)
       mkdir -p "$work/run" && cp "$source/$graph" "$work/run/GRAFO.DAT"
       (cd "$work/run" && "$bin/velda2/velda2" < /dev/null > "$work/listing") ;;
-    *) "$bin/$solver/$solver" "$source/$graph" < /dev/null > "$work/listing" ;;
+    *) "$bin/$solver/$solver" "$source/$graph" "${solver_options[@]}" < /dev/null > "$work/listing" ;;
   esac
 }
 
@@ -63,11 +65,16 @@ if [ "$mode" = picture ]; then
   status=$?
   [ "$status" -eq 0 ] || fail "flowdot ended with status $status: $(cat "$work/g.dot")"
   arcs=0
+  declare -A seen=()
   for item in $expected; do
     pair=${item%%=*} value=${item#*=} tree=""
     case $value in *:tree) tree=1 value=${value%:tree} ;; esac
     from=${pair%-*} to=${pair#*-}
-    line=$(grep -F "  \"$from\" -> \"$to\" [" "$work/g.dot") || fail "no arc $from -> $to"
+    # The k-th item of a pair is the k-th arc of the pair in the DOT text,
+    # which keeps the file's order: parallel arcs each have their own flow.
+    seen[$pair]=$((${seen[$pair]:-0} + 1))
+    line=$(grep -F "  \"$from\" -> \"$to\" [" "$work/g.dot" | sed -n "${seen[$pair]}p")
+    [ -n "$line" ] || fail "no arc $from -> $to (number ${seen[$pair]} of the pair)"
     arcs=$((arcs + 1))
     # Without a listing: no flow at all.
     if [ "$item" = "$pair" ]; then
@@ -132,6 +139,17 @@ if [ "$mode" = output ]; then
       awk 'BEGIN { n = 104; print n; print 100; for (i = 2; i < n; i++) print 0; print -100
                    for (a = 0; a < 3000; a++) print a % n + 1, (a * 7 + 3) % n + 1, a % 17 + 1, a % 40 + 1 }' \
         > "$work/big.grf"
+      (ulimit -v 80000; "$flowdot" "$work/big.grf" "${words[@]}" < /dev/null > "$out" 2>&1)
+      got=$? ;;
+    large)
+      # A node and an arc of the picture take some hundred bytes: anything
+      # held per pair of nodes would take gigabytes.
+      if [ -n "${MINFLOW_SANITIZE:-}" ]; then
+        echo "SKIPPED: an address-space limit does not go with the sanitizers"
+        exit 77
+      fi
+      awk 'BEGIN { n = 20000; print n; print 1; for (i = 2; i < n; i++) print 0; print -1
+                   for (i = 1; i < n; i++) print i, i + 1, 1, 1; print n, 1, 1, 1 }' > "$work/big.grf"
       (ulimit -v 80000; "$flowdot" "$work/big.grf" "${words[@]}" < /dev/null > "$out" 2>&1)
       got=$? ;;
     full)
