@@ -37,6 +37,7 @@ fuzz_one() {
     fuzz_velda3) seeds="examples/velda3.grf $(seed_files velda3) $(find tests/fuzz/seeds/velda3 -type f)" ;;
     fuzz_marbin2) seeds="examples/marbin2.grf $(seed_files marbin2) $(find tests/fuzz/seeds/marbin2 -type f)" ;;
     fuzz_flowdot_listing) seeds=$(find tests/golden -type f -name expected) ;;
+    fuzz_flowdot_result) seeds="$(find tests/fuzz/seeds/flowdot_result tests/flowdot/listings -type f)" ;;
     *) seeds="examples/velda3.grf examples/marbin2.grf $(seed_files velda3 marbin2)" ;;
   esac
   for seed in $seeds; do
