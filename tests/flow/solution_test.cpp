@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -252,10 +251,22 @@ std::vector<std::string> keys_of(const nlohmann::ordered_json& object) {
 // Every number of a JSON text (outside its strings, which here hold none)
 // in the shortest exact form.
 void expect_shortest_numbers(const std::string& text) {
-  static const std::regex number(R"([-0-9][-+.0-9eE]*)");
-  const std::string outside = std::regex_replace(text, std::regex(R"("[^"]*")"), "\"\"");
-  for (std::sregex_iterator at(outside.begin(), outside.end(), number), end; at != end; ++at)
-    EXPECT_TRUE(shortest_decimal(at->str())) << at->str();
+  const auto starts_number = [](char ch) { return ch == '-' || (ch >= '0' && ch <= '9'); };
+  const auto continues_number = [&](char ch) {
+    return starts_number(ch) || ch == '+' || ch == '.' || ch == 'e' || ch == 'E';
+  };
+  bool in_string = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '"') {
+      in_string = !in_string;
+    } else if (!in_string && starts_number(text[at])) {
+      std::size_t end = at + 1;
+      while (end < text.size() && continues_number(text[end])) ++end;
+      const std::string number = text.substr(at, end - at);
+      EXPECT_TRUE(shortest_decimal(number)) << number;
+      at = end - 1;
+    }
+  }
 }
 
 // flow -j, with -p or without, on the table's graphs: the object in its key
