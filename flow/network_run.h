@@ -22,8 +22,9 @@ namespace flow {
 // or prints the error and ends the run with its status (errore.h). With
 // solution, the results in the DIMACS solution format (flow/solution.h) take
 // the place of the header and the listing, and of the messages of the ends
-// after the reading; potentials is then ignored.
+// after the reading; potentials is then ignored. The solve uses up to threads
+// cores (0: all the machine's).
 int run_network(platform::text_file& fp, const char* file_name, bool potentials,
-                bool solution = false);
+                bool solution = false, int threads = 0);
 
 }  // namespace flow

@@ -286,7 +286,8 @@ int solve(int argc, char** argv) {
   // Looking at the options before the file is read changes nothing that can
   // be seen: they only need to be known before the supplies are summed.
   const options chosen = read_options(argc, argv);
-  if (chosen.network) return run_network(*fp, argv[1], chosen.potentials, chosen.solution);
+  if (chosen.network)
+    return run_network(*fp, argv[1], chosen.potentials, chosen.solution, chosen.threads);
   // Out of memory, the dense run also points to -r.
   console::set_out_of_memory(end_dense_process_no_memory);
   return ending_on_no_memory(print_dense_no_memory,

@@ -28,14 +28,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+#include "flow/network/canonical.h"
+#include "flow/network/cost_scaling.h"
+#include "flow/network/lemon_maps.h"
+#include "flow/network/race.h"
 
 namespace flow {
 
 namespace {
 
-using graph = lemon::SmartDigraph;
+using lemon_maps::answer_of;
+using lemon_maps::give_numbers;
+using lemon_maps::graph;
 
 __extension__ using int128 = __int128;
 
@@ -43,6 +55,10 @@ int128 magnitude(int128 value) { return value < 0 ? -value : value; }
 
 // Below this many arcs, first eligible is the faster rule on long paths.
 constexpr std::size_t small_arcs = 20'000;
+
+// From this many arcs, engines are raced where more than one core is
+// allowed; below, the race's threads cost more than the choice gains.
+constexpr std::size_t race_arcs = 5'000;
 
 // Whether the graph's paths are long: a breadth-first search from node 0,
 // along the arcs both ways, goes more than 4 log2(n) levels deep.
@@ -78,42 +94,6 @@ bool long_paths(const std::vector<std::int32_t>& from, const std::vector<std::in
     }
   }
   return deepest > 4 * std::log2(static_cast<double>(nodes) + 1);
-}
-
-// A column of the problem seen as a map of the graph's arcs or nodes: arc k
-// of the graph is arc k of the file, node k node k.
-template <typename Item, typename Number>
-class column_map {
- public:
-  using Key = Item;
-  using Value = Number;
-  column_map(const graph& g, const std::vector<Number>& values) : g_(g), values_(values) {}
-  Number operator[](Item item) const { return values_[static_cast<std::size_t>(g_.id(item))]; }
-
- private:
-  const graph& g_;
-  const std::vector<Number>& values_;
-};
-
-// The same, the numbers converted to the engine's type.
-template <typename Item, typename Number, typename Engine>
-class converted_map {
- public:
-  using Key = Item;
-  using Value = Engine;
-  converted_map(const graph& g, const std::vector<Number>& values) : g_(g), values_(values) {}
-  Engine operator[](Item item) const {
-    return static_cast<Engine>(values_[static_cast<std::size_t>(g_.id(item))]);
-  }
-
- private:
-  const graph& g_;
-  const std::vector<Number>& values_;
-};
-
-template <typename Vector>
-void release(Vector& vector) {
-  Vector().swap(vector);
 }
 
 // The largest bound of an arc, the supplies with the lower bounds moved into
@@ -172,56 +152,44 @@ bool bounds_cross(const network_problem<Number>& problem) {
   return false;
 }
 
-template <typename Engine, typename Number>
-network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow,
-                    std::vector<Number>& potential) {
-  if (bounds_cross(problem)) return network_outcome::infeasible;
-  graph g;
+// The graph of the problem's arcs, in file order.
+template <typename Number>
+std::shared_ptr<graph> make_graph(const network_problem<Number>& problem) {
+  auto g = std::make_shared<graph>();
   const std::size_t nodes = problem.supply.size();
   const std::size_t arcs = problem.arcs();
-  g.reserveNode(static_cast<int>(nodes));
-  g.reserveArc(static_cast<int>(arcs));
-  for (std::size_t k = 0; k < nodes; ++k) g.addNode();
+  g->reserveNode(static_cast<int>(nodes));
+  g->reserveArc(static_cast<int>(arcs));
+  for (std::size_t k = 0; k < nodes; ++k) g->addNode();
   for (std::size_t k = 0; k < arcs; ++k) {
-    g.addArc(g.nodeFromId(problem.from[k]), g.nodeFromId(problem.to[k]));
+    g->addArc(g->nodeFromId(problem.from[k]), g->nodeFromId(problem.to[k]));
   }
+  return g;
+}
 
-  using method = lemon::NetworkSimplex<graph, Engine, Engine>;
-  using arc_map = converted_map<graph::Arc, Number, Engine>;
-  method engine(g);
-  engine.upperMap(arc_map(g, problem.upper));
-  release(problem.upper);
-  if (!problem.lower.empty()) {
-    engine.lowerMap(arc_map(g, problem.lower));
-    release(problem.lower);
-  }
-  engine.costMap(arc_map(g, problem.cost));
-  engine.supplyMap(converted_map<graph::Node, Number, Engine>(g, problem.supply));
-  release(problem.supply);
-
-  auto rule = method::ALTERING_LIST;
+// The pivot rule of the network simplex method for the graph's shape.
+template <typename Method, typename Number>
+typename Method::PivotRule pivot_rule(const network_problem<Number>& problem) {
+  const std::size_t nodes = problem.supply.size();
   if (nodes > 0 && long_paths(problem.from, problem.to, nodes)) {
-    rule = arcs < small_arcs ? method::FIRST_ELIGIBLE : method::BLOCK_SEARCH;
+    return problem.arcs() < small_arcs ? Method::FIRST_ELIGIBLE : Method::BLOCK_SEARCH;
   }
-  switch (engine.run(rule)) {
-    case method::OPTIMAL:
-      break;
-    case method::INFEASIBLE:
-      return network_outcome::infeasible;
-    case method::UNBOUNDED:
-      return network_outcome::unbounded;
-  }
-  flow.resize(arcs);
-  for (std::size_t k = 0; k < arcs; ++k) {
-    flow[k] = static_cast<Number>(engine.flow(g.arcFromId(static_cast<int>(k))));
-  }
-  // The engine's reduced cost is cost + pi(from) - pi(to): its potentials
-  // are those of the node equations with the sign turned.
-  potential.resize(nodes);
-  for (std::size_t k = 0; k < nodes; ++k) {
-    potential[k] = -static_cast<Number>(engine.potential(g.nodeFromId(static_cast<int>(k))));
-  }
-  return network_outcome::optimal;
+  return Method::ALTERING_LIST;
+}
+
+// The network simplex method with the rule for the graph's shape, in
+// integers of type Engine; done_reading is called once the engine holds its
+// own copy of the problem's numbers.
+template <typename Engine, typename Number, typename Done>
+network_outcome simplex(const graph& g, const network_problem<Number>& problem,
+                        const Done& done_reading, std::vector<Number>& flow,
+                        std::vector<Number>& potential) {
+  using method = lemon::NetworkSimplex<graph, Engine, Engine>;
+  method engine(g);
+  give_numbers<method, Engine, Engine>(engine, g, problem);
+  const auto rule = pivot_rule<method>(problem);
+  done_reading();
+  return answer_of(engine, engine.run(rule), g, flow, potential);
 }
 
 // A signed integer of bits bits whose overflow throws.
@@ -230,14 +198,78 @@ using checked_integer = boost::multiprecision::number<boost::multiprecision::cpp
     bits, bits, boost::multiprecision::signed_magnitude, boost::multiprecision::checked, void>>;
 
 template <unsigned bits>
-network_outcome run_checked(network_problem<wide_integer>& problem, std::vector<wide_integer>& flow,
-                            std::vector<wide_integer>& potential) {
+network_outcome run_checked(const network_problem<wide_integer>& problem,
+                            std::vector<wide_integer>& flow, std::vector<wide_integer>& potential) {
   try {
-    return run<checked_integer<bits>>(problem, flow, potential);
+    if (bounds_cross(problem)) return network_outcome::infeasible;
+    const auto g = make_graph(problem);
+    return simplex<checked_integer<bits>>(
+        *g, problem, [] {}, flow, potential);
   } catch (const std::overflow_error&) {
     return network_outcome::overflow;
   } catch (const std::range_error&) {
     return network_outcome::overflow;
+  }
+}
+
+// Whether the cost scaling method's sums stay within 64 bits: it multiplies
+// the costs by 16 (n + 1), and its potentials reach some n times that; an
+// eighth of the range is left for the rest.
+bool fits_cost_scaling(const network_problem<long long>& problem) {
+  int128 largest_cost = 0;
+  for (long long cost : problem.cost) largest_cost = std::max(largest_cost, magnitude(cost));
+  const double nodes = static_cast<double>(problem.supply.size()) + 2;
+  return nodes * nodes * (static_cast<double>(largest_cost) + 1) * 16 * 8 <
+         static_cast<double>(std::numeric_limits<long long>::max() / 8);
+}
+
+// The network simplex method on the caller's thread, or raced against cost
+// scaling on threads of their own.
+template <typename Engine>
+network_outcome solve_64(const network_problem<long long>& problem, unsigned threads,
+                         std::vector<long long>& flow, std::vector<long long>& potential) {
+  const std::shared_ptr<const graph> g = make_graph(problem);
+  if (threads < 2 || problem.arcs() < race_arcs || !fits_cost_scaling(problem)) {
+    return simplex<Engine>(
+        *g, problem, [] {}, flow, potential);
+  }
+  // The entrants read problem until they call done_reading, which race
+  // waits for; the graph they share goes with the last of them.
+  std::vector<entrant> entrants;
+  entrants.emplace_back([g, &problem](const std::function<void()>& done_reading) {
+    engine_answer answer;
+    answer.outcome = simplex<Engine>(*g, problem, done_reading, answer.flow, answer.potential);
+    return answer;
+  });
+  entrants.emplace_back([g, &problem](const std::function<void()>& done_reading) {
+    engine_answer answer;
+    answer.outcome = cost_scaling(*g, problem, std::is_same_v<Engine, int>, done_reading,
+                                  answer.flow, answer.potential);
+    return answer;
+  });
+  std::size_t winner = 0;
+  engine_answer answer = race(std::move(entrants), winner);
+  flow = std::move(answer.flow);
+  potential = std::move(answer.potential);
+  return answer.outcome;
+}
+
+// The network simplex method in checked integers of bits bits.
+network_outcome solve_wide(const network_problem<wide_integer>& problem, int bits,
+                           std::vector<wide_integer>& flow, std::vector<wide_integer>& potential) {
+  switch (bits) {
+    case 128:
+      return run_checked<128>(problem, flow, potential);
+    case 256:
+      return run_checked<256>(problem, flow, potential);
+    case 512:
+      return run_checked<512>(problem, flow, potential);
+    case 1024:
+      return run_checked<1024>(problem, flow, potential);
+    case 2048:
+      return run_checked<2048>(problem, flow, potential);
+    default:
+      return run_checked<4096>(problem, flow, potential);
   }
 }
 
@@ -258,29 +290,25 @@ int wide_bits(const network_problem<wide_integer>& problem) {
   return 0;
 }
 
-network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow,
-                              std::vector<long long>& potential) {
-  return fits<int>(problem) ? run<int>(problem, flow, potential)
-                            : run<long long>(problem, flow, potential);
+network_outcome solve_network(const network_problem<long long>& problem,
+                              std::vector<long long>& flow, std::vector<long long>& potential,
+                              int threads) {
+  if (bounds_cross(problem)) return network_outcome::infeasible;
+  const unsigned cores =
+      threads > 0 ? static_cast<unsigned>(threads) : std::thread::hardware_concurrency();
+  const network_outcome outcome = fits<int>(problem)
+                                      ? solve_64<int>(problem, cores, flow, potential)
+                                      : solve_64<long long>(problem, cores, flow, potential);
+  if (outcome == network_outcome::optimal) make_canonical(problem, flow, potential);
+  return outcome;
 }
 
-network_outcome solve_network(network_problem<wide_integer>& problem, int bits,
+network_outcome solve_network(const network_problem<wide_integer>& problem, int bits,
                               std::vector<wide_integer>& flow,
                               std::vector<wide_integer>& potential) {
-  switch (bits) {
-    case 128:
-      return run_checked<128>(problem, flow, potential);
-    case 256:
-      return run_checked<256>(problem, flow, potential);
-    case 512:
-      return run_checked<512>(problem, flow, potential);
-    case 1024:
-      return run_checked<1024>(problem, flow, potential);
-    case 2048:
-      return run_checked<2048>(problem, flow, potential);
-    default:
-      return run_checked<4096>(problem, flow, potential);
-  }
+  const network_outcome outcome = solve_wide(problem, bits, flow, potential);
+  if (outcome == network_outcome::optimal) make_canonical(problem, flow, potential);
+  return outcome;
 }
 
 }  // namespace flow
