@@ -226,6 +226,60 @@ bool canonical_flow(const network_problem<Number>& problem, const std::vector<Nu
     left[u] -= flow[k];
     left[v] += flow[k];
   }
+  // Arcs that end at a node that no other free arc reaches carry what that
+  // node has left, whatever the optimum: peeled off, leaf by leaf, they
+  // leave the cycles of the free arcs to the maximum flow, a small part of
+  // the graph where the optimum is unique or nearly so. Each node keeps the
+  // number of its free arcs not yet peeled and the xor of their indexes,
+  // which is the index of its last one.
+  std::vector<std::int32_t> degree(nodes, 0);
+  std::vector<std::size_t> last_arc(nodes, 0);
+  std::vector<bool> peeled(arcs, false);
+  for (std::int32_t k : free_arcs) {
+    const auto j = static_cast<std::size_t>(k);
+    const auto u = static_cast<std::size_t>(problem.from[j]);
+    const auto v = static_cast<std::size_t>(problem.to[j]);
+    // A loop moves nothing: it stays at its lower bound.
+    if (u == v) {
+      peeled[j] = true;
+      continue;
+    }
+    ++degree[u];
+    ++degree[v];
+    last_arc[u] ^= j;
+    last_arc[v] ^= j;
+  }
+  std::vector<std::size_t> leaves;
+  for (std::size_t v = 0; v < nodes; ++v) {
+    if (degree[v] == 1) leaves.push_back(v);
+  }
+  Number sent;
+  while (!leaves.empty()) {
+    const std::size_t v = leaves.back();
+    leaves.pop_back();
+    if (degree[v] != 1) continue;
+    const std::size_t k = last_arc[v];
+    const bool out = static_cast<std::size_t>(problem.from[k]) == v;
+    const auto u = static_cast<std::size_t>(out ? problem.to[k] : problem.from[k]);
+    sent = out ? left[v] : -left[v];
+    if (sent < 0 || problem.upper[k] - lower_bound_of(problem, k, zero) < sent) return false;
+    flow[k] += sent;
+    if (out) {
+      left[u] += sent;
+    } else {
+      left[u] -= sent;
+    }
+    left[v] = 0;
+    peeled[k] = true;
+    degree[v] = 0;
+    last_arc[u] ^= k;
+    if (--degree[u] == 1) leaves.push_back(u);
+  }
+  std::vector<std::int32_t> cycle_arcs;
+  for (std::int32_t k : free_arcs) {
+    if (!peeled[static_cast<std::size_t>(k)]) cycle_arcs.push_back(k);
+  }
+  free_arcs = std::move(cycle_arcs);
   max_flow<Number> network(nodes + 2);
   const std::size_t source = nodes, sink = nodes + 1;
   for (std::int32_t k : free_arcs) {
