@@ -1,25 +1,35 @@
-// The network method: LEMON's network simplex on a graph built from the arcs.
+// The network method: LEMON's network simplex on a graph built from the arcs,
+// raced against its cost scaling where more than one core is allowed, and
+// the winner's answer made canonical (canonical.h).
 //
 // The library's headers are templates; LEMON_ONLY_TEMPLATES keeps them from
 // asking for its compiled part, so the program links nothing of it.
 //
 // Choices, measured on generated graphs of 10^4 to 10^6 arcs (bench/):
-// - the network simplex method beats the library's cost scaling (2.5-4
-//   times slower) and capacity scaling (8-16 times) on every family;
+// - on one core the network simplex method: the library's cost scaling is as
+//   fast or up to 7 times slower at 10^5 arcs, faster on long grids
+//   (3-4 times) and on NETGEN's graphs of 10^6 arcs (0.7 of block search's
+//   time), which no cheap feature of the graph told apart from the others;
+//   capacity scaling is 8-16 times slower;
+// - on two cores or more both at once: the first to finish gives the answer,
+//   the other one is left to end on its own (race.h);
 // - the pivot rule by the shape of the graph: on graphs whose paths are long
 //   (grids: a breadth-first search goes far more levels deep than the log of
 //   the nodes) block search, and below 20,000 arcs first eligible (0.75 of
-//   block search's time there); on the others (random graphs of 3 to 20 arcs
-//   a node) the altering candidate list, 0.6-0.84 of block search's time,
-//   where on grids it takes 1.2-1.7 times as long;
+//   block search's time there); on the others the altering candidate list
+//   where one node in 20 or more has a supply (random graphs of 3 to 20 arcs
+//   a node, 0.6-0.84 of block search's time), else block search (NETGEN's
+//   and GRIDGEN's few sources and sinks: altering takes 1.1-1.3 times as
+//   long);
 // - whole numbers run in 32 bits where the engine's sums fit them: half the
 //   bytes to sweep at each pivot (0.8-0.93 of the time in 64 bits);
 // - a SmartDigraph, reserved and filled in file order: the cheapest set-up,
-//   and the same solve times as the other graphs.
+//   and the same solve times as the other graphs; the engines share it.
 //
 // Data that 64 bits do not hold are solved in Boost's fixed-width integers of
-// 128 to 4096 bits, checked: a sum that passes them throws, and the solve
-// ends with overflow rather than a wrong answer.
+// 128 to 4096 bits by the network simplex method alone, checked: a sum that
+// passes them throws, and the solve ends with overflow rather than a wrong
+// answer.
 #define LEMON_ONLY_TEMPLATES
 #include "flow/network/engine.h"
 
@@ -55,6 +65,11 @@ int128 magnitude(int128 value) { return value < 0 ? -value : value; }
 
 // Below this many arcs, first eligible is the faster rule on long paths.
 constexpr std::size_t small_arcs = 20'000;
+
+// Where at least one node in this many has a supply or a demand, the
+// altering candidate list is the faster rule on short paths; where fewer do
+// (NETGEN's and GRIDGEN's few sources and sinks), block search.
+constexpr std::size_t many_supplied = 20;
 
 // From this many arcs, engines are raced where more than one core is
 // allowed; below, the race's threads cost more than the choice gains.
@@ -174,7 +189,10 @@ typename Method::PivotRule pivot_rule(const network_problem<Number>& problem) {
   if (nodes > 0 && long_paths(problem.from, problem.to, nodes)) {
     return problem.arcs() < small_arcs ? Method::FIRST_ELIGIBLE : Method::BLOCK_SEARCH;
   }
-  return Method::ALTERING_LIST;
+  const auto supplied =
+      static_cast<std::size_t>(std::count_if(problem.supply.begin(), problem.supply.end(),
+                                             [](const Number& supply) { return supply != 0; }));
+  return supplied * many_supplied >= nodes ? Method::ALTERING_LIST : Method::BLOCK_SEARCH;
 }
 
 // The network simplex method with the rule for the graph's shape, in
