@@ -75,10 +75,10 @@ constexpr std::size_t many_supplied = 20;
 // allowed; below, the race's threads cost more than the choice gains.
 constexpr std::size_t race_arcs = 5'000;
 
-// Whether the graph's paths are long: a breadth-first search from node 0,
-// along the arcs both ways, goes more than 4 log2(n) levels deep.
-bool long_paths(const std::vector<std::int32_t>& from, const std::vector<std::int32_t>& to,
-                std::size_t nodes) {
+// How many levels deep a breadth-first search from node 0 goes, along the
+// arcs both ways.
+int path_depth(const std::vector<std::int32_t>& from, const std::vector<std::int32_t>& to,
+               std::size_t nodes) {
   std::vector<std::int32_t> start(nodes + 1, 0);
   for (std::size_t k = 0; k < from.size(); ++k) {
     ++start[static_cast<std::size_t>(from[k]) + 1];
@@ -108,7 +108,7 @@ bool long_paths(const std::vector<std::int32_t>& from, const std::vector<std::in
       queue.push_back(static_cast<std::int32_t>(w));
     }
   }
-  return deepest > 4 * std::log2(static_cast<double>(nodes) + 1);
+  return deepest;
 }
 
 // The largest bound of an arc, the supplies with the lower bounds moved into
@@ -182,17 +182,41 @@ std::shared_ptr<graph> make_graph(const network_problem<Number>& problem) {
   return g;
 }
 
-// The pivot rule of the network simplex method for the graph's shape.
-template <typename Method, typename Number>
-typename Method::PivotRule pivot_rule(const network_problem<Number>& problem) {
+// What the engine and the pivot rule are chosen by.
+struct graph_shape {
+  // Paths long: the breadth-first search goes more than 4 log2(n) levels
+  // deep (grids).
+  bool long_paths = false;
+  // Paths very long: more than 4 sqrt(n) levels (grids of a few rows), where
+  // cost scaling takes a third to a quarter of the network simplex's time.
+  bool very_long_paths = false;
+  // One node in many_supplied or more with a supply.
+  bool many_supplied = false;
+  bool few_arcs = false;  // below small_arcs
+};
+
+template <typename Number>
+graph_shape shape_of(const network_problem<Number>& problem) {
+  graph_shape shape;
   const std::size_t nodes = problem.supply.size();
-  if (nodes > 0 && long_paths(problem.from, problem.to, nodes)) {
-    return problem.arcs() < small_arcs ? Method::FIRST_ELIGIBLE : Method::BLOCK_SEARCH;
-  }
+  if (nodes == 0) return shape;
+  const double depth = path_depth(problem.from, problem.to, nodes);
+  const double n = static_cast<double>(nodes);
+  shape.long_paths = depth > 4 * std::log2(n + 1);
+  shape.very_long_paths = depth > 4 * std::sqrt(n);
   const auto supplied =
       static_cast<std::size_t>(std::count_if(problem.supply.begin(), problem.supply.end(),
                                              [](const Number& supply) { return supply != 0; }));
-  return supplied * many_supplied >= nodes ? Method::ALTERING_LIST : Method::BLOCK_SEARCH;
+  shape.many_supplied = supplied * many_supplied >= nodes;
+  shape.few_arcs = problem.arcs() < small_arcs;
+  return shape;
+}
+
+// The pivot rule of the network simplex method for the graph's shape.
+template <typename Method>
+typename Method::PivotRule pivot_rule(const graph_shape& shape) {
+  if (shape.long_paths) return shape.few_arcs ? Method::FIRST_ELIGIBLE : Method::BLOCK_SEARCH;
+  return shape.many_supplied ? Method::ALTERING_LIST : Method::BLOCK_SEARCH;
 }
 
 // The network simplex method with the rule for the graph's shape, in
@@ -200,14 +224,13 @@ typename Method::PivotRule pivot_rule(const network_problem<Number>& problem) {
 // own copy of the problem's numbers.
 template <typename Engine, typename Number, typename Done>
 network_outcome simplex(const graph& g, const network_problem<Number>& problem,
-                        const Done& done_reading, std::vector<Number>& flow,
-                        std::vector<Number>& potential) {
+                        const graph_shape& shape, const Done& done_reading,
+                        std::vector<Number>& flow, std::vector<Number>& potential) {
   using method = lemon::NetworkSimplex<graph, Engine, Engine>;
   method engine(g);
   give_numbers<method, Engine, Engine>(engine, g, problem);
-  const auto rule = pivot_rule<method>(problem);
   done_reading();
-  return answer_of(engine, engine.run(rule), g, flow, potential);
+  return answer_of(engine, engine.run(pivot_rule<method>(shape)), g, flow, potential);
 }
 
 // A signed integer of bits bits whose overflow throws.
@@ -222,7 +245,7 @@ network_outcome run_checked(const network_problem<wide_integer>& problem,
     if (bounds_cross(problem)) return network_outcome::infeasible;
     const auto g = make_graph(problem);
     return simplex<checked_integer<bits>>(
-        *g, problem, [] {}, flow, potential);
+        *g, problem, shape_of(problem), [] {}, flow, potential);
   } catch (const std::overflow_error&) {
     return network_outcome::overflow;
   } catch (const std::range_error&) {
@@ -241,22 +264,33 @@ bool fits_cost_scaling(const network_problem<long long>& problem) {
          static_cast<double>(std::numeric_limits<long long>::max() / 8);
 }
 
-// The network simplex method on the caller's thread, or raced against cost
-// scaling on threads of their own.
+// The network simplex method or cost scaling on the caller's thread, or both
+// raced on threads of their own: one engine on one core, the one the shape
+// favours; on graphs where many nodes have a supply the network simplex
+// method alone, cost scaling taking 4 times as long there and twice the
+// memory.
 template <typename Engine>
 network_outcome solve_64(const network_problem<long long>& problem, unsigned threads,
                          std::vector<long long>& flow, std::vector<long long>& potential) {
   const std::shared_ptr<const graph> g = make_graph(problem);
-  if (threads < 2 || problem.arcs() < race_arcs || !fits_cost_scaling(problem)) {
-    return simplex<Engine>(
-        *g, problem, [] {}, flow, potential);
+  const graph_shape shape = shape_of(problem);
+  const bool scaling = problem.arcs() >= race_arcs && fits_cost_scaling(problem);
+  const auto no_reading = [] {};
+  if (!scaling || shape.many_supplied) {
+    return simplex<Engine>(*g, problem, shape, no_reading, flow, potential);
+  }
+  if (threads < 2) {
+    return shape.very_long_paths
+               ? cost_scaling(*g, problem, std::is_same_v<Engine, int>, no_reading, flow, potential)
+               : simplex<Engine>(*g, problem, shape, no_reading, flow, potential);
   }
   // The entrants read problem until they call done_reading, which race
   // waits for; the graph they share goes with the last of them.
   std::vector<entrant> entrants;
-  entrants.emplace_back([g, &problem](const std::function<void()>& done_reading) {
+  entrants.emplace_back([g, &problem, shape](const std::function<void()>& done_reading) {
     engine_answer answer;
-    answer.outcome = simplex<Engine>(*g, problem, done_reading, answer.flow, answer.potential);
+    answer.outcome =
+        simplex<Engine>(*g, problem, shape, done_reading, answer.flow, answer.potential);
     return answer;
   });
   entrants.emplace_back([g, &problem](const std::function<void()>& done_reading) {

@@ -1,8 +1,9 @@
 // flow -r on one core and on eight gives one listing, byte for byte, with and
-// without -p, on graphs large enough for the engines to race and with many
-// optimal flows: whichever engine finishes first, the answer listed is the
-// canonical one. The program runs as a process, the cores capped by -t and
-// by FLOW_THREADS.
+// without -p, on graphs with many optimal flows: where the engines race (few
+// nodes with a supply, 5,000 arcs or more), whichever finishes first, the
+// answer listed is the canonical one; where the network simplex method runs
+// alone (many nodes with a supply), on any number of cores. The program runs as a process, the
+// cores capped by -t and by FLOW_THREADS.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,15 +44,18 @@ std::string tied_transportation(int sources, long long cost) {
 }
 
 // A square grid, arcs both ways between neighbours at costs of 1 or 2 by
-// position, lower bounds of 1 on some: the sources in the first column, the
-// sinks in the last, rows reversed, and shortest paths tied many ways.
+// position, lower bounds of 1 on some: sources in every fourth row of the
+// first column, sinks in the last, rows reversed, and shortest paths tied
+// many ways.
 std::string tied_grid(int side) {
   const auto node = [side](int row, int column) { return row * side + column + 1; };
   std::vector<long long> supply(static_cast<std::size_t>(side * side), 0);
   std::vector<std::vector<long long>> arcs;
   for (int row = 0; row < side; ++row) {
-    supply[static_cast<std::size_t>(node(row, 0) - 1)] = 3;
-    supply[static_cast<std::size_t>(node(side - 1 - row, side - 1) - 1)] = -3;
+    if (row % 4 == 0) {
+      supply[static_cast<std::size_t>(node(row, 0) - 1)] = 12;
+      supply[static_cast<std::size_t>(node(side - 1 - row, side - 1) - 1)] = -12;
+    }
     for (int column = 0; column < side; ++column) {
       const long long cost = 1 + (row + column) % 2;
       const long long lower = (row * 7 + column) % 11 == 0 ? 1 : 0;
