@@ -1,11 +1,17 @@
-// The canonical optimal answer: Dijkstra's method for the potentials, Dinic's
-// for the flow on the arcs of no reduced cost; exact in the problem's
-// integers (LEMON's maps do not hold wide integers in C++20).
+// The canonical optimal answer: Dijkstra's method for the potentials, a
+// maximum flow for the flow on the arcs of no reduced cost (LEMON's preflow
+// in 64 bits, Dinic's method in wide integers, which LEMON's graph maps do
+// not hold in C++20); exact in the problem's integers.
+#define LEMON_ONLY_TEMPLATES
 #include "flow/network/canonical.h"
+
+#include <lemon/preflow.h>
+#include <lemon/smart_graph.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace flow {
@@ -203,6 +209,54 @@ class max_flow {
   std::vector<int> level_;
 };
 
+// The same by LEMON's preflow (push and relabel, highest label first), for
+// 64-bit integers: far fewer passes over the graph than Dinic's method where
+// the arcs of no reduced cost are many. Also deterministic.
+class preflow_max_flow {
+ public:
+  explicit preflow_max_flow(std::size_t nodes) : nodes_(nodes) {}
+
+  void add(std::size_t from, std::size_t to, long long capacity) {
+    from_.push_back(static_cast<int>(from));
+    to_.push_back(static_cast<int>(to));
+    capacity_.push_back(capacity);
+  }
+
+  long long run(std::size_t source, std::size_t sink) {
+    using graph = lemon::SmartDigraph;
+    graph g;
+    g.reserveNode(static_cast<int>(nodes_));
+    g.reserveArc(static_cast<int>(from_.size()));
+    for (std::size_t v = 0; v < nodes_; ++v) g.addNode();
+    for (std::size_t k = 0; k < from_.size(); ++k) {
+      g.addArc(g.nodeFromId(from_[k]), g.nodeFromId(to_[k]));
+    }
+    graph::ArcMap<long long> capacity(g);
+    for (std::size_t k = 0; k < from_.size(); ++k) {
+      capacity.set(g.arcFromId(static_cast<int>(k)), capacity_[k]);
+    }
+    lemon::Preflow<graph, graph::ArcMap<long long>> preflow(
+        g, capacity, g.nodeFromId(static_cast<int>(source)), g.nodeFromId(static_cast<int>(sink)));
+    preflow.run();
+    flow_.resize(from_.size());
+    for (std::size_t k = 0; k < from_.size(); ++k) {
+      flow_[k] = preflow.flow(g.arcFromId(static_cast<int>(k)));
+    }
+    return preflow.flowValue();
+  }
+
+  long long flow(std::size_t k) const { return flow_[k]; }
+
+ private:
+  std::size_t nodes_;
+  std::vector<int> from_, to_;
+  std::vector<long long> capacity_, flow_;
+};
+
+template <typename Number>
+using max_flow_of =
+    std::conditional_t<std::is_same_v<Number, long long>, preflow_max_flow, max_flow<Number>>;
+
 // The flow of every arc given the canonical potentials: at a bound where the
 // reduced cost is not zero, else as the maximum flow of a graph of the arcs
 // of no reduced cost sends it. False when that flow does not meet every
@@ -280,7 +334,7 @@ bool canonical_flow(const network_problem<Number>& problem, const std::vector<Nu
     if (!peeled[static_cast<std::size_t>(k)]) cycle_arcs.push_back(k);
   }
   free_arcs = std::move(cycle_arcs);
-  max_flow<Number> network(nodes + 2);
+  max_flow_of<Number> network(nodes + 2);
   const std::size_t source = nodes, sink = nodes + 1;
   for (std::int32_t k : free_arcs) {
     const auto j = static_cast<std::size_t>(k);

@@ -130,7 +130,7 @@ TEST(CanonicalAnswer, EveryOptimumGivesTheLeastCostFlowAndTheRootDistances) {
       if (cost_of(p, x) == least) optima.push_back(x);
     }
     if (optima.size() > 1) ++many_optima;
-    std::vector<long long> expected_flow;
+    std::vector<long long> expected_flow, expected_wide_flow;
     std::vector<long long> zeros = p.supply;
     std::fill(zeros.begin(), zeros.end(), 0);
     for (const auto& x : optima) {
@@ -152,14 +152,22 @@ TEST(CanonicalAnswer, EveryOptimumGivesTheLeastCostFlowAndTheRootDistances) {
         if (expected_flow.empty()) expected_flow = flow;
         EXPECT_EQ(flow, expected_flow) << "round " << round;
 
-        // The same in wide integers.
+        // The same in wide integers, whose maximum flow is another
+        // algorithm's: one flow for every optimum, of the least cost, and
+        // the same potentials.
         flow::network_problem<flow::wide_integer> wide{
             widened(p.supply), p.from, p.to, widened(p.lower), widened(p.upper), widened(p.cost)};
         std::vector<flow::wide_integer> wide_flow = widened(x),
                                         wide_potential = widened(negated(given));
         ASSERT_TRUE(flow::make_canonical(wide, wide_flow, wide_potential));
-        EXPECT_EQ(wide_flow, widened(expected_flow)) << "round " << round;
         EXPECT_EQ(wide_potential, widened(expected_potential)) << "round " << round;
+        std::vector<long long> narrowed;
+        for (const flow::wide_integer& value : wide_flow)
+          narrowed.push_back(value.convert_to<long long>());
+        EXPECT_EQ(cost_of(p, narrowed), least) << "round " << round;
+        EXPECT_TRUE(slack_holds(p, narrowed, potential)) << "round " << round;
+        if (expected_wide_flow.empty()) expected_wide_flow = narrowed;
+        EXPECT_EQ(narrowed, expected_wide_flow) << "round " << round;
       }
     }
   }
