@@ -22,7 +22,8 @@
 //   and GRIDGEN's few sources and sinks: altering takes 1.1-1.3 times as
 //   long);
 // - whole numbers run in 32 bits where the engine's sums fit them: half the
-//   bytes to sweep at each pivot (0.8-0.93 of the time in 64 bits);
+//   bytes to sweep at each pivot (0.8-0.93 of the time in 64 bits); the
+//   flows alone where only the costs need 64 bits;
 // - a SmartDigraph, reserved and filled in file order: the cheapest set-up,
 //   and the same solve times as the other graphs; the engines share it.
 //
@@ -131,16 +132,17 @@ void data_bounds(const network_problem<Number>& problem, Wide& bound, Wide& supp
   }
 }
 
-// Whether the engine's sums stay within the largest value of Engine, an
-// integer type: the engine gives its own arcs (one a node, to a root of its
+// Whether the engine's sums stay within the largest values of Flow and
+// Cost, integer types: the engine gives its own arcs (one a node, to a root of its
 // own) a cost of half that value and infinite capacities; a node potential
 // is then that cost plus the costs of a path of at most n arcs, and the
 // reduced cost of an arc a cost plus the difference of two potentials; a
 // flow is at most an arc's bound or the supplies with the lower bounds
-// moved into them. A quarter of the range is left for the rest.
-template <typename Engine>
+// moved into them. A quarter of the range is left for the rest. The flows
+// are of type Flow, the costs and potentials of type Cost.
+template <typename Flow, typename Cost = Flow>
 bool fits(const network_problem<long long>& problem) {
-  const int128 limit = std::numeric_limits<Engine>::max() / 4;
+  const int128 limit = std::numeric_limits<Flow>::max() / 4;
   int128 supplies = 0;
   int128 largest_cost = 0;
   for (long long supply : problem.supply) supplies += magnitude(supply);
@@ -154,7 +156,7 @@ bool fits(const network_problem<long long>& problem) {
     largest_cost = std::max(largest_cost, magnitude(problem.cost[k]));
   }
   const auto nodes = static_cast<int128>(problem.supply.size());
-  return (nodes + 2) * (largest_cost + 1) * 2 < limit;
+  return (nodes + 2) * (largest_cost + 1) * 2 < std::numeric_limits<Cost>::max() / 4;
 }
 
 // Whether an arc's capacity is below its lower bound (a capacity below zero):
@@ -219,16 +221,16 @@ typename Method::PivotRule pivot_rule(const graph_shape& shape) {
   return shape.many_supplied ? Method::ALTERING_LIST : Method::BLOCK_SEARCH;
 }
 
-// The network simplex method with the rule for the graph's shape, in
-// integers of type Engine; done_reading is called once the engine holds its
+// The network simplex method with the rule for the graph's shape, flows in
+// integers of type Flow and costs in Cost; done_reading is called once the engine holds its
 // own copy of the problem's numbers.
-template <typename Engine, typename Number, typename Done>
+template <typename Flow, typename Cost = Flow, typename Number, typename Done>
 network_outcome simplex(const graph& g, const network_problem<Number>& problem,
                         const graph_shape& shape, const Done& done_reading,
                         std::vector<Number>& flow, std::vector<Number>& potential) {
-  using method = lemon::NetworkSimplex<graph, Engine, Engine>;
+  using method = lemon::NetworkSimplex<graph, Flow, Cost>;
   method engine(g);
-  give_numbers<method, Engine, Engine>(engine, g, problem);
+  give_numbers<method, Flow, Cost>(engine, g, problem);
   done_reading();
   return answer_of(engine, engine.run(pivot_rule<method>(shape)), g, flow, potential);
 }
@@ -269,7 +271,7 @@ bool fits_cost_scaling(const network_problem<long long>& problem) {
 // favours; on graphs where many nodes have a supply the network simplex
 // method alone, cost scaling taking 4 times as long there and twice the
 // memory.
-template <typename Engine>
+template <typename Flow, typename Cost>
 network_outcome solve_64(const network_problem<long long>& problem, unsigned threads,
                          std::vector<long long>& flow, std::vector<long long>& potential) {
   const std::shared_ptr<const graph> g = make_graph(problem);
@@ -277,12 +279,12 @@ network_outcome solve_64(const network_problem<long long>& problem, unsigned thr
   const bool scaling = problem.arcs() >= race_arcs && fits_cost_scaling(problem);
   const auto no_reading = [] {};
   if (!scaling || shape.many_supplied) {
-    return simplex<Engine>(*g, problem, shape, no_reading, flow, potential);
+    return simplex<Flow, Cost>(*g, problem, shape, no_reading, flow, potential);
   }
   if (threads < 2) {
     return shape.very_long_paths
-               ? cost_scaling(*g, problem, std::is_same_v<Engine, int>, no_reading, flow, potential)
-               : simplex<Engine>(*g, problem, shape, no_reading, flow, potential);
+               ? cost_scaling(*g, problem, std::is_same_v<Flow, int>, no_reading, flow, potential)
+               : simplex<Flow, Cost>(*g, problem, shape, no_reading, flow, potential);
   }
   // The entrants read problem until they call done_reading, which race
   // waits for; the graph they share goes with the last of them.
@@ -290,13 +292,13 @@ network_outcome solve_64(const network_problem<long long>& problem, unsigned thr
   entrants.emplace_back([g, &problem, shape](const std::function<void()>& done_reading) {
     engine_answer answer;
     answer.outcome =
-        simplex<Engine>(*g, problem, shape, done_reading, answer.flow, answer.potential);
+        simplex<Flow, Cost>(*g, problem, shape, done_reading, answer.flow, answer.potential);
     return answer;
   });
   entrants.emplace_back([g, &problem](const std::function<void()>& done_reading) {
     engine_answer answer;
-    answer.outcome = cost_scaling(*g, problem, std::is_same_v<Engine, int>, done_reading,
-                                  answer.flow, answer.potential);
+    answer.outcome = cost_scaling(*g, problem, std::is_same_v<Flow, int>, done_reading, answer.flow,
+                                  answer.potential);
     return answer;
   });
   std::size_t winner = 0;
@@ -348,9 +350,16 @@ network_outcome solve_network(const network_problem<long long>& problem,
   if (bounds_cross(problem)) return network_outcome::infeasible;
   const unsigned cores =
       threads > 0 ? static_cast<unsigned>(threads) : std::thread::hardware_concurrency();
-  const network_outcome outcome = fits<int>(problem)
-                                      ? solve_64<int>(problem, cores, flow, potential)
-                                      : solve_64<long long>(problem, cores, flow, potential);
+  // Flows in 32 bits where they fit, costs too where theirs do: fewer bytes
+  // to sweep, and less memory.
+  network_outcome outcome;
+  if (fits<int>(problem)) {
+    outcome = solve_64<int, int>(problem, cores, flow, potential);
+  } else if (fits<int, long long>(problem)) {
+    outcome = solve_64<int, long long>(problem, cores, flow, potential);
+  } else {
+    outcome = solve_64<long long, long long>(problem, cores, flow, potential);
+  }
   if (outcome == network_outcome::optimal) make_canonical(problem, flow, potential);
   return outcome;
 }
