@@ -24,22 +24,6 @@ const Number& lower_bound_of(const network_problem<Number>& problem, std::size_t
   return problem.lower.empty() ? zero : problem.lower[k];
 }
 
-// The arcs grouped by one of their endpoints: the arcs of node v are
-// order[start[v]] to order[start[v + 1] - 1], in file order.
-struct arcs_by_node {
-  std::vector<std::int32_t> start, order;
-  arcs_by_node(const std::vector<std::int32_t>& end, std::size_t nodes)
-      : start(nodes + 1, 0), order(end.size()) {
-    for (std::int32_t v : end) ++start[static_cast<std::size_t>(v) + 1];
-    for (std::size_t v = 0; v < nodes; ++v) start[v + 1] += start[v];
-    std::vector<std::int32_t> next(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < end.size(); ++k) {
-      order[static_cast<std::size_t>(next[static_cast<std::size_t>(end[k])]++)] =
-          static_cast<std::int32_t>(k);
-    }
-  }
-};
-
 // label[v]: the least, over every node u, of potential[u] plus the length of
 // a shortest path from u to v in the residual graph of flow, the arcs' lengths
 // their reduced costs (an arc below its upper bound forward, one above its
@@ -49,8 +33,41 @@ template <typename Number>
 bool residual_labels(const network_problem<Number>& problem, const std::vector<Number>& flow,
                      const std::vector<Number>& potential, std::vector<Number>& label) {
   const std::size_t nodes = problem.supply.size();
-  const arcs_by_node out(problem.from, nodes), in(problem.to, nodes);
+  const std::size_t arcs = problem.arcs();
   const Number zero = 0;
+  // The residual arcs by the node they leave, their heads and lengths side
+  // by side: the search reads them in sequence.
+  std::vector<std::int32_t> start(nodes + 1, 0);
+  for (std::size_t k = 0; k < arcs; ++k) {
+    if (flow[k] < problem.upper[k]) ++start[static_cast<std::size_t>(problem.from[k]) + 1];
+    if (lower_bound_of(problem, k, zero) < flow[k]) {
+      ++start[static_cast<std::size_t>(problem.to[k]) + 1];
+    }
+  }
+  for (std::size_t v = 0; v < nodes; ++v) start[v + 1] += start[v];
+  std::vector<std::int32_t> head(static_cast<std::size_t>(start[nodes]));
+  std::vector<Number> length(head.size());
+  {
+    std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+    Number reduced;
+    for (std::size_t k = 0; k < arcs; ++k) {
+      const auto u = static_cast<std::size_t>(problem.from[k]);
+      const auto v = static_cast<std::size_t>(problem.to[k]);
+      reduced = problem.cost[k] - potential[u] + potential[v];
+      if (flow[k] < problem.upper[k]) {
+        if (reduced < 0) return false;
+        const auto j = static_cast<std::size_t>(next[u]++);
+        head[j] = problem.to[k];
+        length[j] = reduced;
+      }
+      if (lower_bound_of(problem, k, zero) < flow[k]) {
+        if (reduced > 0) return false;
+        const auto j = static_cast<std::size_t>(next[v]++);
+        head[j] = problem.from[k];
+        length[j] = -reduced;
+      }
+    }
+  }
   label = potential;
   std::vector<bool> settled(nodes, false);
   using entry = std::pair<Number, std::int32_t>;
@@ -59,40 +76,23 @@ bool residual_labels(const network_problem<Number>& problem, const std::vector<N
   for (std::size_t v = 0; v < nodes; ++v) heap.emplace_back(label[v], static_cast<std::int32_t>(v));
   const std::greater<entry> later;
   std::make_heap(heap.begin(), heap.end(), later);
-  Number reduced, reached;
-  const auto reach = [&](std::int32_t node, const Number& length, const Number& base) {
-    const auto w = static_cast<std::size_t>(node);
-    if (settled[w]) return;
-    reached = base + length;
-    if (reached < label[w]) {
-      label[w] = reached;
-      heap.emplace_back(reached, node);
-      std::push_heap(heap.begin(), heap.end(), later);
-    }
-  };
+  Number reached;
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
     const auto v = static_cast<std::size_t>(heap.back().second);
     heap.pop_back();
     if (settled[v]) continue;
     settled[v] = true;
-    const Number base = label[v];
-    for (auto j = static_cast<std::size_t>(out.start[v]);
-         j < static_cast<std::size_t>(out.start[v + 1]); ++j) {
-      const auto k = static_cast<std::size_t>(out.order[j]);
-      if (!(flow[k] < problem.upper[k])) continue;
-      reduced = problem.cost[k] - potential[v] + potential[static_cast<std::size_t>(problem.to[k])];
-      if (reduced < 0) return false;
-      reach(problem.to[k], reduced, base);
-    }
-    for (auto j = static_cast<std::size_t>(in.start[v]);
-         j < static_cast<std::size_t>(in.start[v + 1]); ++j) {
-      const auto k = static_cast<std::size_t>(in.order[j]);
-      if (!(lower_bound_of(problem, k, zero) < flow[k])) continue;
-      reduced =
-          potential[static_cast<std::size_t>(problem.from[k])] - potential[v] - problem.cost[k];
-      if (reduced < 0) return false;
-      reach(problem.from[k], reduced, base);
+    for (auto j = static_cast<std::size_t>(start[v]); j < static_cast<std::size_t>(start[v + 1]);
+         ++j) {
+      const auto w = static_cast<std::size_t>(head[j]);
+      if (settled[w]) continue;
+      reached = label[v] + length[j];
+      if (reached < label[w]) {
+        label[w] = reached;
+        heap.emplace_back(reached, head[j]);
+        std::push_heap(heap.begin(), heap.end(), later);
+      }
     }
   }
   return true;
