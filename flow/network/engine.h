@@ -59,8 +59,9 @@ int wide_bits(const network_problem<wide_integer>& problem);
 //
 // Up to threads cores are used (0: as many as the machine has): with two or
 // more the network simplex method races the cost scaling method, the first
-// to finish giving the answer (race.h); on one the network simplex method
-// runs alone, its pivot rule chosen by the graph's shape.
+// to finish giving the answer (race.h), on graphs of 5,000 arcs or more where
+// few nodes have a supply; elsewhere, and on one core, one engine runs,
+// chosen with its pivot rule by the graph's shape.
 network_outcome solve_network(const network_problem<long long>& problem,
                               std::vector<long long>& flow, std::vector<long long>& potential,
                               int threads = 0);
