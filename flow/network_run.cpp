@@ -162,8 +162,7 @@ int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer>
                bool potentials, bool after_failed_check) {
   std::vector<wide_integer> flow, potential;
   for (;;) {
-    network_problem<wide_integer> copy = problem;
-    const network_outcome outcome = solve_network(copy, bits, flow, potential);
+    const network_outcome outcome = solve_network(problem, bits, flow, potential);
     switch (outcome) {
       case network_outcome::optimal:
         if (check_optimum(file, s, problem, flow, potential)) {
@@ -173,7 +172,6 @@ int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer>
         after_failed_check = true;
         break;
       case network_outcome::infeasible:
-        // The engine solved a copy: problem is whole for the proof.
         end_infeasible(problem, s);
       case network_outcome::unbounded:
         end_run(exit_unbounded);
@@ -189,23 +187,12 @@ int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer>
 // Solves the file's 64-bit integers; an answer that fails the exact test is
 // solved again in wide integers.
 int solve_integers(graph_model& file, const scales& s, network_problem<long long>& problem,
-                   bool potentials) {
+                   bool potentials, int threads) {
   std::vector<long long> flow, potential;
-  // What the engine releases, for the proof of an infeasible outcome.
-  released_columns<long long> kept = keep_released(problem);
-  switch (solve_network(problem, flow, potential)) {
+  switch (solve_network(problem, flow, potential, threads)) {
     case network_outcome::optimal:
-      kept = {};
       break;
     case network_outcome::infeasible:
-      if (results == nullptr) {
-        print_errore(exit_no_basic_solution);
-        explain_infeasible(problem, std::move(kept), s);
-        throw run_end{exit_no_basic_solution};
-      }
-      problem.supply = std::move(kept.supply);
-      problem.lower = std::move(kept.lower);
-      problem.upper = std::move(kept.upper);
       end_infeasible(problem, s);
     case network_outcome::unbounded:
     case network_outcome::overflow:
@@ -231,7 +218,7 @@ int solving_step(Solve solve) {
   return ending_on_no_memory([] { print_errore(exit_no_memory); }, solve);
 }
 
-int read_and_solve(platform::text_file& fp, const char* file_name, bool potentials) {
+int read_and_solve(platform::text_file& fp, const char* file_name, bool potentials, int threads) {
   // A line on a terminal's standard error after 1 s, to the end of the run.
   status_line line(describe_run);
   graph_model file;
@@ -255,7 +242,7 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
     start_solving();
     // An arc whose bounds cross: its proof, before any solve.
     if (crossed) end_infeasible(integers, s);
-    return solving_step([&] { return solve_integers(file, s, integers, potentials); });
+    return solving_step([&] { return solve_integers(file, s, integers, potentials, threads); });
   }
   network_problem<wide_integer> wide;
   wide.from = std::move(integers.from);
@@ -284,14 +271,14 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
 }  // namespace
 
 int run_network(platform::text_file& fp, const char* file_name, bool potentials,
-                const solution::target* solution) {
+                const solution::target* solution, int threads) {
   results = solution;
   solving.store(false, std::memory_order_relaxed);
   arcs_read.store(0, std::memory_order_relaxed);
   // Before the header no progress line waits for its end.
   console::set_out_of_memory(end_process_no_memory_before_progress);
   return ending_on_no_memory(print_no_memory,
-                             [&] { return read_and_solve(fp, file_name, potentials); });
+                             [&] { return read_and_solve(fp, file_name, potentials, threads); });
 }
 
 }  // namespace flow

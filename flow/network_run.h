@@ -23,8 +23,9 @@ namespace flow {
 // or prints the error and ends the run with its status (errore.h). With
 // solution, the results of -s or -j (flow/solution.h) take the place of the
 // header and the listing, and of the messages of the ends after the reading;
-// potentials is then ignored (the target says whether they are written).
+// potentials is then ignored (the target says whether they are written). The
+// solve uses up to threads cores (0: all the machine's).
 int run_network(platform::text_file& fp, const char* file_name, bool potentials,
-                const solution::target* solution = nullptr);
+                const solution::target* solution = nullptr, int threads = 0);
 
 }  // namespace flow

@@ -357,7 +357,8 @@ int solve(int argc, char** argv) {
   results.method = chosen.network ? "network" : "dense";
   results.potentials = chosen.potentials && results.kind == solution::format::json;
   const solution::target* wanted = chosen.solution || chosen.json ? &results : nullptr;
-  if (chosen.network) return run_network(*fp, chosen.file, chosen.potentials, wanted);
+  if (chosen.network)
+    return run_network(*fp, chosen.file, chosen.potentials, wanted, chosen.threads);
   // Out of memory, the dense run also points to -r.
   console::set_out_of_memory(end_dense_process_no_memory);
   return ending_on_no_memory(print_dense_no_memory, [&] {

@@ -1,25 +1,36 @@
-// The network method: LEMON's network simplex on a graph built from the arcs.
+// The network method: LEMON's network simplex on a graph built from the arcs,
+// raced against its cost scaling where more than one core is allowed, and
+// the winner's answer made canonical (canonical.h).
 //
 // The library's headers are templates; LEMON_ONLY_TEMPLATES keeps them from
 // asking for its compiled part, so the program links nothing of it.
 //
 // Choices, measured on generated graphs of 10^4 to 10^6 arcs (bench/):
-// - the network simplex method beats the library's cost scaling (2.5-4
-//   times slower) and capacity scaling (8-16 times) on every family;
+// - on one core the network simplex method: the library's cost scaling is as
+//   fast or up to 7 times slower at 10^5 arcs, faster on long grids
+//   (3-4 times) and on NETGEN's graphs of 10^6 arcs (0.7 of block search's
+//   time), which no cheap feature of the graph told apart from the others;
+//   capacity scaling is 8-16 times slower;
+// - on two cores or more both at once: the first to finish gives the answer,
+//   the other one is left to end on its own (race.h);
 // - the pivot rule by the shape of the graph: on graphs whose paths are long
 //   (grids: a breadth-first search goes far more levels deep than the log of
 //   the nodes) block search, and below 20,000 arcs first eligible (0.75 of
-//   block search's time there); on the others (random graphs of 3 to 20 arcs
-//   a node) the altering candidate list, 0.6-0.84 of block search's time,
-//   where on grids it takes 1.2-1.7 times as long;
+//   block search's time there); on the others the altering candidate list
+//   where one node in 20 or more has a supply (random graphs of 3 to 20 arcs
+//   a node, 0.6-0.84 of block search's time), else block search (NETGEN's
+//   and GRIDGEN's few sources and sinks: altering takes 1.1-1.3 times as
+//   long);
 // - whole numbers run in 32 bits where the engine's sums fit them: half the
-//   bytes to sweep at each pivot (0.8-0.93 of the time in 64 bits);
+//   bytes to sweep at each pivot (0.8-0.93 of the time in 64 bits); the
+//   flows alone where only the costs need 64 bits;
 // - a SmartDigraph, reserved and filled in file order: the cheapest set-up,
-//   and the same solve times as the other graphs.
+//   and the same solve times as the other graphs; the engines share it.
 //
 // Data that 64 bits do not hold are solved in Boost's fixed-width integers of
-// 128 to 4096 bits, checked: a sum that passes them throws, and the solve
-// ends with overflow rather than a wrong answer.
+// 128 to 4096 bits by the network simplex method alone, checked: a sum that
+// passes them throws, and the solve ends with overflow rather than a wrong
+// answer.
 #define LEMON_ONLY_TEMPLATES
 #include "flow/network/engine.h"
 
@@ -28,14 +39,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+#include "flow/network/canonical.h"
+#include "flow/network/cost_scaling.h"
+#include "flow/network/lemon_maps.h"
+#include "flow/network/race.h"
 
 namespace flow {
 
 namespace {
 
-using graph = lemon::SmartDigraph;
+using lemon_maps::answer_of;
+using lemon_maps::give_numbers;
+using lemon_maps::graph;
 
 __extension__ using int128 = __int128;
 
@@ -44,10 +67,19 @@ int128 magnitude(int128 value) { return value < 0 ? -value : value; }
 // Below this many arcs, first eligible is the faster rule on long paths.
 constexpr std::size_t small_arcs = 20'000;
 
-// Whether the graph's paths are long: a breadth-first search from node 0,
-// along the arcs both ways, goes more than 4 log2(n) levels deep.
-bool long_paths(const std::vector<std::int32_t>& from, const std::vector<std::int32_t>& to,
-                std::size_t nodes) {
+// Where at least one node in this many has a supply or a demand, the
+// altering candidate list is the faster rule on short paths; where fewer do
+// (NETGEN's and GRIDGEN's few sources and sinks), block search.
+constexpr std::size_t many_supplied = 20;
+
+// From this many arcs, engines are raced where more than one core is
+// allowed; below, the race's threads cost more than the choice gains.
+constexpr std::size_t race_arcs = 5'000;
+
+// How many levels deep a breadth-first search from node 0 goes, along the
+// arcs both ways.
+int path_depth(const std::vector<std::int32_t>& from, const std::vector<std::int32_t>& to,
+               std::size_t nodes) {
   std::vector<std::int32_t> start(nodes + 1, 0);
   for (std::size_t k = 0; k < from.size(); ++k) {
     ++start[static_cast<std::size_t>(from[k]) + 1];
@@ -77,43 +109,7 @@ bool long_paths(const std::vector<std::int32_t>& from, const std::vector<std::in
       queue.push_back(static_cast<std::int32_t>(w));
     }
   }
-  return deepest > 4 * std::log2(static_cast<double>(nodes) + 1);
-}
-
-// A column of the problem seen as a map of the graph's arcs or nodes: arc k
-// of the graph is arc k of the file, node k node k.
-template <typename Item, typename Number>
-class column_map {
- public:
-  using Key = Item;
-  using Value = Number;
-  column_map(const graph& g, const std::vector<Number>& values) : g_(g), values_(values) {}
-  Number operator[](Item item) const { return values_[static_cast<std::size_t>(g_.id(item))]; }
-
- private:
-  const graph& g_;
-  const std::vector<Number>& values_;
-};
-
-// The same, the numbers converted to the engine's type.
-template <typename Item, typename Number, typename Engine>
-class converted_map {
- public:
-  using Key = Item;
-  using Value = Engine;
-  converted_map(const graph& g, const std::vector<Number>& values) : g_(g), values_(values) {}
-  Engine operator[](Item item) const {
-    return static_cast<Engine>(values_[static_cast<std::size_t>(g_.id(item))]);
-  }
-
- private:
-  const graph& g_;
-  const std::vector<Number>& values_;
-};
-
-template <typename Vector>
-void release(Vector& vector) {
-  Vector().swap(vector);
+  return deepest;
 }
 
 // The largest bound of an arc, the supplies with the lower bounds moved into
@@ -136,16 +132,17 @@ void data_bounds(const network_problem<Number>& problem, Wide& bound, Wide& supp
   }
 }
 
-// Whether the engine's sums stay within the largest value of Engine, an
-// integer type: the engine gives its own arcs (one a node, to a root of its
+// Whether the engine's sums stay within the largest values of Flow and
+// Cost, integer types: the engine gives its own arcs (one a node, to a root of its
 // own) a cost of half that value and infinite capacities; a node potential
 // is then that cost plus the costs of a path of at most n arcs, and the
 // reduced cost of an arc a cost plus the difference of two potentials; a
 // flow is at most an arc's bound or the supplies with the lower bounds
-// moved into them. A quarter of the range is left for the rest.
-template <typename Engine>
+// moved into them. A quarter of the range is left for the rest. The flows
+// are of type Flow, the costs and potentials of type Cost.
+template <typename Flow, typename Cost = Flow>
 bool fits(const network_problem<long long>& problem) {
-  const int128 limit = std::numeric_limits<Engine>::max() / 4;
+  const int128 limit = std::numeric_limits<Flow>::max() / 4;
   int128 supplies = 0;
   int128 largest_cost = 0;
   for (long long supply : problem.supply) supplies += magnitude(supply);
@@ -159,7 +156,7 @@ bool fits(const network_problem<long long>& problem) {
     largest_cost = std::max(largest_cost, magnitude(problem.cost[k]));
   }
   const auto nodes = static_cast<int128>(problem.supply.size());
-  return (nodes + 2) * (largest_cost + 1) * 2 < limit;
+  return (nodes + 2) * (largest_cost + 1) * 2 < std::numeric_limits<Cost>::max() / 4;
 }
 
 // Whether an arc's capacity is below its lower bound (a capacity below zero):
@@ -172,56 +169,70 @@ bool bounds_cross(const network_problem<Number>& problem) {
   return false;
 }
 
-template <typename Engine, typename Number>
-network_outcome run(network_problem<Number>& problem, std::vector<Number>& flow,
-                    std::vector<Number>& potential) {
-  if (bounds_cross(problem)) return network_outcome::infeasible;
-  graph g;
+// The graph of the problem's arcs, in file order.
+template <typename Number>
+std::shared_ptr<graph> make_graph(const network_problem<Number>& problem) {
+  auto g = std::make_shared<graph>();
   const std::size_t nodes = problem.supply.size();
   const std::size_t arcs = problem.arcs();
-  g.reserveNode(static_cast<int>(nodes));
-  g.reserveArc(static_cast<int>(arcs));
-  for (std::size_t k = 0; k < nodes; ++k) g.addNode();
+  g->reserveNode(static_cast<int>(nodes));
+  g->reserveArc(static_cast<int>(arcs));
+  for (std::size_t k = 0; k < nodes; ++k) g->addNode();
   for (std::size_t k = 0; k < arcs; ++k) {
-    g.addArc(g.nodeFromId(problem.from[k]), g.nodeFromId(problem.to[k]));
+    g->addArc(g->nodeFromId(problem.from[k]), g->nodeFromId(problem.to[k]));
   }
+  return g;
+}
 
-  using method = lemon::NetworkSimplex<graph, Engine, Engine>;
-  using arc_map = converted_map<graph::Arc, Number, Engine>;
+// What the engine and the pivot rule are chosen by.
+struct graph_shape {
+  // Paths long: the breadth-first search goes more than 4 log2(n) levels
+  // deep (grids).
+  bool long_paths = false;
+  // Paths very long: more than 4 sqrt(n) levels (grids of a few rows), where
+  // cost scaling takes a third to a quarter of the network simplex's time.
+  bool very_long_paths = false;
+  // One node in many_supplied or more with a supply.
+  bool many_supplied = false;
+  bool few_arcs = false;  // below small_arcs
+};
+
+template <typename Number>
+graph_shape shape_of(const network_problem<Number>& problem) {
+  graph_shape shape;
+  const std::size_t nodes = problem.supply.size();
+  if (nodes == 0) return shape;
+  const double depth = path_depth(problem.from, problem.to, nodes);
+  const double n = static_cast<double>(nodes);
+  shape.long_paths = depth > 4 * std::log2(n + 1);
+  shape.very_long_paths = depth > 4 * std::sqrt(n);
+  const auto supplied =
+      static_cast<std::size_t>(std::count_if(problem.supply.begin(), problem.supply.end(),
+                                             [](const Number& supply) { return supply != 0; }));
+  shape.many_supplied = supplied * many_supplied >= nodes;
+  shape.few_arcs = problem.arcs() < small_arcs;
+  return shape;
+}
+
+// The pivot rule of the network simplex method for the graph's shape.
+template <typename Method>
+typename Method::PivotRule pivot_rule(const graph_shape& shape) {
+  if (shape.long_paths) return shape.few_arcs ? Method::FIRST_ELIGIBLE : Method::BLOCK_SEARCH;
+  return shape.many_supplied ? Method::ALTERING_LIST : Method::BLOCK_SEARCH;
+}
+
+// The network simplex method with the rule for the graph's shape, flows in
+// integers of type Flow and costs in Cost; done_reading is called once the engine holds its
+// own copy of the problem's numbers.
+template <typename Flow, typename Cost = Flow, typename Number, typename Done>
+network_outcome simplex(const graph& g, const network_problem<Number>& problem,
+                        const graph_shape& shape, const Done& done_reading,
+                        std::vector<Number>& flow, std::vector<Number>& potential) {
+  using method = lemon::NetworkSimplex<graph, Flow, Cost>;
   method engine(g);
-  engine.upperMap(arc_map(g, problem.upper));
-  release(problem.upper);
-  if (!problem.lower.empty()) {
-    engine.lowerMap(arc_map(g, problem.lower));
-    release(problem.lower);
-  }
-  engine.costMap(arc_map(g, problem.cost));
-  engine.supplyMap(converted_map<graph::Node, Number, Engine>(g, problem.supply));
-  release(problem.supply);
-
-  auto rule = method::ALTERING_LIST;
-  if (nodes > 0 && long_paths(problem.from, problem.to, nodes)) {
-    rule = arcs < small_arcs ? method::FIRST_ELIGIBLE : method::BLOCK_SEARCH;
-  }
-  switch (engine.run(rule)) {
-    case method::OPTIMAL:
-      break;
-    case method::INFEASIBLE:
-      return network_outcome::infeasible;
-    case method::UNBOUNDED:
-      return network_outcome::unbounded;
-  }
-  flow.resize(arcs);
-  for (std::size_t k = 0; k < arcs; ++k) {
-    flow[k] = static_cast<Number>(engine.flow(g.arcFromId(static_cast<int>(k))));
-  }
-  // The engine's reduced cost is cost + pi(from) - pi(to): its potentials
-  // are those of the node equations with the sign turned.
-  potential.resize(nodes);
-  for (std::size_t k = 0; k < nodes; ++k) {
-    potential[k] = -static_cast<Number>(engine.potential(g.nodeFromId(static_cast<int>(k))));
-  }
-  return network_outcome::optimal;
+  give_numbers<method, Flow, Cost>(engine, g, problem);
+  done_reading();
+  return answer_of(engine, engine.run(pivot_rule<method>(shape)), g, flow, potential);
 }
 
 // A signed integer of bits bits whose overflow throws.
@@ -230,14 +241,89 @@ using checked_integer = boost::multiprecision::number<boost::multiprecision::cpp
     bits, bits, boost::multiprecision::signed_magnitude, boost::multiprecision::checked, void>>;
 
 template <unsigned bits>
-network_outcome run_checked(network_problem<wide_integer>& problem, std::vector<wide_integer>& flow,
-                            std::vector<wide_integer>& potential) {
+network_outcome run_checked(const network_problem<wide_integer>& problem,
+                            std::vector<wide_integer>& flow, std::vector<wide_integer>& potential) {
   try {
-    return run<checked_integer<bits>>(problem, flow, potential);
+    if (bounds_cross(problem)) return network_outcome::infeasible;
+    const auto g = make_graph(problem);
+    return simplex<checked_integer<bits>>(
+        *g, problem, shape_of(problem), [] {}, flow, potential);
   } catch (const std::overflow_error&) {
     return network_outcome::overflow;
   } catch (const std::range_error&) {
     return network_outcome::overflow;
+  }
+}
+
+// Whether the cost scaling method's sums stay within 64 bits: it multiplies
+// the costs by 16 (n + 1), and its potentials reach some n times that; an
+// eighth of the range is left for the rest.
+bool fits_cost_scaling(const network_problem<long long>& problem) {
+  int128 largest_cost = 0;
+  for (long long cost : problem.cost) largest_cost = std::max(largest_cost, magnitude(cost));
+  const double nodes = static_cast<double>(problem.supply.size()) + 2;
+  return nodes * nodes * (static_cast<double>(largest_cost) + 1) * 16 * 8 <
+         static_cast<double>(std::numeric_limits<long long>::max() / 8);
+}
+
+// The network simplex method or cost scaling on the caller's thread, or both
+// raced on threads of their own: one engine on one core, the one the shape
+// favours; on graphs where many nodes have a supply the network simplex
+// method alone, cost scaling taking 4 times as long there and twice the
+// memory.
+template <typename Flow, typename Cost>
+network_outcome solve_64(const network_problem<long long>& problem, unsigned threads,
+                         std::vector<long long>& flow, std::vector<long long>& potential) {
+  const std::shared_ptr<const graph> g = make_graph(problem);
+  const graph_shape shape = shape_of(problem);
+  const bool scaling = problem.arcs() >= race_arcs && fits_cost_scaling(problem);
+  const auto no_reading = [] {};
+  if (!scaling || shape.many_supplied) {
+    return simplex<Flow, Cost>(*g, problem, shape, no_reading, flow, potential);
+  }
+  if (threads < 2) {
+    return shape.very_long_paths
+               ? cost_scaling(*g, problem, std::is_same_v<Flow, int>, no_reading, flow, potential)
+               : simplex<Flow, Cost>(*g, problem, shape, no_reading, flow, potential);
+  }
+  // The entrants read problem until they call done_reading, which race
+  // waits for; the graph they share goes with the last of them.
+  std::vector<entrant> entrants;
+  entrants.emplace_back([g, &problem, shape](const std::function<void()>& done_reading) {
+    engine_answer answer;
+    answer.outcome =
+        simplex<Flow, Cost>(*g, problem, shape, done_reading, answer.flow, answer.potential);
+    return answer;
+  });
+  entrants.emplace_back([g, &problem](const std::function<void()>& done_reading) {
+    engine_answer answer;
+    answer.outcome = cost_scaling(*g, problem, std::is_same_v<Flow, int>, done_reading, answer.flow,
+                                  answer.potential);
+    return answer;
+  });
+  std::size_t winner = 0;
+  engine_answer answer = race(std::move(entrants), winner);
+  flow = std::move(answer.flow);
+  potential = std::move(answer.potential);
+  return answer.outcome;
+}
+
+// The network simplex method in checked integers of bits bits.
+network_outcome solve_wide(const network_problem<wide_integer>& problem, int bits,
+                           std::vector<wide_integer>& flow, std::vector<wide_integer>& potential) {
+  switch (bits) {
+    case 128:
+      return run_checked<128>(problem, flow, potential);
+    case 256:
+      return run_checked<256>(problem, flow, potential);
+    case 512:
+      return run_checked<512>(problem, flow, potential);
+    case 1024:
+      return run_checked<1024>(problem, flow, potential);
+    case 2048:
+      return run_checked<2048>(problem, flow, potential);
+    default:
+      return run_checked<4096>(problem, flow, potential);
   }
 }
 
@@ -258,29 +344,32 @@ int wide_bits(const network_problem<wide_integer>& problem) {
   return 0;
 }
 
-network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow,
-                              std::vector<long long>& potential) {
-  return fits<int>(problem) ? run<int>(problem, flow, potential)
-                            : run<long long>(problem, flow, potential);
+network_outcome solve_network(const network_problem<long long>& problem,
+                              std::vector<long long>& flow, std::vector<long long>& potential,
+                              int threads) {
+  if (bounds_cross(problem)) return network_outcome::infeasible;
+  const unsigned cores =
+      threads > 0 ? static_cast<unsigned>(threads) : std::thread::hardware_concurrency();
+  // Flows in 32 bits where they fit, costs too where theirs do: fewer bytes
+  // to sweep, and less memory.
+  network_outcome outcome;
+  if (fits<int>(problem)) {
+    outcome = solve_64<int, int>(problem, cores, flow, potential);
+  } else if (fits<int, long long>(problem)) {
+    outcome = solve_64<int, long long>(problem, cores, flow, potential);
+  } else {
+    outcome = solve_64<long long, long long>(problem, cores, flow, potential);
+  }
+  if (outcome == network_outcome::optimal) make_canonical(problem, flow, potential);
+  return outcome;
 }
 
-network_outcome solve_network(network_problem<wide_integer>& problem, int bits,
+network_outcome solve_network(const network_problem<wide_integer>& problem, int bits,
                               std::vector<wide_integer>& flow,
                               std::vector<wide_integer>& potential) {
-  switch (bits) {
-    case 128:
-      return run_checked<128>(problem, flow, potential);
-    case 256:
-      return run_checked<256>(problem, flow, potential);
-    case 512:
-      return run_checked<512>(problem, flow, potential);
-    case 1024:
-      return run_checked<1024>(problem, flow, potential);
-    case 2048:
-      return run_checked<2048>(problem, flow, potential);
-    default:
-      return run_checked<4096>(problem, flow, potential);
-  }
+  const network_outcome outcome = solve_wide(problem, bits, flow, potential);
+  if (outcome == network_outcome::optimal) make_canonical(problem, flow, potential);
+  return outcome;
 }
 
 }  // namespace flow

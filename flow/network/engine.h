@@ -49,20 +49,26 @@ inline constexpr int wide_widths[] = {128, 256, 512, 1024, 2048, 4096};
 int wide_bits(const network_problem<wide_integer>& problem);
 
 // Solves problem: every upper bound finite and the data such that
-// fits_engine holds. The call releases supply, lower and upper once the
-// engine holds their numbers, so that they are not held twice; from, to and
-// cost stay. When the outcome is optimal, potential gets one number a node:
-// the dual value of the node's equation, such that the reduced cost of arc k,
-// cost[k] - potential[from[k]] + potential[to[k]], is zero on an arc
-// strictly within its bounds, not below zero at its lower bound and not above
-// zero at its upper one (one such dual of the many that differ by a constant
-// on each connected part of the graph).
-network_outcome solve_network(network_problem<long long>& problem, std::vector<long long>& flow,
-                              std::vector<long long>& potential);
+// fits_engine holds. When the outcome is optimal, flow gets the flow of every
+// arc and potential one number a node: the dual value of the node's
+// equation, such that the reduced cost of arc k, cost[k] - potential[from[k]]
+// + potential[to[k]], is zero on an arc strictly within its bounds, not below
+// zero at its lower bound and not above zero at its upper one. Both are the
+// canonical optimal answer (canonical.h): the same whichever engine or
+// optimal flow the solve finds, on one core or many.
+//
+// Up to threads cores are used (0: as many as the machine has): with two or
+// more the network simplex method races the cost scaling method, the first
+// to finish giving the answer (race.h), on graphs of 5,000 arcs or more where
+// few nodes have a supply; elsewhere, and on one core, one engine runs,
+// chosen with its pivot rule by the graph's shape.
+network_outcome solve_network(const network_problem<long long>& problem,
+                              std::vector<long long>& flow, std::vector<long long>& potential,
+                              int threads = 0);
 
-// The same in integers of bits bits, one of wide_widths: overflow when a sum
-// passes them.
-network_outcome solve_network(network_problem<wide_integer>& problem, int bits,
+// The same in integers of bits bits, one of wide_widths, by the network
+// simplex method: overflow when a sum passes them.
+network_outcome solve_network(const network_problem<wide_integer>& problem, int bits,
                               std::vector<wide_integer>& flow,
                               std::vector<wide_integer>& potential);
 
