@@ -8,6 +8,7 @@
 #include "flow/network/listing.h"
 #include "flow/shared/exit_codes.h"
 #include "platform/console.h"
+#include "platform/utf8.h"
 
 namespace flow::solution {
 
@@ -170,34 +171,14 @@ std::string json_string(std::string_view text) {
       ++k;
       continue;
     }
-    // The sequence's length from its lead byte, and the range of its second
-    // byte, which rules out overlong forms, surrogates and code points
-    // beyond U+10FFFF.
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    std::size_t valid = length == 0 ? 0 : 1;  // the bytes of the sequence that fit it
-    while (valid != 0 && valid < length && k + valid < text.size()) {
-      const unsigned char next = byte(k + valid);
-      if (valid == 1 ? next < low || next > high : next < 0x80 || next > 0xBF) break;
-      ++valid;
-    }
-    if (valid != 0 && valid == length) {
-      out.append(text.substr(k, length));
-      k += length;
+    const platform::utf8_sequence sequence = platform::read_utf8(
+        reinterpret_cast<const unsigned char*>(text.data()) + k, text.size() - k);
+    if (sequence.whole()) {
+      out.append(text.substr(k, sequence.length));
+      k += sequence.length;
     } else {
       out += "\xEF\xBF\xBD";  // U+FFFD in place of the broken sequence
-      k += valid == 0 ? 1 : valid;
+      k += sequence.valid == 0 ? 1 : sequence.valid;
     }
   }
   out += '"';

@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/console_state.h"
+#include "platform/utf8.h"
 
 namespace platform::console {
 
@@ -101,27 +102,8 @@ inline void emit(const char* text, std::size_t size, bool literal) {
 // bytes left): 2 to 4, or 0 when the bytes there form none (a lone byte of
 // code page 437's upper half, overlong forms and surrogates included).
 std::size_t utf8_character(const unsigned char* text, std::size_t size) {
-  const unsigned char lead = text[0];
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (size < length || text[1] < low || text[1] > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if ((text[k] & 0xC0) != 0x80) return 0;
-  }
-  return length;
+  const utf8_sequence sequence = read_utf8(text, size);
+  return sequence.whole() ? sequence.length : 0;
 }
 
 // A message of the program's with the words of the input in it, when the
