@@ -94,6 +94,15 @@ class text_file {
     if (pushed_count_ != 0) return {};
     return {data_ + pos_, size_ - pos_};
   }
+  // Takes the first size characters of buffered(), which hold line_feeds
+  // line feeds and no carriage return or 0x1A: a reader's fast path over
+  // whole items. token_line is the line of the last of them that is not
+  // white space.
+  void take_text(std::size_t size, line_number line_feeds, line_number token_line) {
+    pos_ += size;
+    line_ += line_feeds;
+    token_line_ = token_line;
+  }
   // Takes the first size characters of buffered(), which hold no line feed,
   // carriage return or 0x1A and are not all white space: a token.
   void take_token(std::size_t size) {
