@@ -87,11 +87,21 @@ class text_file {
 
   // The characters held in the read buffer from the read position on, as
   // they stand in the file (carriage returns and a 0x1A included: a reader
-  // that takes them must stop before those); empty while a character pushed
-  // back waits. A fast reader scans a token here and takes it with
-  // take_token, falling back on get where the buffer ends.
-  std::string_view buffered() const {
-    if (pushed_count_ != 0) return {};
+  // that takes them must stop before those). One character pushed back that
+  // is the last one read from the buffer goes back into it (the skip after
+  // every number ends so); otherwise empty while a character pushed back
+  // waits. A fast reader scans a token here and takes it with take_token,
+  // falling back on get where the buffer ends.
+  std::string_view buffered() {
+    if (pushed_count_ != 0) {
+      if (pushed_count_ != 1 || pos_ == 0 ||
+          static_cast<unsigned char>(data_[pos_ - 1]) != pushed_[0]) {
+        return {};
+      }
+      // As get would give it again: a line feed counts once more.
+      pushed_count_ = 0;
+      --pos_;
+    }
     return {data_ + pos_, size_ - pos_};
   }
   // Takes the first size characters of buffered(), which hold line_feeds
