@@ -158,15 +158,15 @@ int list_answer(const network_problem<Number>& problem, const std::vector<Number
 // Solves the file in wide integers of bits bits, and of wider ones while a
 // sum overflows them; one more width is tried after an answer that fails the
 // exact test, and the run then ends with exit_check_failed.
-int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer> problem, int bits,
-               bool potentials, bool after_failed_check) {
+int solve_wide(const scales& s, network_problem<wide_integer> problem, int bits, bool potentials,
+               bool after_failed_check) {
   std::vector<wide_integer> flow, potential;
   for (;;) {
     network_problem<wide_integer> copy = problem;
     const network_outcome outcome = solve_network(copy, bits, flow, potential);
     switch (outcome) {
       case network_outcome::optimal:
-        if (check_optimum(file, s, problem, flow, potential)) {
+        if (check_optimum(problem.supply, problem.lower, problem.upper, problem, flow, potential)) {
           return list_answer(problem, flow, potential, s, potentials);
         }
         if (after_failed_check) end_run(exit_check_failed);
@@ -188,14 +188,13 @@ int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer>
 
 // Solves the file's 64-bit integers; an answer that fails the exact test is
 // solved again in wide integers.
-int solve_integers(graph_model& file, const scales& s, network_problem<long long>& problem,
-                   bool potentials) {
+int solve_integers(const scales& s, network_problem<long long>& problem, bool potentials) {
   std::vector<long long> flow, potential;
-  // What the engine releases, for the proof of an infeasible outcome.
+  // What the engine releases: the numbers of the exact test of its answer,
+  // or of the proof of an infeasible outcome.
   released_columns<long long> kept = keep_released(problem);
   switch (solve_network(problem, flow, potential)) {
     case network_outcome::optimal:
-      kept = {};
       break;
     case network_outcome::infeasible:
       if (solution_file == nullptr) {
@@ -211,17 +210,21 @@ int solve_integers(graph_model& file, const scales& s, network_problem<long long
     case network_outcome::overflow:
       end_run(exit_unbounded);
   }
-  if (check_optimum(file, s, problem, flow, potential)) {
+  if (check_optimum(kept.supply, kept.lower, kept.upper, problem, flow, potential)) {
+    kept = {};
     return list_answer(problem, flow, potential, s, potentials);
   }
+  // The same numbers in wide integers.
   network_problem<wide_integer> wide;
   wide.from = std::move(problem.from);
   wide.to = std::move(problem.to);
-  // The file's costs are gone: the problem's, exact, take their place.
-  if (!make_wide(file, s, wide)) end_run(exit_check_failed);
+  wide.supply.assign(kept.supply.begin(), kept.supply.end());
+  wide.lower.assign(kept.lower.begin(), kept.lower.end());
+  wide.upper.assign(kept.upper.begin(), kept.upper.end());
   wide.cost.assign(problem.cost.begin(), problem.cost.end());
+  kept = {};
   const int bits = wide_bits(wide);
-  return solve_wide(file, s, std::move(wide), bits != 0 ? bits : wide_widths[0], potentials, true);
+  return solve_wide(s, std::move(wide), bits != 0 ? bits : wide_widths[0], potentials, true);
 }
 
 // A solve from its progress line on: a failed allocation of the program's
@@ -248,14 +251,13 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   integers.from = std::move(file.from);
   integers.to = std::move(file.to);
   if (make_integers(file, s, integers)) {
-    // The costs stay in the problem; the exact test reads the rest from the
-    // file.
-    file.cost.clear();
+    // The problem holds the numbers from here on.
+    file = graph_model{};
     if (solution_file == nullptr) print_header(file_name, nodes, arcs, 64);
     start_solving();
     // An arc whose bounds cross: its proof, before any solve.
     if (crossed) end_infeasible(integers, s);
-    return solving_step([&] { return solve_integers(file, s, integers, potentials); });
+    return solving_step([&] { return solve_integers(s, integers, potentials); });
   }
   network_problem<wide_integer> wide;
   wide.from = std::move(integers.from);
@@ -273,12 +275,11 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
                    std::end(wide_widths)[-1]);
     throw run_end{exit_out_of_range};
   }
-  file.cost.clear();
+  file = graph_model{};
   if (solution_file == nullptr) print_header(file_name, nodes, arcs, bits);
   start_solving();
   if (crossed) end_infeasible(wide, s);
-  return solving_step(
-      [&] { return solve_wide(file, s, std::move(wide), bits, potentials, false); });
+  return solving_step([&] { return solve_wide(s, std::move(wide), bits, potentials, false); });
 }
 
 }  // namespace
