@@ -258,9 +258,9 @@ void set_number(dimacs_number& number, const short_field& field) {
 
 // The common lines of a large file, each read in one sweep of the read
 // buffer: a comment, an n or an a line that stands there whole up to its
-// line feed, starts with its kind and holds short integers whose line is
-// not an error. Anything else, and a line cut by the end of the buffer, is
-// left untaken for the reading by characters, which then gives its message.
+// line feed (a carriage return just before it taken too), starts with its
+// kind and holds short integers whose line is not an error. Anything else, and a line cut by the
+// end of the buffer, is left untaken for the reading by characters, which then gives its message.
 dimacs_reader::fast dimacs_reader::read_fast() {
   const std::string_view rest = fp_.buffered();
   if (rest.size() < 2) return fast::none;
@@ -286,6 +286,9 @@ dimacs_reader::fast dimacs_reader::read_fast() {
     if (!scan_field(p, end, fields[k])) return fast::none;
   }
   while (p != end && is_separator(*p)) ++p;
+  // The line feed, or a carriage return and the line feed, as the reading by
+  // characters drops every carriage return.
+  if (p != end && *p == '\r') ++p;
   if (p == end || *p != '\n') return fast::none;
   const auto valid_node = [this](long long id) { return id >= 1 && id <= nodes_; };
   if (kind == 'a') {

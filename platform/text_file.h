@@ -105,9 +105,9 @@ class text_file {
     return {data_ + pos_, size_ - pos_};
   }
   // Takes the first size characters of buffered(), which hold line_feeds
-  // line feeds and no carriage return or 0x1A: a reader's fast path over
-  // whole items. token_line is the line of the last of them that is not
-  // white space.
+  // line feeds, no 0x1A and no carriage return but right before a line
+  // feed: a reader's fast path over whole items. token_line is the line of the last of them that is
+  // not white space.
   void take_text(std::size_t size, line_number line_feeds, line_number token_line) {
     pos_ += size;
     line_ += line_feeds;

@@ -67,8 +67,8 @@ void note_beyond(graph_model& model, platform::line_number line, std::int32_t o,
 // and its token. A sweep takes nothing unless every item it asks for stands
 // whole in the buffer, as a plain decimal ("%lf"'s text without hexadecimal
 // digits, infinities or NaNs, short enough that its mantissa holds it)
-// followed by a space, a tab or a line feed, the items apart only by those
-// and the whole valid; otherwise the reading by characters reads the same
+// followed by a space, a tab or a line feed (CR LF too), the items apart
+// only by those and the whole valid; otherwise the reading by characters reads the same
 // text and words what is wrong with it.
 class buffer_sweep {
  public:
@@ -80,17 +80,20 @@ class buffer_sweep {
     line_ = fp.line();
   }
 
-  // Skips white space: the set of record_follows (all of it but carriage
-  // returns) or that of the skip after a number. False at the buffer's end
-  // or on a carriage return or a 0x1A, which the reading by characters
-  // drops or stops at.
+  // Skips white space: the set of record_follows or that of the skip after
+  // a number, with the carriage returns of CR LF line ends, which the
+  // reading by characters drops. False at the buffer's end, on another
+  // carriage return (which would join the texts around it) or a 0x1A (where
+  // the file ends).
   bool skip(bool vertical) {
     for (; p_ != end_; ++p_) {
       const char ch = *p_;
       if (ch == '\n') {
         ++line_;
+      } else if (ch == '\r') {
+        if (!line_end(p_)) return false;
       } else if (ch != ' ' && ch != '\t' && !(vertical && (ch == '\v' || ch == '\f'))) {
-        return ch != '\r' && ch != '\x1a';
+        return ch != '\x1a';
       }
     }
     return false;
@@ -116,7 +119,7 @@ class buffer_sweep {
       }
       if (p == exponent) return false;
     }
-    if (p == end_ || !(*p == ' ' || *p == '\t' || *p == '\n')) return false;
+    if (p == end_ || !(*p == ' ' || *p == '\t' || *p == '\n' || line_end(p))) return false;
     text = std::string_view(first, static_cast<std::size_t>(p - first));
     token_line_ = line_;
     p_ = p;
@@ -157,6 +160,9 @@ class buffer_sweep {
   }
 
  private:
+  // A carriage return at p that a line feed follows.
+  bool line_end(const char* p) const { return *p == '\r' && p + 1 != end_ && p[1] == '\n'; }
+
   const char* begin_;
   const char* p_;
   const char* end_;
