@@ -259,8 +259,9 @@ void set_number(dimacs_number& number, const short_field& field) {
 // The common lines of a large file, each read in one sweep of the read
 // buffer: a comment, an n or an a line that stands there whole up to its
 // line feed (a carriage return just before it taken too), starts with its
-// kind and holds short integers whose line is not an error. Anything else, and a line cut by the
-// end of the buffer, is left untaken for the reading by characters, which then gives its message.
+// kind and holds short integers whose line is not an error. Anything else,
+// and a line cut by the end of the buffer, is left untaken for the reading
+// by characters, which then gives its message.
 dimacs_reader::fast dimacs_reader::read_fast() {
   const std::string_view rest = fp_.buffered();
   if (rest.size() < 2) return fast::none;

@@ -65,7 +65,8 @@ decimal integer_decimal(long long value);
 bool quick_double(const decimal& number, double& value);
 
 // The numbers of one column of the file (the capacities, say), in file order:
-// mantissas and exponents kept apart, twelve bytes a number. Each number also
+// mantissas and exponents kept apart, twelve bytes a number (eight while
+// every number is an integer, below: no exponents then). Each number also
 // gives the double that the file's text was read as: the one nearest to the
 // decimal where a single operation on doubles gives it exactly (a mantissa of
 // at most 2^53 and a power of ten of at most 10^22), otherwise, and wherever

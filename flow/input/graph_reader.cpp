@@ -68,8 +68,8 @@ void note_beyond(graph_model& model, platform::line_number line, std::int32_t o,
 // whole in the buffer, as a plain decimal ("%lf"'s text without hexadecimal
 // digits, infinities or NaNs, short enough that its mantissa holds it)
 // followed by a space, a tab or a line feed (CR LF too), the items apart
-// only by those and the whole valid; otherwise the reading by characters reads the same
-// text and words what is wrong with it.
+// only by those and the whole valid; otherwise the reading by characters
+// reads the same text and words what is wrong with it.
 class buffer_sweep {
  public:
   explicit buffer_sweep(text_file& fp) {
