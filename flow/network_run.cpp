@@ -1,6 +1,8 @@
 // The run of flow with -r: reading, the numbers, the method and the listing.
 #include "flow/network_run.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -192,7 +194,7 @@ int solve_integers(const scales& s, network_problem<long long>& problem, bool po
   std::vector<long long> flow, potential;
   // What the engine releases: the numbers of the exact test of its answer,
   // or of the proof of an infeasible outcome.
-  released_columns<long long> kept = keep_released(problem);
+  released_columns kept = keep_released(problem);
   switch (solve_network(problem, flow, potential)) {
     case network_outcome::optimal:
       break;
@@ -202,9 +204,7 @@ int solve_integers(const scales& s, network_problem<long long>& problem, bool po
         explain_infeasible(problem, std::move(kept), s);
         throw run_end{exit_no_basic_solution};
       }
-      problem.supply = std::move(kept.supply);
-      problem.lower = std::move(kept.lower);
-      problem.upper = std::move(kept.upper);
+      kept.release_into(problem);
       end_infeasible(problem, s);
     case network_outcome::unbounded:
     case network_outcome::overflow:
@@ -218,11 +218,8 @@ int solve_integers(const scales& s, network_problem<long long>& problem, bool po
   network_problem<wide_integer> wide;
   wide.from = std::move(problem.from);
   wide.to = std::move(problem.to);
-  wide.supply.assign(kept.supply.begin(), kept.supply.end());
-  wide.lower.assign(kept.lower.begin(), kept.lower.end());
-  wide.upper.assign(kept.upper.begin(), kept.upper.end());
+  kept.release_into(wide);
   wide.cost.assign(problem.cost.begin(), problem.cost.end());
-  kept = {};
   const int bits = wide_bits(wide);
   return solve_wide(s, std::move(wide), bits != 0 ? bits : wide_widths[0], potentials, true);
 }
@@ -288,6 +285,11 @@ int run_network(platform::text_file& fp, const char* file_name, bool potentials,
   solution_file = solution ? file_name : nullptr;
   solving.store(false, std::memory_order_relaxed);
   arcs_read.store(0, std::memory_order_relaxed);
+  // Every large array in a mapping of its own, whatever was freed before:
+  // what the run frees (the file's numbers once scaled, the engine's input
+  // once it holds it) goes back to the system at once instead of leaving
+  // holes in the heap that raise the peak.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   // Before the header no progress line waits for its end.
   console::set_out_of_memory(end_process_no_memory_before_progress);
   return ending_on_no_memory(print_no_memory,

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "flow/network/cut.h"
+
 namespace flow {
 
 namespace {
@@ -109,15 +111,15 @@ bool check_optimum(const graph_model& file, const scales& s, const network_probl
                potential);
 }
 
-template <typename Number>
-bool check_optimum(const std::vector<Number>& supply, const std::vector<Number>& lower,
-                   const std::vector<Number>& upper, const network_problem<Number>& problem,
-                   const std::vector<Number>& flow, const std::vector<Number>& potential) {
+template <typename Column, typename Number>
+bool check_optimum(const Column& supply, const Column& lower, const Column& upper,
+                   const network_problem<Number>& problem, const std::vector<Number>& flow,
+                   const std::vector<Number>& potential) {
   const bool lower_bounds = !lower.empty();
   if (upper.size() != problem.arcs() || (lower_bounds && lower.size() != problem.arcs())) {
     return false;
   }
-  const auto of = [](const std::vector<Number>& column) {
+  const auto of = [](const Column& column) {
     return [&column](std::size_t k, Number& value) {
       value = column[k];
       return true;
@@ -131,9 +133,9 @@ template bool check_optimum(const graph_model&, const scales&, const network_pro
                             const std::vector<long long>&, const std::vector<long long>&);
 template bool check_optimum(const graph_model&, const scales&, const network_problem<wide_integer>&,
                             const std::vector<wide_integer>&, const std::vector<wide_integer>&);
-template bool check_optimum(const std::vector<long long>&, const std::vector<long long>&,
-                            const std::vector<long long>&, const network_problem<long long>&,
-                            const std::vector<long long>&, const std::vector<long long>&);
+template bool check_optimum(const kept_column&, const kept_column&, const kept_column&,
+                            const network_problem<long long>&, const std::vector<long long>&,
+                            const std::vector<long long>&);
 template bool check_optimum(const std::vector<wide_integer>&, const std::vector<wide_integer>&,
                             const std::vector<wide_integer>&, const network_problem<wide_integer>&,
                             const std::vector<wide_integer>&, const std::vector<wide_integer>&);

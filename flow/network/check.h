@@ -23,12 +23,12 @@ bool check_optimum(const graph_model& file, const scales& s, const network_probl
                    const std::vector<Number>& flow, const std::vector<Number>& potential);
 
 // The same against the problem's own scaled numbers, held apart from what
-// the engine took (cut.h's released_columns): supply one a node (the last
-// not read: node n takes what balances the others), lower empty when every
-// lower bound is zero, upper one an arc.
-template <typename Number>
-bool check_optimum(const std::vector<Number>& supply, const std::vector<Number>& lower,
-                   const std::vector<Number>& upper, const network_problem<Number>& problem,
-                   const std::vector<Number>& flow, const std::vector<Number>& potential);
+// the engine took (a problem's columns, or cut.h's kept_column): supply one
+// a node (the last not read: node n takes what balances the others), lower
+// empty when every lower bound is zero, upper one an arc.
+template <typename Column, typename Number>
+bool check_optimum(const Column& supply, const Column& lower, const Column& upper,
+                   const network_problem<Number>& problem, const std::vector<Number>& flow,
+                   const std::vector<Number>& potential);
 
 }  // namespace flow

@@ -13,9 +13,13 @@
 // is the set of the nodes the source still reaches in the residual graph.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "flow/network/engine.h"
@@ -51,15 +55,59 @@ struct infeasibility {
 template <typename Number>
 infeasibility<Number> find_infeasibility(const network_problem<Number>& problem);
 
-// What solve_network releases of a problem: its supplies and bounds, kept
-// so that an infeasible outcome can still be proved.
-template <typename Number>
-struct released_columns {
-  std::vector<Number> supply, lower, upper;
+// A column of a problem's numbers kept while the engine solves it: in 32
+// bits when every number fits them, at half the memory of 64.
+class kept_column {
+ public:
+  kept_column() = default;
+  explicit kept_column(const std::vector<long long>& values) : size_(values.size()) {
+    const auto narrow = [](long long value) { return value >= INT32_MIN && value <= INT32_MAX; };
+    if (std::all_of(values.begin(), values.end(), narrow)) {
+      narrow_.assign(values.begin(), values.end());
+    } else {
+      wide_ = values;
+    }
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  long long operator[](std::size_t k) const { return wide_.empty() ? narrow_[k] : wide_[k]; }
+  // The numbers as Number, into values; the column is left empty.
+  template <typename Number>
+  void release_into(std::vector<Number>& values) {
+    if constexpr (std::is_same_v<Number, long long>) {
+      if (!wide_.empty()) {
+        values = std::move(wide_);
+        *this = kept_column{};
+        return;
+      }
+    }
+    values.assign(size_, Number(0));
+    for (std::size_t k = 0; k < size_; ++k) values[k] = Number((*this)[k]);
+    *this = kept_column{};
+  }
+
+ private:
+  std::size_t size_ = 0;
+  std::vector<std::int32_t> narrow_;
+  std::vector<long long> wide_;
 };
-template <typename Number>
-released_columns<Number> keep_released(const network_problem<Number>& problem) {
-  return {problem.supply, problem.lower, problem.upper};
+
+// What solve_network releases of a problem: its supplies and bounds, kept
+// for the exact test of the engine's answer and the proof of an infeasible
+// outcome.
+struct released_columns {
+  kept_column supply, lower, upper;
+
+  // Back into problem, as it was given to the engine.
+  template <typename Number>
+  void release_into(network_problem<Number>& problem) {
+    supply.release_into(problem.supply);
+    lower.release_into(problem.lower);
+    upper.release_into(problem.upper);
+  }
+};
+inline released_columns keep_released(const network_problem<long long>& problem) {
+  return {kept_column(problem.supply), kept_column(problem.lower), kept_column(problem.upper)};
 }
 
 // After the message of a problem without a feasible flow: its proof, as
@@ -72,14 +120,16 @@ released_columns<Number> keep_released(const network_problem<Number>& problem) {
 template <typename Number>
 infeasibility_kind explain_infeasible(const network_problem<Number>& problem, const scales& s);
 
-// The same for problem with the columns that solve_network released.
-template <typename Number>
-infeasibility_kind explain_infeasible(network_problem<Number>& problem,
-                                      released_columns<Number>&& kept, const scales& s) {
-  problem.supply = std::move(kept.supply);
-  problem.lower = std::move(kept.lower);
-  problem.upper = std::move(kept.upper);
-  return explain_infeasible(static_cast<const network_problem<Number>&>(problem), s);
+// The same for problem with the columns that solve_network released;
+// nothing either when there is no memory to put them back.
+inline infeasibility_kind explain_infeasible(network_problem<long long>& problem,
+                                             released_columns&& kept, const scales& s) {
+  try {
+    kept.release_into(problem);
+  } catch (const std::bad_alloc&) {
+    return infeasibility_kind::none;
+  }
+  return explain_infeasible(static_cast<const network_problem<long long>&>(problem), s);
 }
 
 }  // namespace flow
