@@ -7,9 +7,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "flow/network/check.h"
+#include "flow/network/cut.h"
 #include "flow/network/engine.h"
 #include "flow_graph.h"
 #include "process.h"
@@ -131,7 +133,27 @@ struct worked_answer {
     problem.to = {1, 2, 2};
     problem.cost = {1, 1, 3};
   }
-  bool passes() const { return check_optimum(file, s, problem, flow, potential); }
+  // The verdict of the test against the file's numbers; the test against
+  // the problem's own columns, kept aside as the run keeps them while the
+  // engine solves, must give the same.
+  bool passes() const {
+    const bool on_file = check_optimum(file, s, problem, flow, potential);
+    std::vector<long long> supply, lower, upper;  // the file's integers, at scale 1
+    for (std::size_t k = 0; k < file.supply.size(); ++k) supply.push_back(file.supply.mantissa(k));
+    for (std::size_t k = 0; k < file.upper.size(); ++k) upper.push_back(file.upper.mantissa(k));
+    bool on_columns;
+    if constexpr (std::is_same_v<Number, long long>) {
+      on_columns = check_optimum(kept_column(supply), kept_column(lower), kept_column(upper),
+                                 problem, flow, potential);
+    } else {
+      const auto wide = [](const std::vector<long long>& column) {
+        return std::vector<wide_integer>(column.begin(), column.end());
+      };
+      on_columns = check_optimum(wide(supply), wide(lower), wide(upper), problem, flow, potential);
+    }
+    EXPECT_EQ(on_columns, on_file);
+    return on_file;
+  }
 };
 
 template <typename Number>
@@ -184,6 +206,32 @@ TYPED_TEST(ExactTest, TakesReducedCostsOfTheRightSignAtTheBounds) {
   EXPECT_TRUE(at_capacity.passes());
   at_capacity.problem.cost[2] = 3;  // +1 at its capacity: the arc should be empty
   EXPECT_FALSE(at_capacity.passes());
+}
+
+// The columns kept aside while the engine solves give back their numbers,
+// held in 32 bits or, where one passes them, in 64.
+TEST(KeptColumn, GivesBackItsNumbersInEitherWidth) {
+  const std::vector<long long> tables[] = {
+      {},
+      {0, -7, 2147483647, -2147483647 - 1},
+      {1, 2147483648, -3},
+      {-2147483649, 9223372036854775807},
+  };
+  for (const std::vector<long long>& values : tables) {
+    SCOPED_TRACE(values.size());
+    kept_column column(values);
+    ASSERT_EQ(column.size(), values.size());
+    EXPECT_EQ(column.empty(), values.empty());
+    for (std::size_t k = 0; k < values.size(); ++k) EXPECT_EQ(column[k], values[k]);
+    kept_column copy(values);
+    std::vector<wide_integer> wide{5};  // replaced, not appended to
+    copy.release_into(wide);
+    EXPECT_EQ(wide, std::vector<wide_integer>(values.begin(), values.end()));
+    std::vector<long long> back{5};
+    column.release_into(back);
+    EXPECT_EQ(back, values);
+    EXPECT_TRUE(column.empty());
+  }
 }
 
 }  // namespace
