@@ -1,8 +1,6 @@
 // The run of flow with -r: reading, the numbers, the method and the listing.
 #include "flow/network_run.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -285,11 +283,6 @@ int run_network(platform::text_file& fp, const char* file_name, bool potentials,
   solution_file = solution ? file_name : nullptr;
   solving.store(false, std::memory_order_relaxed);
   arcs_read.store(0, std::memory_order_relaxed);
-  // Every large array in a mapping of its own, whatever was freed before:
-  // what the run frees (the file's numbers once scaled, the engine's input
-  // once it holds it) goes back to the system at once instead of leaving
-  // holes in the heap that raise the peak.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   // Before the header no progress line waits for its end.
   console::set_out_of_memory(end_process_no_memory_before_progress);
   return ending_on_no_memory(print_no_memory,
