@@ -158,14 +158,14 @@ int list_answer(const network_problem<Number>& problem, const std::vector<Number
 // Solves the file in wide integers of bits bits, and of wider ones while a
 // sum overflows them; one more width is tried after an answer that fails the
 // exact test, and the run then ends with exit_check_failed.
-int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer> problem, int bits,
-               bool potentials, bool after_failed_check) {
+int solve_wide(const scales& s, network_problem<wide_integer> problem, int bits, bool potentials,
+               bool after_failed_check) {
   std::vector<wide_integer> flow, potential;
   for (;;) {
     const network_outcome outcome = solve_network(problem, bits, flow, potential);
     switch (outcome) {
       case network_outcome::optimal:
-        if (check_optimum(file, s, problem, flow, potential)) {
+        if (check_optimum(problem.supply, problem.lower, problem.upper, problem, flow, potential)) {
           return list_answer(problem, flow, potential, s, potentials);
         }
         if (after_failed_check) end_run(exit_check_failed);
@@ -186,8 +186,8 @@ int solve_wide(graph_model& file, const scales& s, network_problem<wide_integer>
 
 // Solves the file's 64-bit integers; an answer that fails the exact test is
 // solved again in wide integers.
-int solve_integers(graph_model& file, const scales& s, network_problem<long long>& problem,
-                   bool potentials, int threads) {
+int solve_integers(const scales& s, network_problem<long long>& problem, bool potentials,
+                   int threads) {
   std::vector<long long> flow, potential;
   switch (solve_network(problem, flow, potential, threads)) {
     case network_outcome::optimal:
@@ -198,17 +198,19 @@ int solve_integers(graph_model& file, const scales& s, network_problem<long long
     case network_outcome::overflow:
       end_run(exit_unbounded);
   }
-  if (check_optimum(file, s, problem, flow, potential)) {
+  if (check_optimum(problem.supply, problem.lower, problem.upper, problem, flow, potential)) {
     return list_answer(problem, flow, potential, s, potentials);
   }
+  // The same numbers in wide integers.
   network_problem<wide_integer> wide;
   wide.from = std::move(problem.from);
   wide.to = std::move(problem.to);
-  // The file's costs are gone: the problem's, exact, take their place.
-  if (!make_wide(file, s, wide)) end_run(exit_check_failed);
+  wide.supply.assign(problem.supply.begin(), problem.supply.end());
+  wide.lower.assign(problem.lower.begin(), problem.lower.end());
+  wide.upper.assign(problem.upper.begin(), problem.upper.end());
   wide.cost.assign(problem.cost.begin(), problem.cost.end());
   const int bits = wide_bits(wide);
-  return solve_wide(file, s, std::move(wide), bits != 0 ? bits : wide_widths[0], potentials, true);
+  return solve_wide(s, std::move(wide), bits != 0 ? bits : wide_widths[0], potentials, true);
 }
 
 // A solve from its progress line on: a failed allocation of the program's
@@ -235,14 +237,13 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
   integers.from = std::move(file.from);
   integers.to = std::move(file.to);
   if (make_integers(file, s, integers)) {
-    // The costs stay in the problem; the exact test reads the rest from the
-    // file.
-    file.cost.clear();
+    // The problem holds the numbers from here on.
+    file = graph_model{};
     if (results == nullptr) print_header(file_name, nodes, arcs, 64);
     start_solving();
     // An arc whose bounds cross: its proof, before any solve.
     if (crossed) end_infeasible(integers, s);
-    return solving_step([&] { return solve_integers(file, s, integers, potentials, threads); });
+    return solving_step([&] { return solve_integers(s, integers, potentials, threads); });
   }
   network_problem<wide_integer> wide;
   wide.from = std::move(integers.from);
@@ -260,12 +261,11 @@ int read_and_solve(platform::text_file& fp, const char* file_name, bool potentia
                    std::end(wide_widths)[-1]);
     throw run_end{exit_out_of_range};
   }
-  file.cost.clear();
+  file = graph_model{};
   if (results == nullptr) print_header(file_name, nodes, arcs, bits);
   start_solving();
   if (crossed) end_infeasible(wide, s);
-  return solving_step(
-      [&] { return solve_wide(file, s, std::move(wide), bits, potentials, false); });
+  return solving_step([&] { return solve_wide(s, std::move(wide), bits, potentials, false); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace formats {
 
@@ -218,8 +219,122 @@ line_number& dimacs_reader::supply_line(int index) {
   return supply_line_[k];
 }
 
+namespace {
+
+// A field of a line in the read buffer: an integer of at most 15 digits with
+// its sign, after at least one separator, up to the next separator or line
+// feed. Within 2^53, so that no range test of a caller refuses it.
+struct short_field {
+  const char* text;
+  std::size_t size;
+  long long value;
+};
+
+bool scan_field(const char*& p, const char* end, short_field& field) {
+  if (p == end || !is_separator(*p)) return false;
+  while (p != end && is_separator(*p)) ++p;
+  field.text = p;
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
+  const char* const digits = p;
+  long long magnitude = 0;
+  for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+    if (p - digits == 15) return false;
+    magnitude = magnitude * 10 + (*p - '0');
+  }
+  if (p == digits) return false;
+  field.size = static_cast<std::size_t>(p - field.text);
+  field.value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+void set_number(dimacs_number& number, const short_field& field) {
+  number.value = field.value;
+  number.overflow = false;
+  number.text.assign(field.text, field.size);
+}
+
+}  // namespace
+
+// The common lines of a large file, each read in one sweep of the read
+// buffer: a comment, an n or an a line that stands there whole up to its
+// line feed (a carriage return just before it taken too), starts with its
+// kind and holds short integers whose line is not an error. Anything else,
+// and a line cut by the end of the buffer, is left untaken for the reading
+// by characters, which then gives its message.
+dimacs_reader::fast dimacs_reader::read_fast() {
+  const std::string_view rest = fp_.buffered();
+  if (rest.size() < 2) return fast::none;
+  const char* const begin = rest.data();
+  const char* const end = begin + rest.size();
+  const char kind = *begin;
+  const line_number line = fp_.line();
+  if (kind == 'c') {
+    if (!is_separator(begin[1]) && begin[1] != '\n') return fast::none;
+    const void* feed = std::memchr(begin, '\n', rest.size());
+    if (feed == nullptr) return fast::none;
+    const auto size = static_cast<std::size_t>(static_cast<const char*>(feed) - begin);
+    // A 0x1A ends the file, where the reading by characters stops.
+    if (std::memchr(begin, '\x1a', size) != nullptr) return fast::none;
+    fp_.take_text(size + 1, 1, line);
+    return fast::comment;
+  }
+  if (kind != 'a' && kind != 'n') return fast::none;
+  const int count = kind == 'a' ? 5 : 2;
+  short_field fields[5];
+  const char* p = begin + 1;
+  for (int k = 0; k < count; ++k) {
+    if (!scan_field(p, end, fields[k])) return fast::none;
+  }
+  while (p != end && is_separator(*p)) ++p;
+  // The line feed, or a carriage return and the line feed, as the reading by
+  // characters drops every carriage return.
+  if (p != end && *p == '\r') ++p;
+  if (p == end || *p != '\n') return fast::none;
+  const auto valid_node = [this](long long id) { return id >= 1 && id <= nodes_; };
+  if (kind == 'a') {
+    if (arcs_read_ == arcs_ || !valid_node(fields[0].value) || !valid_node(fields[1].value) ||
+        (crossed_ == crossed_bounds::refused && fields[2].value > fields[3].value)) {
+      return fast::none;
+    }
+    line_ = line;
+    arc_.line = line;
+    arc_.from = static_cast<int>(fields[0].value - 1);
+    arc_.to = static_cast<int>(fields[1].value - 1);
+    set_number(arc_.low, fields[2]);
+    set_number(arc_.cap, fields[3]);
+    set_number(arc_.cost, fields[4]);
+    fp_.take_text(static_cast<std::size_t>(p + 1 - begin), 1, line);
+    ++arcs_read_;
+    return fast::arc;
+  }
+  if (!valid_node(fields[0].value)) return fast::none;
+  line_ = line;
+  node_.line = line;
+  node_.index = static_cast<int>(fields[0].value - 1);
+  set_number(node_.supply, fields[1]);
+  fp_.take_text(static_cast<std::size_t>(p + 1 - begin), 1, line);
+  line_number& seen = supply_line(node_.index);
+  if (seen != 0) {
+    fail(line_, "secondo flusso del nodo " + std::to_string(node_.index + 1) +
+                    ", il primo alla riga " + std::to_string(seen));
+  }
+  seen = line_;
+  return fast::node;
+}
+
 dimacs_reader::item dimacs_reader::next() {
   for (;;) {
+    switch (read_fast()) {
+      case fast::none:
+        break;
+      case fast::comment:
+        continue;
+      case fast::node:
+        return item::node;
+      case fast::arc:
+        return item::arc;
+    }
     std::string kind = read_kind();
     if (kind == "c" || (kind.empty() && peek() == '\n')) {
       skip_line();

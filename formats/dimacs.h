@@ -82,6 +82,9 @@ class dimacs_reader {
   const dimacs_arc& arc() const { return arc_; }
 
  private:
+  enum class fast { none, comment, node, arc };
+  // A whole line read straight from the read buffer, when it is there.
+  fast read_fast();
   int peek();
   void skip_separators();
   bool at_line_end();

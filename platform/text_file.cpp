@@ -14,7 +14,8 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t block_size = 1 << 16;
+// Large enough that a reader's fast path seldom meets a block's end.
+constexpr std::size_t block_size = 1 << 18;
 
 // The white space that the conversions skip in front of a value.
 bool is_space(int ch) {

@@ -90,12 +90,31 @@ class text_file {
 
   // The characters held in the read buffer from the read position on, as
   // they stand in the file (carriage returns and a 0x1A included: a reader
-  // that takes them must stop before those); empty while a character pushed
-  // back waits. A fast reader scans a token here and takes it with
-  // take_token, falling back on get where the buffer ends.
-  std::string_view buffered() const {
-    if (pushed_count_ != 0) return {};
+  // that takes them must stop before those). One character pushed back that
+  // is the last one read from the buffer goes back into it (the skip after
+  // every number ends so); otherwise empty while a character pushed back
+  // waits. A fast reader scans a token here and takes it with take_token,
+  // falling back on get where the buffer ends.
+  std::string_view buffered() {
+    if (pushed_count_ != 0) {
+      if (pushed_count_ != 1 || pos_ == 0 ||
+          static_cast<unsigned char>(data_[pos_ - 1]) != pushed_[0]) {
+        return {};
+      }
+      // As get would give it again: a line feed counts once more.
+      pushed_count_ = 0;
+      --pos_;
+    }
     return {data_ + pos_, size_ - pos_};
+  }
+  // Takes the first size characters of buffered(), which hold line_feeds
+  // line feeds, no 0x1A and no carriage return but right before a line
+  // feed: a reader's fast path over whole items. token_line is the line of the last of them that is
+  // not white space.
+  void take_text(std::size_t size, line_number line_feeds, line_number token_line) {
+    pos_ += size;
+    line_ += line_feeds;
+    token_line_ = token_line;
   }
   // Takes the first size characters of buffered(), which hold no line feed,
   // carriage return or 0x1A and are not all white space: a token.

@@ -139,7 +139,13 @@ bool quick_double(const decimal& number, double& value) {
 
 void decimal_column::reserve(std::size_t size) {
   mantissas_.reserve(size);
-  exponents_.reserve(size);
+  if (!whole_) exponents_.reserve(size);
+}
+
+void decimal_column::leave_whole() {
+  whole_ = false;
+  exponents_.reserve(mantissas_.capacity());
+  exponents_.assign(mantissas_.size(), 0);
 }
 
 void decimal_column::check_double(const decimal& number, double value) {
@@ -158,7 +164,7 @@ double decimal_column::as_double(std::size_t k) const {
     if (kept != doubles_.end() && kept->index == k) return kept->value;
   }
   double value = 0;
-  quick_double(decimal{mantissas_[k], exponents_[k], false, 0}, value);
+  quick_double(decimal{mantissas_[k], exponent(k), false, 0}, value);
   return value;
 }
 

@@ -65,7 +65,8 @@ decimal integer_decimal(long long value);
 bool quick_double(const decimal& number, double& value);
 
 // The numbers of one column of the file (the capacities, say), in file order:
-// mantissas and exponents kept apart, twelve bytes a number. Each number also
+// mantissas and exponents kept apart, twelve bytes a number (eight while
+// every number is an integer, below: no exponents then). Each number also
 // gives the double that the file's text was read as: the one nearest to the
 // decimal where a single operation on doubles gives it exactly (a mantissa of
 // at most 2^53 and a power of ten of at most 10^22), otherwise, and wherever
@@ -76,7 +77,11 @@ class decimal_column {
   void reserve(std::size_t size);
   // Appends number, read as the double value.
   void push_back(const decimal& number, double value) {
-    append(number);
+    if (std::int64_t integer; whole_ && as_integer(number, integer)) {
+      append_whole(integer);
+    } else {
+      append(number);
+    }
     // The common case inline: a whole number that a double holds, whose
     // double is then the decimal's product, exactly.
     static constexpr double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -92,16 +97,29 @@ class decimal_column {
     check_double(number, value);
   }
   // The same for an integer of a DIMACS file, whose double is value's.
+  //
+  // While every number of the column is an integer of 64 bits, each is its
+  // own mantissa (exponent 0, trailing zeros kept) and no exponents are
+  // stored: the integers are then the column's numbers as they stand.
   void push_back(long long value) {
-    append_exact(integer_decimal(value));  // never inexact
+    if (whole_) {
+      append_whole(value);
+    } else {
+      append_exact(integer_decimal(value));  // never inexact
+    }
     // Up to 2^53 the decimal of an integer gives its double exactly.
     constexpr long long exact = 1LL << 53;
     if (value < -exact || value > exact) keep_double(static_cast<double>(value));
   }
   std::size_t size() const { return mantissas_.size(); }
   bool empty() const { return mantissas_.empty(); }
+  // The k-th number is mantissa(k) x 10^exponent(k).
   std::int64_t mantissa(std::size_t k) const { return mantissas_[k]; }
-  int exponent(std::size_t k) const { return exponents_[k]; }
+  int exponent(std::size_t k) const { return whole_ ? 0 : exponents_[k]; }
+  // Whether every number is an integer held as its own mantissa: then
+  // integers() gives them all.
+  bool whole() const { return whole_; }
+  const std::vector<std::int64_t>& integers() const { return mantissas_; }
   // The k-th number as the double it was read as, bit for bit.
   double as_double(std::size_t k) const;
   // Whether some number's mantissa does not hold it (wide gives its value).
@@ -124,6 +142,7 @@ class decimal_column {
   };
 
   void append_exact(const decimal& number) {
+    if (whole_) leave_whole();
     mantissas_.push_back(number.mantissa);
     exponents_.push_back(number.exponent);
     if (number.mantissa != 0) {
@@ -131,10 +150,40 @@ class decimal_column {
       if (number.exponent > largest_) largest_ = number.exponent;
     }
   }
+  // The integer that number is, when 64 bits hold it.
+  static bool as_integer(const decimal& number, std::int64_t& integer) {
+    static constexpr std::int64_t powers[] = {1,
+                                              10,
+                                              100,
+                                              1'000,
+                                              10'000,
+                                              100'000,
+                                              1'000'000,
+                                              10'000'000,
+                                              100'000'000,
+                                              1'000'000'000,
+                                              10'000'000'000,
+                                              100'000'000'000,
+                                              1'000'000'000'000,
+                                              10'000'000'000'000,
+                                              100'000'000'000'000,
+                                              1'000'000'000'000'000,
+                                              10'000'000'000'000'000,
+                                              100'000'000'000'000'000,
+                                              1'000'000'000'000'000'000};
+    return !number.inexact && number.exponent >= 0 && number.exponent <= 18 &&
+           !__builtin_mul_overflow(number.mantissa, powers[number.exponent], &integer);
+  }
+  void append_whole(std::int64_t integer) {
+    mantissas_.push_back(integer);
+    if (integer != 0 && largest_ < 0) largest_ = 0;
+  }
   void append(const decimal& number) {
     append_exact(number);
     if (number.inexact) keep_wide(number);
   }
+  // Stores the exponents of the integers held so far, all 0.
+  void leave_whole();
   // Keeps the exact value of the number just appended; its places count.
   void keep_wide(const decimal& number);
   void keep_double(double value) { doubles_.push_back({mantissas_.size() - 1, value}); }
@@ -147,6 +196,7 @@ class decimal_column {
   std::vector<wide_decimal> wide_;    // by index
   int places_ = 0;
   int largest_ = INT32_MIN;
+  bool whole_ = true;  // exponents_ not stored: every exponent is 0
 };
 
 }  // namespace flow

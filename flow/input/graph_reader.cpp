@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "flow/shared/exit_codes.h"
 #include "formats/dimacs.h"
@@ -60,6 +62,150 @@ void note_beyond(graph_model& model, platform::line_number line, std::int32_t o,
   }
 }
 
+// The numbers of flow's own layout read straight from the read buffer: the
+// common items of a large file in one sweep, without the characters' reading
+// and its token. A sweep takes nothing unless every item it asks for stands
+// whole in the buffer, as a plain decimal ("%lf"'s text without hexadecimal
+// digits, infinities or NaNs, short enough that its mantissa holds it)
+// followed by a space, a tab or a line feed (CR LF too), the items apart
+// only by those and the whole valid; otherwise the reading by characters
+// reads the same text and words what is wrong with it.
+class buffer_sweep {
+ public:
+  explicit buffer_sweep(text_file& fp) {
+    const std::string_view rest = fp.buffered();
+    p_ = rest.data();
+    end_ = p_ + rest.size();
+    begin_ = p_;
+    line_ = fp.line();
+  }
+
+  // Skips white space: the set of record_follows or that of the skip after
+  // a number, with the carriage returns of CR LF line ends, which the
+  // reading by characters drops. False at the buffer's end, on another
+  // carriage return (which would join the texts around it) or a 0x1A (where
+  // the file ends).
+  bool skip(bool vertical) {
+    for (; p_ != end_; ++p_) {
+      const char ch = *p_;
+      if (ch == '\n') {
+        ++line_;
+      } else if (ch == '\r') {
+        if (!line_end(p_)) return false;
+      } else if (ch != ' ' && ch != '\t' && !(vertical && (ch == '\v' || ch == '\f'))) {
+        return ch != '\x1a';
+      }
+    }
+    return false;
+  }
+
+  // A number's text, ending at a blank within the buffer; its line kept.
+  bool number(std::string_view& text) {
+    const char* const first = p_;
+    const char* p = p_;
+    if (p != end_ && (*p == '+' || *p == '-')) ++p;
+    int digits = 0;
+    for (; p != end_ && *p >= '0' && *p <= '9'; ++p) ++digits;
+    if (p != end_ && *p == '.') {
+      for (++p; p != end_ && *p >= '0' && *p <= '9'; ++p) ++digits;
+    }
+    if (digits == 0 || digits > 17) return false;
+    if (p != end_ && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p != end_ && (*p == '+' || *p == '-')) ++p;
+      const char* const exponent = p;
+      for (; p != end_ && *p >= '0' && *p <= '9'; ++p) {
+        if (p - exponent == 4) return false;
+      }
+      if (p == exponent) return false;
+    }
+    if (p == end_ || !(*p == ' ' || *p == '\t' || *p == '\n' || line_end(p))) return false;
+    text = std::string_view(first, static_cast<std::size_t>(p - first));
+    token_line_ = line_;
+    p_ = p;
+    return true;
+  }
+
+  // A node number: digits only, 1 to 2^31 - 1.
+  bool node(std::int32_t& index) {
+    std::string_view text;
+    if (!number(text) || text.size() > 10) return false;
+    long long value = 0;
+    for (const char ch : text) {
+      if (ch < '0' || ch > '9') return false;
+      value = value * 10 + (ch - '0');
+    }
+    if (value < 1 || value > INT32_MAX) return false;
+    index = static_cast<std::int32_t>(value - 1);
+    return true;
+  }
+
+  // A number with its decimal and the double that "%lf" reads from it.
+  bool value(decimal& exact, double& read) {
+    std::string_view text;
+    if (!number(text)) return false;
+    exact = parse_decimal(text, 0.0);  // hexadecimal texts are not taken
+    if (exact.mantissa != 0 && quick_double(exact, read)) return true;
+    char copy[32];
+    text.copy(copy, text.size());
+    copy[text.size()] = '\0';
+    read = std::strtod(copy, nullptr);
+    return std::isfinite(read);
+  }
+
+  platform::line_number line() const { return line_; }
+  // Takes what the sweep read, in fp.
+  void take(text_file& fp) const {
+    fp.take_text(static_cast<std::size_t>(p_ - begin_), line_ - fp.line(), token_line_);
+  }
+
+ private:
+  // A carriage return at p that a line feed follows.
+  bool line_end(const char* p) const { return *p == '\r' && p + 1 != end_ && p[1] == '\n'; }
+
+  const char* begin_;
+  const char* p_;
+  const char* end_;
+  platform::line_number line_;
+  platform::line_number token_line_ = 0;
+};
+
+// One supply, "%lf" and the skip after it, from the buffer; false, taking
+// nothing, where the sweep does not take it.
+bool sweep_supply(text_file& fp, decimal& exact, double& read) {
+  buffer_sweep sweep(fp);
+  if (!sweep.skip(true) || !sweep.value(exact, read)) return false;
+  sweep.skip(false);
+  sweep.take(fp);
+  return true;
+}
+
+struct own_record {
+  platform::line_number line = 0;
+  std::int32_t from = 0, to = 0;
+  decimal cost, upper;
+  double cost_read = 0, upper_read = 0;
+};
+
+// One arc record from the buffer, as read_arc_record reads it; false, taking
+// nothing, where the sweep does not take it.
+bool sweep_record(text_file& fp, long long arc, const formats::record_limits& limits,
+                  own_record& record) {
+  buffer_sweep sweep(fp);
+  if (arc >= limits.arcs || !sweep.skip(true)) return false;
+  record.line = sweep.line();
+  const auto within = [&](std::int32_t node) { return limits.nodes == 0 || node < limits.nodes; };
+  if (!sweep.node(record.from) || !within(record.from) || !sweep.skip(false) ||
+      !sweep.node(record.to) || !within(record.to) || !sweep.skip(false) ||
+      !sweep.value(record.cost, record.cost_read) || !sweep.skip(false) ||
+      !sweep.value(record.upper, record.upper_read)) {
+    return false;
+  }
+  sweep.skip(false);
+  sweep.take(fp);
+  return true;
+}
+
 // flow's own layout; 0 or the exit code of the node count or the supplies.
 int read_own_layout(text_file& fp, graph_model& model, reading_rules& rules,
                     void (*on_arcs)(std::size_t)) {
@@ -75,6 +221,12 @@ int read_own_layout(text_file& fp, graph_model& model, reading_rules& rules,
   }
   model.nodes = static_cast<std::int32_t>(n);
   for (std::int32_t k = 0; k < model.nodes; ++k) {
+    decimal exact;
+    double read;
+    if (sweep_supply(fp, exact, read)) {
+      model.supply.push_back(exact, read);
+      continue;
+    }
     const graph_item supply = read_item(fp, [k] { return supply_item(k); });
     model.supply.push_back(parse_decimal(supply.token, supply.value), supply.value);
   }
@@ -82,18 +234,29 @@ int read_own_layout(text_file& fp, graph_model& model, reading_rules& rules,
   // The engine numbers the arcs in 31 bits.
   const formats::record_limits record_limits{limits.arcs_within_int32 ? INT32_MAX : LLONG_MAX,
                                              limits.endpoints_within_nodes ? model.nodes : 0};
-  formats::arc_record_text record;
-  for (long long f = 0; formats::read_arc_record(fp, f, record_limits, record); ++f) {
+  formats::arc_record_text text;
+  own_record record;
+  for (long long f = 0;; ++f) {
+    if (!sweep_record(fp, f, record_limits, record)) {
+      if (!formats::read_arc_record(fp, f, record_limits, text)) break;
+      record.line = text.line;
+      record.from = text.from;
+      record.to = text.to;
+      record.cost_read = text.cost;
+      record.upper_read = text.capacity;
+      record.cost = parse_decimal(text.cost_text, text.cost);
+      record.upper = parse_decimal(text.capacity_text, text.capacity);
+    }
     note_beyond(model, record.line, record.from, record.to);
     ++model.arcs_read;
     if (!model.complete) {
-      rules.count_arc(record.from, record.to, record.cost, record.capacity, 0.0);
+      rules.count_arc(record.from, record.to, record.cost_read, record.upper_read, 0.0);
       continue;
     }
     model.from.push_back(record.from);
     model.to.push_back(record.to);
-    model.cost.push_back(parse_decimal(record.cost_text, record.cost), record.cost);
-    model.upper.push_back(parse_decimal(record.capacity_text, record.capacity), record.capacity);
+    model.cost.push_back(record.cost, record.cost_read);
+    model.upper.push_back(record.upper, record.upper_read);
     after_keeping(model, rules, on_arcs);
   }
   return 0;

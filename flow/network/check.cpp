@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "flow/network/cut.h"
+
 namespace flow {
 
 namespace {
@@ -38,15 +40,47 @@ bool file_number(const decimal_column& column, std::size_t k, int places, wide_i
   return scaled_value(column, k, places, 1 << 20, value);
 }
 
-// Whether the node sums out (what leaves each node less what enters it) meet
-// the file's supplies, node n taking what balances the others.
-template <typename Number, typename Sum>
-bool balanced(const graph_model& file, const scales& s, const std::vector<Sum>& out) {
-  const std::size_t nodes = out.size();
+// The test of an answer against the numbers of the problem as given: the
+// k-th node's supply (node n taking what balances the others) and the k-th
+// arc's bounds, each from a callable that gives false when the number is not
+// whole in Number.
+template <typename Number, typename Supply, typename Lower, typename Upper>
+bool meets(std::size_t nodes, bool lower_bounds, const Supply& supply_of, const Lower& lower_of,
+           const Upper& upper_of, const network_problem<Number>& problem,
+           const std::vector<Number>& flow, const std::vector<Number>& potential) {
+  constexpr bool whole_64 = std::is_same_v<Number, long long>;
+  using sum = std::conditional_t<whole_64, int128, wide_integer>;
+  const std::size_t arcs = problem.arcs();
+  if (flow.size() != arcs || potential.size() != nodes || problem.cost.size() != arcs) {
+    return false;
+  }
+  std::vector<sum> out(nodes, 0);  // what leaves each node less what enters it
+  const std::int32_t* from = problem.from.data();
+  const std::int32_t* to = problem.to.data();
+  const Number* x = flow.data();
+  const Number* cost = problem.cost.data();
+  const Number* y = potential.data();
+  Number upper, lower = 0;
+  for (std::size_t k = 0; k < arcs; ++k) {
+    const auto o = static_cast<std::size_t>(from[k]);
+    const auto d = static_cast<std::size_t>(to[k]);
+    if (o >= nodes || d >= nodes || !upper_of(k, upper) || (lower_bounds && !lower_of(k, lower)) ||
+        x[k] < lower || x[k] > upper) {
+      return false;
+    }
+    out[o] += x[k];
+    out[d] -= x[k];
+    // Complementary slackness: an arc strictly within its bounds costs
+    // nothing reduced, one at a bound no less (at the lower one) or no more
+    // (at the upper one) than nothing.
+    const Number reduced = cost[k] - y[o] + y[d];
+    if (reduced > 0 ? x[k] != lower && lower != upper : reduced < 0 && x[k] != upper) return false;
+  }
+  // Every node balanced, node n taking what balances the others.
   Number supply;
-  Sum others = 0;
+  sum others = 0;
   for (std::size_t k = 0; k + 1 < nodes; ++k) {
-    if (!file_number(file.supply, k, s.flow_places, supply) || out[k] != supply) return false;
+    if (!supply_of(k, supply) || out[k] != supply) return false;
     others += supply;
   }
   return nodes == 0 || out[nodes - 1] == -others;
@@ -61,44 +95,49 @@ template <typename Number>
 bool check_optimum(const graph_model& file, const scales& s, const network_problem<Number>& problem,
                    const std::vector<Number>& flow, const std::vector<Number>& potential) {
   constexpr bool whole_64 = std::is_same_v<Number, long long>;
-  using sum = std::conditional_t<whole_64, int128, wide_integer>;
-  const std::size_t nodes = file.supply.size();
   const std::size_t arcs = problem.arcs();
   const bool lower_bounds = !file.lower.empty();
-  if (flow.size() != arcs || potential.size() != nodes || file.upper.size() != arcs ||
-      problem.cost.size() != arcs || (lower_bounds && file.lower.size() != arcs) ||
+  if (file.upper.size() != arcs || (lower_bounds && file.lower.size() != arcs) ||
       (whole_64 && (file.upper.inexact() || file.lower.inexact() || file.supply.inexact()))) {
     return false;
   }
-  std::vector<sum> out(nodes, 0);  // what leaves each node less what enters it
-  const std::int32_t* from = problem.from.data();
-  const std::int32_t* to = problem.to.data();
-  const Number* x = flow.data();
-  const Number* cost = problem.cost.data();
-  const Number* y = potential.data();
-  Number upper, lower = 0;
-  for (std::size_t k = 0; k < arcs; ++k) {
-    const auto o = static_cast<std::size_t>(from[k]);
-    const auto d = static_cast<std::size_t>(to[k]);
-    if (o >= nodes || d >= nodes || !file_number(file.upper, k, s.flow_places, upper) ||
-        (lower_bounds && !file_number(file.lower, k, s.flow_places, lower)) || x[k] < lower ||
-        x[k] > upper) {
-      return false;
-    }
-    out[o] += x[k];
-    out[d] -= x[k];
-    // Complementary slackness: an arc strictly within its bounds costs
-    // nothing reduced, one at a bound no less (at the lower one) or no more
-    // (at the upper one) than nothing.
-    const Number reduced = cost[k] - y[o] + y[d];
-    if (reduced > 0 ? x[k] != lower && lower != upper : reduced < 0 && x[k] != upper) return false;
+  const auto of = [](const decimal_column& column, int places) {
+    return [&column, places](std::size_t k, Number& value) {
+      return file_number(column, k, places, value);
+    };
+  };
+  return meets(file.supply.size(), lower_bounds, of(file.supply, s.flow_places),
+               of(file.lower, s.flow_places), of(file.upper, s.flow_places), problem, flow,
+               potential);
+}
+
+template <typename Column, typename Number>
+bool check_optimum(const Column& supply, const Column& lower, const Column& upper,
+                   const network_problem<Number>& problem, const std::vector<Number>& flow,
+                   const std::vector<Number>& potential) {
+  const bool lower_bounds = !lower.empty();
+  if (upper.size() != problem.arcs() || (lower_bounds && lower.size() != problem.arcs())) {
+    return false;
   }
-  return balanced<Number>(file, s, out);
+  const auto of = [](const Column& column) {
+    return [&column](std::size_t k, Number& value) {
+      value = column[k];
+      return true;
+    };
+  };
+  return meets(supply.size(), lower_bounds, of(supply), of(lower), of(upper), problem, flow,
+               potential);
 }
 
 template bool check_optimum(const graph_model&, const scales&, const network_problem<long long>&,
                             const std::vector<long long>&, const std::vector<long long>&);
 template bool check_optimum(const graph_model&, const scales&, const network_problem<wide_integer>&,
+                            const std::vector<wide_integer>&, const std::vector<wide_integer>&);
+template bool check_optimum(const std::vector<long long>&, const std::vector<long long>&,
+                            const std::vector<long long>&, const network_problem<long long>&,
+                            const std::vector<long long>&, const std::vector<long long>&);
+template bool check_optimum(const std::vector<wide_integer>&, const std::vector<wide_integer>&,
+                            const std::vector<wide_integer>&, const network_problem<wide_integer>&,
                             const std::vector<wide_integer>&, const std::vector<wide_integer>&);
 
 }  // namespace flow

@@ -22,4 +22,13 @@ template <typename Number>
 bool check_optimum(const graph_model& file, const scales& s, const network_problem<Number>& problem,
                    const std::vector<Number>& flow, const std::vector<Number>& potential);
 
+// The same against the problem's own scaled numbers, held apart from what
+// the engine took (a problem's columns): supply one
+// a node (the last not read: node n takes what balances the others), lower
+// empty when every lower bound is zero, upper one an arc.
+template <typename Column, typename Number>
+bool check_optimum(const Column& supply, const Column& lower, const Column& upper,
+                   const network_problem<Number>& problem, const std::vector<Number>& flow,
+                   const std::vector<Number>& potential);
+
 }  // namespace flow

@@ -44,23 +44,12 @@ struct infeasibility {
 };
 
 // The proof for problem (supplies that sum to zero, every bound finite; the
-// problem as solve_network takes it, before it releases anything). An arc
+// problem as solve_network takes it). An arc
 // below its lower bound is reported before any cut is looked for; a cut is
 // reported only when its sums, worked out apart from the maximum flow, show
 // b(S) > u(out of S) - l(into S).
 template <typename Number>
 infeasibility<Number> find_infeasibility(const network_problem<Number>& problem);
-
-// What solve_network releases of a problem: its supplies and bounds, kept
-// so that an infeasible outcome can still be proved.
-template <typename Number>
-struct released_columns {
-  std::vector<Number> supply, lower, upper;
-};
-template <typename Number>
-released_columns<Number> keep_released(const network_problem<Number>& problem) {
-  return {problem.supply, problem.lower, problem.upper};
-}
 
 // After the message of a problem without a feasible flow: its proof, as
 // found by find_infeasibility, with the numbers scaled by s. For a cut, the
@@ -71,15 +60,5 @@ released_columns<Number> keep_released(const network_problem<Number>& problem) {
 // Gives the kind of what was printed.
 template <typename Number>
 infeasibility_kind explain_infeasible(const network_problem<Number>& problem, const scales& s);
-
-// The same for problem with the columns that solve_network released.
-template <typename Number>
-infeasibility_kind explain_infeasible(network_problem<Number>& problem,
-                                      released_columns<Number>&& kept, const scales& s) {
-  problem.supply = std::move(kept.supply);
-  problem.lower = std::move(kept.lower);
-  problem.upper = std::move(kept.upper);
-  return explain_infeasible(static_cast<const network_problem<Number>&>(problem), s);
-}
 
 }  // namespace flow

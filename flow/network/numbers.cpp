@@ -41,6 +41,15 @@ bool scaled(const decimal_column& column, std::size_t k, int places, long long& 
 
 bool scaled_column(const decimal_column& column, int places, std::vector<long long>& values) {
   if (column.inexact()) return false;
+  if (column.whole() && places == 0) {
+    // Integers as they stand (a DIMACS file's): one copy, and the bound.
+    const std::vector<std::int64_t>& integers = column.integers();
+    for (const std::int64_t value : integers) {
+      if (magnitude(value) >= integer_limit) return false;
+    }
+    values.assign(integers.begin(), integers.end());
+    return true;
+  }
   values.resize(column.size());
   for (std::size_t k = 0; k < column.size(); ++k) {
     if (!scaled(column, k, places, values[k])) return false;

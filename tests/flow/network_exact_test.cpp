@@ -7,9 +7,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "flow/network/check.h"
+#include "flow/network/cut.h"
 #include "flow/network/engine.h"
 #include "flow_graph.h"
 #include "process.h"
@@ -131,7 +133,21 @@ struct worked_answer {
     problem.to = {1, 2, 2};
     problem.cost = {1, 1, 3};
   }
-  bool passes() const { return check_optimum(file, s, problem, flow, potential); }
+  // The verdict of the test against the file's numbers; the test against
+  // the problem's own columns, which the run takes, must give the same.
+  bool passes() const {
+    const bool on_file = check_optimum(file, s, problem, flow, potential);
+    std::vector<long long> supply, lower, upper;  // the file's integers, at scale 1
+    for (std::size_t k = 0; k < file.supply.size(); ++k) supply.push_back(file.supply.mantissa(k));
+    for (std::size_t k = 0; k < file.upper.size(); ++k) upper.push_back(file.upper.mantissa(k));
+    const auto column = [](const std::vector<long long>& values) {
+      return std::vector<Number>(values.begin(), values.end());
+    };
+    const bool on_columns =
+        check_optimum(column(supply), column(lower), column(upper), problem, flow, potential);
+    EXPECT_EQ(on_columns, on_file);
+    return on_file;
+  }
 };
 
 template <typename Number>
