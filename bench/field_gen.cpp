@@ -29,6 +29,10 @@
 //   grid-wide     as grid-long with ARCS / 48 rows and 16 columns.
 //   grid-long-inf grid-long with one unit of supply more than the maximum
 //                 flow: infeasible, and a solver learns it only at the end.
+//   transport     ARCS / 21 sources and as many sinks, each source joined to
+//                 20 random sinks and one more; see transportation().
+//   assign        ARCS / 11 persons and as many jobs, 11 arcs each; see
+//                 assignment().
 //
 //     field_gen FAMILY ARCS [SEED] > FILE          SEED 1 unless given
 //     field_gen netgen SEED NODES SOURCES SINKS ARCS MINCOST MAXCOST SUPPLY
@@ -48,6 +52,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -315,6 +320,96 @@ Problem long_grid(int rows, int columns, long long extra, int seed) {
   return p;
 }
 
+// `count` distinct numbers from 0 .. range - 1 (all of them when fewer),
+// plus `also` when it is not among them, in a random order.
+std::vector<int> sample(Random& random, int range, int count, int also) {
+  std::vector<int> picked;
+  if (count >= range) {
+    for (int k = 0; k < range; ++k) picked.push_back(k);
+  } else {
+    while (static_cast<int>(picked.size()) < count) {
+      int k = static_cast<int>(random.between(0, range - 1));
+      if (std::find(picked.begin(), picked.end(), k) == picked.end()) picked.push_back(k);
+    }
+  }
+  if (also >= 0 && std::find(picked.begin(), picked.end(), also) == picked.end())
+    picked.push_back(also);
+  random.shuffle(picked);
+  return picked;
+}
+
+// A transportation problem: sources 1 .. k with 1 to 50 units each, sinks
+// k + 1 .. 2k sharing their total (at least one unit each); every source
+// joined to 20 random sinks and to the one where a northwest-corner flow
+// over the shuffled sinks starts its share (so every source reaches at
+// least one sink), costs 1 to 100, capacities 1 to 40 but never below the
+// corner flow on that arc, which makes the problem feasible.
+Problem transportation(int k, int seed) {
+  Random random(seed);
+  Problem p;
+  p.supply.assign(2 * static_cast<std::size_t>(k) + 1, 0);
+  long long total = 0;
+  for (int i = 1; i <= k; ++i)
+    total += p.supply[static_cast<std::size_t>(i)] = random.between(1, 50);
+  std::vector<long long> demand(static_cast<std::size_t>(k), 1);
+  for (long long unit = k; unit < total; ++unit)
+    ++demand[static_cast<std::size_t>(random.between(0, k - 1))];
+  std::vector<int> order(static_cast<std::size_t>(k));
+  for (int j = 0; j < k; ++j) order[static_cast<std::size_t>(j)] = j;
+  random.shuffle(order);
+  std::vector<long long> need(static_cast<std::size_t>(k));
+  for (int j = 0; j < k; ++j)
+    need[static_cast<std::size_t>(j)] =
+        demand[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])];
+  std::size_t at = 0;  // the corner's current sink, in `order`
+  for (int i = 0; i < k; ++i) {
+    // The corner flow of source i: sink order[at] onwards.
+    std::vector<std::pair<int, long long>> corner;
+    for (long long left = p.supply[static_cast<std::size_t>(i) + 1]; left > 0;) {
+      long long amount = std::min(left, need[at]);
+      corner.emplace_back(order[at], amount);
+      left -= amount;
+      need[at] -= amount;
+      if (need[at] == 0 && at + 1 < need.size()) ++at;
+    }
+    std::vector<int> targets = sample(random, k, 20, -1);
+    for (const auto& [sink, amount] : corner)
+      if (std::find(targets.begin(), targets.end(), sink) == targets.end()) targets.push_back(sink);
+    for (int sink : targets) {
+      long long floor = 0;
+      for (const auto& [corner_sink, amount] : corner)
+        if (corner_sink == sink) floor = amount;
+      p.arcs.push_back(
+          {i + 1, k + 1 + sink, std::max(floor, random.between(1, 40)), random.between(1, 100)});
+    }
+  }
+  for (int j = 0; j < k; ++j)
+    p.supply[static_cast<std::size_t>(k + 1 + j)] = -demand[static_cast<std::size_t>(j)];
+  p.comments.push_back("transportation: " + std::to_string(k) + " sources, " + std::to_string(k) +
+                       " sinks, total supply " + std::to_string(total));
+  return p;
+}
+
+// An assignment problem: persons 1 .. k and jobs k + 1 .. 2k, one unit each;
+// every person joined to 10 random jobs and to its job in a random perfect
+// matching (which makes it feasible), capacity 1, costs 1 to 100.
+Problem assignment(int k, int seed) {
+  Random random(seed);
+  Problem p;
+  p.supply.assign(2 * static_cast<std::size_t>(k) + 1, 0);
+  std::vector<int> match(static_cast<std::size_t>(k));
+  for (int j = 0; j < k; ++j) match[static_cast<std::size_t>(j)] = j;
+  random.shuffle(match);
+  for (int i = 0; i < k; ++i) {
+    p.supply[static_cast<std::size_t>(i) + 1] = 1;
+    p.supply[static_cast<std::size_t>(k + i) + 1] = -1;
+    for (int job : sample(random, k, 10, match[static_cast<std::size_t>(i)]))
+      p.arcs.push_back({i + 1, k + 1 + job, 1, random.between(1, 100)});
+  }
+  p.comments.push_back("assignment: " + std::to_string(k) + " persons and jobs");
+  return p;
+}
+
 // The number of nodes whose power `exponent` comes nearest to `arcs`.
 int nodes_for(long long arcs, double exponent) {
   return std::max(
@@ -342,6 +437,8 @@ Problem family(const std::string& name, long long arcs, int seed) {
   if (name == "grid-long") return long_grid(16, stretch, 0, seed);
   if (name == "grid-wide") return long_grid(stretch, 16, 0, seed);
   if (name == "grid-long-inf") return long_grid(16, stretch, 1, seed);
+  if (name == "transport") return transportation(static_cast<int>(std::max(4LL, arcs / 21)), seed);
+  if (name == "assign") return assignment(static_cast<int>(std::max(4LL, arcs / 11)), seed);
   fail("unknown family " + name);
 }
 
@@ -372,7 +469,7 @@ void usage() {
       "MINCAP MAXCAP\n"
       "       field_gen gridgen SEED NODES WIDTH DEGREE\n"
       "families: netgen-8 netgen-sr netgen-lo-8 netgen-lo-sr gridgen-8 gridgen-sr\n"
-      "          grid-long grid-wide grid-long-inf");
+      "          grid-long grid-wide grid-long-inf transport assign");
 }
 
 }  // namespace
