@@ -7,7 +7,7 @@ long and wide grids, an infeasible long grid, transportation and assignment
 problems) and bench/dimacs_gen.py (its random and grid families), at 10^4,
 10^5, 10^6 and 4 x 10^6 arcs (--sizes). On each file these run as whole
 processes, in rounds, every command once a round in a fixed order, after a
-warm-up round that brings the file into the page cache and is not counted:
+read of the file that brings it into the page cache:
 
   flow FILE -r with FLOW_THREADS=4 and with FLOW_THREADS=1 (its listing
   written to a file), lemon_peer FILE (LEMON's reader and NetworkSimplex at
@@ -23,7 +23,9 @@ Linux carries the largest resident set of the process that forks into the
 new program's account). A ratio is the median of the ratios of the rounds,
 so a drift of the machine's speed moves both sides of a ratio alike; times
 are medians. A run over --timeout seconds is killed, and that command drops
-out of the file's later rounds ("-" in the tables).
+out of the file's later rounds ("-" in the tables); so is an engine that
+takes ten times the default's time and ten seconds more, since it cannot be
+the best.
 
 Per file it prints the seconds of every command, the ratios flow/peer and
 flow/best engine (the engine of the least median) for both thread counts,
@@ -38,7 +40,7 @@ the geometric means of the ratios at 10^6 arcs.
                       [--cpus 0-3]
 
 FLOW defaults to build/release/flow/flow. --quick: 10^4 and 10^5 arcs.
-ROUNDS: counted rounds a file (3; 2 from 10^6 arcs). CPUS: pin every run to
+ROUNDS: rounds a file (3; 1 from 10^6 arcs, where a round takes minutes). CPUS: pin every run to
 these processors (taskset's list form; the single-threaded runs to the
 first of them); unpinned unless given. The programs of the bench preset
 (field_gen, lemon_peer, lemon_engines) are built first when missing.
@@ -46,10 +48,12 @@ first of them); unpinned unless given. The programs of the bench preset
 import argparse
 import math
 import os
+import shutil
 import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 from decimal import Decimal
@@ -186,22 +190,31 @@ def cost_of(command, status, out_path):
 
 
 def measure(path, commands, rounds, work, timeout):
-    """A warm-up round, then `rounds` rounds of every command in turn."""
-    for k in range(rounds + 1):
+    """`rounds` rounds of every command in turn, after one read of the file
+    that brings it into the page cache. An engine of LEMON's is killed once
+    it takes ten times the default's time of the round and ten seconds more:
+    it could not be the best engine then."""
+    with open(path, "rb") as f:
+        while f.read(1 << 24):
+            pass
+    default = next(c for c in commands if c.name == "peer")
+    for _ in range(rounds):
         for command in commands:
             if command.timed_out:
                 continue
-            result = run(command, work, timeout)
+            limit = timeout
+            if command.argv[-1] != "-r" and command is not default and default.times:
+                limit = min(timeout, 10 + 10 * default.times[-1])
+            result = run(command, work, limit)
             if result is None:
                 command.timed_out = True
-                print("  %s on %s: killed after %g s" % (command.name, os.path.basename(path), timeout),
+                print("  %s on %s: killed after %g s" % (command.name, os.path.basename(path), limit),
                       file=sys.stderr, flush=True)
                 continue
             took, peak, status, out_path = result
             command.costs.append(cost_of(command, status, out_path))
-            if k:
-                command.times.append(took)
-                command.peaks.append(peak)
+            command.times.append(took)
+            command.peaks.append(peak)
 
 
 def ratio(a, b):
@@ -253,8 +266,7 @@ def main():
             sys.exit("unknown family %s (%s)" % (family, " ".join(FAMILIES)))
     paired.ensure_time()
     os.makedirs(args.cache, exist_ok=True)
-    work = os.path.join(args.cache, "work")
-    os.makedirs(work, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="work.", dir=args.cache)  # one per run of this script
     one = args.cpus[:1] if args.cpus else None
     print("flow: %s; %s; times are medians in seconds, ratios medians of the rounds' ratios" % (
         flow, "processors %s" % args.cpus if args.cpus else "unpinned"), flush=True)
@@ -268,7 +280,7 @@ def main():
                         Command("peer", [peer, path], None, one)]
             commands += [Command(name, [engines, path, name], None, one)
                          for name, most in ENGINES if most is None or real_arcs <= most]
-            rounds = args.rounds or (2 if arcs >= 10**6 else 3)
+            rounds = args.rounds or (1 if arcs >= 10**6 else 3)
             measure(path, commands, rounds, work, args.timeout)
             flow4, flow1, default = commands[:3]
             finished = [c for c in commands[3:] if c.median() is not None]
@@ -307,6 +319,7 @@ def main():
                 "r1", "flow1"), text(math.exp(statistics.mean(map(math.log, values)))) if values else "-",
                 len(values)))
         print("\ngeometric means at 10^6 arcs: " + ", ".join(means))
+    shutil.rmtree(work)
 
 
 if __name__ == "__main__":
