@@ -58,6 +58,7 @@ import threading
 import time
 from decimal import Decimal
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dimacs_gen  # noqa: E402
 import paired  # noqa: E402
