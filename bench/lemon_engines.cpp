@@ -18,9 +18,18 @@
 // tails and heads, and NetworkSimplex with block search on each of them.
 //
 //     lemon_engines FILE [RUNS [NAMES]]
+//     lemon_engines FILE ENGINE
 //
 // NAMES, when given, is a comma-separated list: only the engines whose line
 // contains one of its words are timed ("BLOCK,FIRST", "CS").
+//
+// The second form reads the file and runs one engine once, to be timed as a
+// whole process from outside (bench/families.py): it prints the optimal cost
+// or INFEASIBLE on standard output, as lemon_peer does, with the same exit
+// status (0 optimal, 1 bad arguments or file, 2 infeasible). ENGINE is one
+// of ns-block, ns-altering, ns-candidate, ns-first, ns-best (NetworkSimplex
+// and its pivot rule), cs-push, cs-augment, cs-partial (CostScaling and its
+// method) and capacity (CapacityScaling), all at their other defaults.
 //
 // Run it on one processor (taskset -c N) on a quiet machine.
 #include <lemon/capacity_scaling.h>
@@ -173,13 +182,67 @@ void graph_type(const char* name, int runs, const Problem& p) {
   measure(label.c_str(), runs, [&] { return network_simplex_on(b, p); });
 }
 
+// Prints the outcome of one engine's run as lemon_peer does; its exit status.
+template <typename Solver>
+int report(Solver& solver, typename Solver::ProblemType outcome) {
+  if (outcome == Solver::OPTIMAL) {
+    std::printf("%lld\n", solver.template totalCost<Value>());
+    return 0;
+  }
+  std::printf(outcome == Solver::INFEASIBLE ? "INFEASIBLE\n" : "UNBOUNDED\n");
+  return outcome == Solver::INFEASIBLE ? 2 : 3;
+}
+
+// The second form: reads FILE and runs ENGINE once.
+int run_one(const char* file, const std::string& engine) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "lemon_engines: cannot open %s\n", file);
+    return 1;
+  }
+  Problem p;
+  try {
+    lemon::readDimacsMin(in, p.graph, p.lower, p.capacity, p.cost, p.supply);
+  } catch (const lemon::Exception& e) {
+    std::fprintf(stderr, "lemon_engines: %s: %s\n", file, e.what());
+    return 1;
+  }
+  using NS = lemon::NetworkSimplex<Smart, Value, Value>;
+  for (auto [name, rule] :
+       {std::pair{"ns-block", NS::BLOCK_SEARCH}, std::pair{"ns-altering", NS::ALTERING_LIST},
+        std::pair{"ns-candidate", NS::CANDIDATE_LIST}, std::pair{"ns-first", NS::FIRST_ELIGIBLE},
+        std::pair{"ns-best", NS::BEST_ELIGIBLE}}) {
+    if (engine != name) continue;
+    NS solver(p.graph);
+    set_maps(solver, p);
+    return report(solver, solver.run(rule));
+  }
+  using CS = lemon::CostScaling<Smart, Value, Value>;
+  for (auto [name, method] : {std::pair{"cs-push", CS::PUSH}, std::pair{"cs-augment", CS::AUGMENT},
+                              std::pair{"cs-partial", CS::PARTIAL_AUGMENT}}) {
+    if (engine != name) continue;
+    CS solver(p.graph);
+    set_maps(solver, p);
+    return report(solver, solver.run(method));
+  }
+  if (engine == "capacity") {
+    lemon::CapacityScaling<Smart, Value, Value> solver(p.graph);
+    set_maps(solver, p);
+    return report(solver, solver.run());
+  }
+  std::fprintf(stderr, "lemon_engines: unknown engine %s\n", engine.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: lemon_engines FILE [RUNS [NAMES]]\n");
+    std::fprintf(stderr,
+                 "usage: lemon_engines FILE [RUNS [NAMES]]\n       lemon_engines FILE ENGINE\n");
     return 1;
   }
+  if (argc == 3 && (argv[2][0] < '0' || argv[2][0] > '9')) return run_one(argv[1], argv[2]);
   int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   if (argc > 3) {
     std::string names = argv[3];
