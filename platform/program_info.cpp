@@ -69,7 +69,7 @@ constexpr usage usages[] = {
      "              -e da solo: 0)\n"
      "  -t<n>       al massimo n thread, senza spazio (anche FLOW_THREADS=n;\n"
      "              -t1: uno solo)\n"
-     "  -r          simplesso su rete, esatto sui dati decimali (ignora -d e -t)\n"
+     "  -r          simplesso su rete, esatto sui dati decimali (ignora -d)\n"
      "  -p          dopo il risultato, i potenziali dei nodi e i costi ridotti\n"
      "              degli archi fuori base\n"
      "  -s          la soluzione nel formato DIMACS (righe c, s, f), ogni arco\n"
