@@ -2,17 +2,15 @@
 // maximum flow for the flow on the arcs of no reduced cost (LEMON's preflow
 // in 64 bits, Dinic's method in wide integers, which LEMON's graph maps do
 // not hold in C++20); exact in the problem's integers.
-#define LEMON_ONLY_TEMPLATES
 #include "flow/network/canonical.h"
-
-#include <lemon/preflow.h>
-#include <lemon/smart_graph.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <utility>
+
+#include "flow/network/max_flow.h"
 
 namespace flow {
 
@@ -97,161 +95,6 @@ bool residual_labels(const network_problem<Number>& problem, const std::vector<N
   }
   return true;
 }
-
-// A maximum flow by Dinic's method: levels by breadth-first search from the
-// source, then blocking flows along arcs one level deeper, each arc tried in
-// the order it was added. The same graph always gives the same flow.
-template <typename Number>
-class max_flow {
- public:
-  explicit max_flow(std::size_t nodes) : nodes_(nodes) {}
-
-  // Adds an arc of capacity above zero; arcs are numbered from 0.
-  void add(std::size_t from, std::size_t to, const Number& capacity) {
-    head_.push_back(static_cast<std::int32_t>(to));
-    head_.push_back(static_cast<std::int32_t>(from));
-    residual_.push_back(capacity);
-    residual_.push_back(Number(0));
-  }
-
-  // The flow sent from source to sink.
-  Number run(std::size_t source, std::size_t sink) {
-    index_arcs();
-    Number sent = 0;
-    std::vector<std::size_t> current(nodes_);
-    while (levels(source, sink)) {
-      for (std::size_t v = 0; v < nodes_; ++v) current[v] = start_[v];
-      sent += blocking_flow(source, sink, current);
-    }
-    return sent;
-  }
-
-  // The flow of arc k after run.
-  const Number& flow(std::size_t k) const { return residual_[2 * k + 1]; }
-
- private:
-  // The half-arcs by the node they leave, in the order they were added.
-  void index_arcs() {
-    start_.assign(nodes_ + 1, 0);
-    for (std::size_t e = 0; e < head_.size(); ++e) ++start_[tail(e) + 1];
-    for (std::size_t v = 0; v < nodes_; ++v) start_[v + 1] += start_[v];
-    out_.resize(head_.size());
-    std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
-    for (std::size_t e = 0; e < head_.size(); ++e) out_[next[tail(e)]++] = e;
-  }
-  std::size_t tail(std::size_t e) const { return static_cast<std::size_t>(head_[e ^ 1]); }
-
-  bool levels(std::size_t source, std::size_t sink) {
-    level_.assign(nodes_, -1);
-    std::vector<std::size_t> queue{source};
-    level_[source] = 0;
-    for (std::size_t k = 0; k < queue.size(); ++k) {
-      const std::size_t v = queue[k];
-      for (std::size_t j = start_[v]; j < start_[v + 1]; ++j) {
-        const std::size_t e = out_[j];
-        const auto w = static_cast<std::size_t>(head_[e]);
-        if (level_[w] < 0 && residual_[e] > 0) {
-          level_[w] = level_[v] + 1;
-          queue.push_back(w);
-        }
-      }
-    }
-    return level_[sink] >= 0;
-  }
-
-  // Paths from source to sink along arcs one level deeper, found depth
-  // first, each saturating one of its arcs; current[v] is the next arc of v
-  // to try.
-  Number blocking_flow(std::size_t source, std::size_t sink, std::vector<std::size_t>& current) {
-    Number sent = 0;
-    std::vector<std::size_t> path;  // half-arcs from the source
-    std::size_t v = source;
-    for (;;) {
-      if (v == sink) {
-        Number least = residual_[path[0]];
-        for (std::size_t e : path) least = std::min(least, residual_[e]);
-        std::size_t cut = path.size();
-        for (std::size_t k = 0; k < path.size(); ++k) {
-          residual_[path[k]] -= least;
-          residual_[path[k] ^ 1] += least;
-          if (cut == path.size() && residual_[path[k]] == 0) cut = k;
-        }
-        sent += least;
-        path.resize(cut);
-        v = path.empty() ? source : static_cast<std::size_t>(head_[path.back()]);
-        continue;
-      }
-      bool advanced = false;
-      for (; current[v] < start_[v + 1]; ++current[v]) {
-        const std::size_t e = out_[current[v]];
-        const auto w = static_cast<std::size_t>(head_[e]);
-        if (residual_[e] > 0 && level_[w] == level_[v] + 1) {
-          path.push_back(e);
-          v = w;
-          advanced = true;
-          break;
-        }
-      }
-      if (advanced) continue;
-      if (v == source) return sent;
-      // A dead end: no arc of v leads on; the arc into it is not tried again.
-      level_[v] = -1;
-      path.pop_back();
-      v = path.empty() ? source : static_cast<std::size_t>(head_[path.back()]);
-      ++current[v];
-    }
-  }
-
-  std::size_t nodes_;
-  std::vector<std::int32_t> head_;  // half-arc e ends at head_[e]; e ^ 1 is its reverse
-  std::vector<Number> residual_;
-  std::vector<std::size_t> start_, out_;
-  std::vector<int> level_;
-};
-
-// The same by LEMON's preflow (push and relabel, highest label first), for
-// 64-bit integers: far fewer passes over the graph than Dinic's method where
-// the arcs of no reduced cost are many. Also deterministic.
-class preflow_max_flow {
- public:
-  explicit preflow_max_flow(std::size_t nodes) : nodes_(nodes) {}
-
-  void add(std::size_t from, std::size_t to, long long capacity) {
-    from_.push_back(static_cast<int>(from));
-    to_.push_back(static_cast<int>(to));
-    capacity_.push_back(capacity);
-  }
-
-  long long run(std::size_t source, std::size_t sink) {
-    using graph = lemon::SmartDigraph;
-    graph g;
-    g.reserveNode(static_cast<int>(nodes_));
-    g.reserveArc(static_cast<int>(from_.size()));
-    for (std::size_t v = 0; v < nodes_; ++v) g.addNode();
-    for (std::size_t k = 0; k < from_.size(); ++k) {
-      g.addArc(g.nodeFromId(from_[k]), g.nodeFromId(to_[k]));
-    }
-    graph::ArcMap<long long> capacity(g);
-    for (std::size_t k = 0; k < from_.size(); ++k) {
-      capacity.set(g.arcFromId(static_cast<int>(k)), capacity_[k]);
-    }
-    lemon::Preflow<graph, graph::ArcMap<long long>> preflow(
-        g, capacity, g.nodeFromId(static_cast<int>(source)), g.nodeFromId(static_cast<int>(sink)));
-    preflow.run();
-    flow_.resize(from_.size());
-    for (std::size_t k = 0; k < from_.size(); ++k) {
-      flow_[k] = preflow.flow(g.arcFromId(static_cast<int>(k)));
-    }
-    return preflow.flowValue();
-  }
-
-  long long flow(std::size_t k) const { return flow_[k]; }
-
- private:
-  std::size_t nodes_;
-  std::vector<int> from_, to_;
-  std::vector<long long> capacity_, flow_;
-};
 
 template <typename Number>
 using max_flow_of =

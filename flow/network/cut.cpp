@@ -2,13 +2,17 @@
 // the cut, the cut's sums, and its lines.
 #include "flow/network/cut.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "flow/network/max_flow.h"
 #include "formats/listing_text.h"
 #include "platform/console.h"
 
@@ -19,104 +23,30 @@ namespace text = formats::listing_text;
 
 namespace {
 
-// The residual graph of a maximum flow: each edge k beside its reverse edge
-// k ^ 1, the edges leaving node v at first[v] to first[v + 1] of order.
-template <typename Sum>
-class residual_graph {
- public:
-  explicit residual_graph(std::size_t nodes) : nodes_(nodes) {}
-
-  void add_edge(std::int32_t tail, std::int32_t head, Sum capacity) {
-    head_.push_back(head);
-    residual_.push_back(capacity);
-    head_.push_back(tail);
-    residual_.push_back(0);
-  }
-
-  // Orders the edges by their tails; no edge is added after.
-  void close() {
-    first_.assign(nodes_ + 1, 0);
-    for (std::size_t k = 0; k < head_.size(); ++k) ++first_[tail(k) + 1];
-    for (std::size_t v = 0; v < nodes_; ++v) first_[v + 1] += first_[v];
-    order_.resize(head_.size());
-    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
-    for (std::size_t k = 0; k < head_.size(); ++k) order_[next[tail(k)]++] = k;
-  }
-
-  // Dinic's method: shortest augmenting paths, a level graph at a time.
-  void maximum_flow(std::int32_t source, std::int32_t sink) {
-    std::vector<std::size_t> current(nodes_);
-    std::vector<std::size_t> path;  // the edges from the source
-    while (levels_from(source), level_[static_cast<std::size_t>(sink)] >= 0) {
-      std::copy(first_.begin(), first_.end() - 1, current.begin());
-      auto v = static_cast<std::size_t>(source);
-      for (;;) {
-        if (v == static_cast<std::size_t>(sink)) {
-          Sum step = residual_[path[0]];
-          for (std::size_t k : path) step = std::min(step, residual_[k]);
-          for (std::size_t k : path) {
-            residual_[k] -= step;
-            residual_[k ^ 1] += step;
-          }
-          // On from the tail of the first edge the step filled.
-          std::size_t full = 0;
-          while (residual_[path[full]] > 0) ++full;
-          v = tail(path[full]);
-          path.resize(full);
-          continue;
-        }
-        std::size_t& at = current[v];
-        while (at < first_[v + 1] &&
-               !(residual_[order_[at]] > 0 && level_[head(order_[at])] == level_[v] + 1)) {
-          ++at;
-        }
-        if (at < first_[v + 1]) {
-          path.push_back(order_[at]);
-          v = head(order_[at]);
-          continue;
-        }
-        // A dead end: no path of the level graph goes on from v.
-        level_[v] = -1;
-        if (path.empty()) break;
-        v = tail(path.back());
-        path.pop_back();
-        ++current[v];
-      }
+// The nodes of a cut: those that the source still reaches once a maximum
+// flow fills the network of the arcs' room (the lower bounds moved into the
+// supplies) from the nodes of positive supply to those of negative supply.
+// The same nodes for every maximum flow.
+template <typename Network, typename Sum>
+std::vector<bool> reached_nodes(Network network, const std::vector<std::int32_t>& from,
+                                const std::vector<std::int32_t>& to, const std::vector<Sum>& room,
+                                const std::vector<Sum>& moved) {
+  const std::size_t nodes = moved.size();
+  const std::size_t source = nodes, sink = nodes + 1;
+  for (std::size_t k = 0; k < from.size(); ++k) {
+    if (room[k] > 0 && from[k] != to[k]) {
+      network.add(static_cast<std::size_t>(from[k]), static_cast<std::size_t>(to[k]), room[k]);
     }
   }
-
-  // Whether each node is reached from source along edges with room left
-  // (after maximum_flow: the level of the last search).
-  bool reached(std::int32_t node) const { return level_[static_cast<std::size_t>(node)] >= 0; }
-
- private:
-  std::size_t head(std::size_t k) const { return static_cast<std::size_t>(head_[k]); }
-  std::size_t tail(std::size_t k) const { return static_cast<std::size_t>(head_[k ^ 1]); }
-
-  // The breadth-first levels of the nodes from source; -1 for those it
-  // does not reach.
-  void levels_from(std::int32_t source) {
-    level_.assign(nodes_, -1);
-    std::vector<std::size_t> queue{static_cast<std::size_t>(source)};
-    level_[queue[0]] = 0;
-    for (std::size_t at = 0; at < queue.size(); ++at) {
-      const std::size_t v = queue[at];
-      for (std::size_t e = first_[v]; e < first_[v + 1]; ++e) {
-        const std::size_t k = order_[e];
-        if (residual_[k] > 0 && level_[head(k)] < 0) {
-          level_[head(k)] = level_[v] + 1;
-          queue.push_back(head(k));
-        }
-      }
-    }
+  for (std::size_t v = 0; v < nodes; ++v) {
+    if (moved[v] > 0) network.add(source, v, moved[v]);
+    if (moved[v] < 0) network.add(v, sink, -moved[v]);
   }
-
-  std::size_t nodes_;
-  std::vector<std::int32_t> head_;
-  std::vector<Sum> residual_;
-  std::vector<std::size_t> first_, order_;
-  std::vector<std::int64_t> level_;
-};
+  network.run(source, sink);
+  std::vector<bool> in_cut(nodes);
+  for (std::size_t v = 0; v < nodes; ++v) in_cut[v] = network.reached(v);
+  return in_cut;
+}
 
 // value / 10^places with decimals (at least places) digits after the point.
 std::string fixed_point(int128 value, int places, int decimals) {
@@ -188,28 +118,30 @@ infeasibility<Number> find_infeasibility(const network_problem<Number>& problem)
     moved[static_cast<std::size_t>(problem.from[k])] -= lower(k);
     moved[static_cast<std::size_t>(problem.to[k])] += lower(k);
   }
-  const auto source = static_cast<std::int32_t>(nodes);
-  const auto sink = static_cast<std::int32_t>(nodes + 1);
-  residual_graph<Sum> graph(nodes + 2);
-  for (std::size_t k = 0; k < arcs; ++k) {
-    const Sum room = Sum{problem.upper[k]} - lower(k);
-    if (room > 0 && problem.from[k] != problem.to[k]) {
-      graph.add_edge(problem.from[k], problem.to[k], room);
+  std::vector<Sum> room(arcs);
+  for (std::size_t k = 0; k < arcs; ++k) room[k] = Sum{problem.upper[k]} - lower(k);
+  // In 64 bits by LEMON's preflow where every capacity and the supplies'
+  // total fit them, else by Dinic's method in the sums' own type.
+  std::vector<bool> in_cut;
+  if constexpr (std::is_same_v<Number, long long>) {
+    Sum positive = 0;
+    for (const Sum& b : moved) positive += b > 0 ? b : -b;
+    const Sum widest = *std::max_element(room.begin(), room.end(), std::less<>{});
+    if (positive <= INT64_MAX && (room.empty() || widest <= INT64_MAX)) {
+      const std::vector<long long> narrow_room(room.begin(), room.end());
+      const std::vector<long long> narrow_moved(moved.begin(), moved.end());
+      in_cut = reached_nodes(preflow_max_flow(nodes + 2), problem.from, problem.to, narrow_room,
+                             narrow_moved);
     }
   }
-  for (std::size_t v = 0; v < nodes; ++v) {
-    const auto node = static_cast<std::int32_t>(v);
-    if (moved[v] > 0) graph.add_edge(source, node, moved[v]);
-    if (moved[v] < 0) graph.add_edge(node, sink, -moved[v]);
+  if (in_cut.empty()) {
+    in_cut = reached_nodes(max_flow<Sum>(nodes + 2), problem.from, problem.to, room, moved);
   }
+  room = {};
   moved = {};
-  graph.close();
-  graph.maximum_flow(source, sink);
 
   // The cut's sums from the problem itself, not from the flow.
-  std::vector<bool> in_cut(nodes);
   for (std::size_t v = 0; v < nodes; ++v) {
-    in_cut[v] = graph.reached(static_cast<std::int32_t>(v));
     if (!in_cut[v]) continue;
     found.nodes.push_back(static_cast<std::int32_t>(v));
     found.supply += problem.supply[v];
