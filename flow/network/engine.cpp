@@ -76,6 +76,11 @@ constexpr std::size_t many_supplied = 20;
 // allowed; below, the race's threads cost more than the choice gains.
 constexpr std::size_t race_arcs = 5'000;
 
+// Where the graph has this many arcs a node or more (the NETGEN and GRIDGEN
+// forms of sqrt(n) arcs a node), cost scaling takes three times the network
+// simplex's time: no race, which would only double the memory.
+constexpr std::size_t dense_arcs = 32;
+
 // How many levels deep a breadth-first search from node 0 goes, along the
 // arcs both ways.
 int path_depth(const std::vector<std::int32_t>& from, const std::vector<std::int32_t>& to,
@@ -195,6 +200,7 @@ struct graph_shape {
   // One node in many_supplied or more with a supply.
   bool many_supplied = false;
   bool few_arcs = false;  // below small_arcs
+  bool dense = false;     // dense_arcs a node or more
 };
 
 template <typename Number>
@@ -211,6 +217,7 @@ graph_shape shape_of(const network_problem<Number>& problem) {
                                              [](const Number& supply) { return supply != 0; }));
   shape.many_supplied = supplied * many_supplied >= nodes;
   shape.few_arcs = problem.arcs() < small_arcs;
+  shape.dense = problem.arcs() >= dense_arcs * nodes;
   return shape;
 }
 
@@ -268,9 +275,9 @@ bool fits_cost_scaling(const network_problem<long long>& problem) {
 
 // The network simplex method or cost scaling on the caller's thread, or both
 // raced on threads of their own: one engine on one core, the one the shape
-// favours; on graphs where many nodes have a supply the network simplex
-// method alone, cost scaling taking 4 times as long there and twice the
-// memory.
+// favours; on graphs where many nodes have a supply, or dense ones, the
+// network simplex method alone, cost scaling taking 3 to 4 times as long
+// there and twice the memory.
 template <typename Flow, typename Cost>
 network_outcome solve_64(const network_problem<long long>& problem, unsigned threads,
                          std::vector<long long>& flow, std::vector<long long>& potential) {
@@ -278,7 +285,7 @@ network_outcome solve_64(const network_problem<long long>& problem, unsigned thr
   const graph_shape shape = shape_of(problem);
   const bool scaling = problem.arcs() >= race_arcs && fits_cost_scaling(problem);
   const auto no_reading = [] {};
-  if (!scaling || shape.many_supplied) {
+  if (!scaling || shape.many_supplied || shape.dense) {
     return simplex<Flow, Cost>(*g, problem, shape, no_reading, flow, potential);
   }
   if (threads < 2) {
