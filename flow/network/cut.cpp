@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -124,10 +123,11 @@ infeasibility<Number> find_infeasibility(const network_problem<Number>& problem)
   // total fit them, else by Dinic's method in the sums' own type.
   std::vector<bool> in_cut;
   if constexpr (std::is_same_v<Number, long long>) {
-    Sum positive = 0;
-    for (const Sum& b : moved) positive += b > 0 ? b : -b;
-    const Sum widest = *std::max_element(room.begin(), room.end(), std::less<>{});
-    if (positive <= INT64_MAX && (room.empty() || widest <= INT64_MAX)) {
+    Sum magnitudes = 0;
+    for (const Sum& b : moved) magnitudes += b > 0 ? b : -b;
+    const bool rooms_fit =
+        std::all_of(room.begin(), room.end(), [](const Sum& r) { return r <= INT64_MAX; });
+    if (magnitudes <= INT64_MAX && rooms_fit) {
       const std::vector<long long> narrow_room(room.begin(), room.end());
       const std::vector<long long> narrow_moved(moved.begin(), moved.end());
       in_cut = reached_nodes(preflow_max_flow(nodes + 2), problem.from, problem.to, narrow_room,
