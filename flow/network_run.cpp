@@ -165,7 +165,7 @@ int solve_wide(const scales& s, network_problem<wide_integer> problem, int bits,
     const network_outcome outcome = solve_network(problem, bits, flow, potential);
     switch (outcome) {
       case network_outcome::optimal:
-        if (check_optimum(problem.supply, problem.lower, problem.upper, problem, flow, potential)) {
+        if (check_optimum(problem, flow, potential)) {
           return list_answer(problem, flow, potential, s, potentials);
         }
         if (after_failed_check) end_run(exit_check_failed);
@@ -198,7 +198,7 @@ int solve_integers(const scales& s, network_problem<long long>& problem, bool po
     case network_outcome::overflow:
       end_run(exit_unbounded);
   }
-  if (check_optimum(problem.supply, problem.lower, problem.upper, problem, flow, potential)) {
+  if (check_optimum(problem, flow, potential)) {
     return list_answer(problem, flow, potential, s, potentials);
   }
   // The same numbers in wide integers.

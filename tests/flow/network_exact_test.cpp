@@ -119,35 +119,18 @@ TEST(FlowNetworkExact, ManyDecimalPlacesAreListedWhole) {
 // the potentials 2, 1 and 0 prove it.
 template <typename Number>
 struct worked_answer {
-  graph_model file;
   network_problem<Number> problem;
   std::vector<Number> flow{4, 4, 0};
   std::vector<Number> potential{2, 1, 0};
-  scales s;
 
   worked_answer() {
-    file.nodes = 3;
-    for (long long supply : {4, 0, -4}) file.supply.push_back(supply);
-    for (int k = 0; k < 3; ++k) file.upper.push_back(10);
+    problem.supply = {4, 0, -4};
     problem.from = {0, 1, 0};
     problem.to = {1, 2, 2};
+    problem.upper = {10, 10, 10};
     problem.cost = {1, 1, 3};
   }
-  // The verdict of the test against the file's numbers; the test against
-  // the problem's own columns, which the run takes, must give the same.
-  bool passes() const {
-    const bool on_file = check_optimum(file, s, problem, flow, potential);
-    std::vector<long long> supply, lower, upper;  // the file's integers, at scale 1
-    for (std::size_t k = 0; k < file.supply.size(); ++k) supply.push_back(file.supply.mantissa(k));
-    for (std::size_t k = 0; k < file.upper.size(); ++k) upper.push_back(file.upper.mantissa(k));
-    const auto column = [](const std::vector<long long>& values) {
-      return std::vector<Number>(values.begin(), values.end());
-    };
-    const bool on_columns =
-        check_optimum(column(supply), column(lower), column(upper), problem, flow, potential);
-    EXPECT_EQ(on_columns, on_file);
-    return on_file;
-  }
+  bool passes() const { return check_optimum(problem, flow, potential); }
 };
 
 template <typename Number>
@@ -169,8 +152,7 @@ TYPED_TEST(ExactTest, TakesTheOptimumAndRejectsEveryDoctoredAnswer) {
        }},
       {"a flow above its capacity",
        [](auto& a) {
-         a.file.upper.clear();
-         for (long long cap : {10, 3, 10}) a.file.upper.push_back(cap);
+         a.problem.upper = {10, 3, 10};
        }},
       {"a feasible flow that is not optimal",
        [](auto& a) {
@@ -179,6 +161,14 @@ TYPED_TEST(ExactTest, TakesTheOptimumAndRejectsEveryDoctoredAnswer) {
       {"a potential a unit off", [](auto& a) { a.potential[1] += 1; }},
       {"a cost a unit off", [](auto& a) { a.problem.cost[0] += 1; }},
       {"a potential short", [](auto& a) { a.potential.pop_back(); }},
+      {"a node's supply a unit off",
+       [](auto& a) {
+         a.problem.supply = {5, 0, -5};
+       }},
+      {"a flow below its lower bound",
+       [](auto& a) {
+         a.problem.lower = {5, 0, 0};
+       }},
   };
   for (const doctored& d : answers) {
     worked_answer<TypeParam> answer;
@@ -191,11 +181,18 @@ TYPED_TEST(ExactTest, TakesTheOptimumAndRejectsEveryDoctoredAnswer) {
 // with +1, and at its capacity with -1 once it costs 0.
 TYPED_TEST(ExactTest, TakesReducedCostsOfTheRightSignAtTheBounds) {
   worked_answer<TypeParam> at_capacity;
-  at_capacity.file.upper.clear();
-  for (long long cap : {10, 10, 1}) at_capacity.file.upper.push_back(cap);
+  at_capacity.problem.upper = {10, 10, 1};
   at_capacity.problem.cost[2] = 0;
   at_capacity.flow = {3, 3, 1};
   EXPECT_TRUE(at_capacity.passes());
+  // At a lower bound above zero, +2 is no fault either; above it, it is.
+  worked_answer<TypeParam> at_lower = at_capacity;
+  at_lower.problem.upper = {10, 10, 10};
+  at_lower.problem.lower = {0, 0, 1};
+  at_lower.problem.cost[2] = 4;
+  EXPECT_TRUE(at_lower.passes());
+  at_lower.problem.lower = {0, 0, 0};
+  EXPECT_FALSE(at_lower.passes());
   at_capacity.problem.cost[2] = 2;  // 2 - 2 + 0: zero, the arc may be anywhere
   EXPECT_TRUE(at_capacity.passes());
   at_capacity.problem.cost[2] = 3;  // +1 at its capacity: the arc should be empty
