@@ -308,8 +308,7 @@ network_outcome solve_64(const network_problem<long long>& problem, unsigned thr
                                   answer.potential);
     return answer;
   });
-  std::size_t winner = 0;
-  engine_answer answer = race(std::move(entrants), winner);
+  engine_answer answer = race(std::move(entrants));
   flow = std::move(answer.flow);
   potential = std::move(answer.potential);
   return answer.outcome;

@@ -22,15 +22,13 @@ struct race_record {
   std::size_t reading = 0;  // entrants that may still read the caller's data
   std::size_t entered = 0;  // entrants that have not dropped out
   bool finished = false;
-  std::size_t winner = 0;
   engine_answer answer;
   std::exception_ptr failure;
 };
 
-// Runs entrant index of record on this thread, and records its answer when
+// Runs the entrant solve of record on this thread, and records its answer when
 // it is the first.
-void run_entrant(const std::shared_ptr<race_record>& record, const entrant& solve,
-                 std::size_t index) {
+void run_entrant(const std::shared_ptr<race_record>& record, const entrant& solve) {
   bool reading = true;
   const auto done_reading = [&] {
     if (!reading) return;
@@ -45,7 +43,6 @@ void run_entrant(const std::shared_ptr<race_record>& record, const entrant& solv
     const std::lock_guard<std::mutex> hold(record->lock);
     if (!record->finished) {
       record->finished = true;
-      record->winner = index;
       record->answer = std::move(answer);
       record->changed.notify_all();
     }
@@ -60,15 +57,15 @@ void run_entrant(const std::shared_ptr<race_record>& record, const entrant& solv
 
 }  // namespace
 
-engine_answer race(std::vector<entrant> entrants, std::size_t& winner) {
+engine_answer race(std::vector<entrant> entrants) {
   auto record = std::make_shared<race_record>();
   record->reading = record->entered = entrants.size();
   std::size_t started = 0;
   for (std::size_t k = 0; k < entrants.size(); ++k) {
     running.fetch_add(1);
     try {
-      std::thread([record, solve = entrants[k], k] {
-        run_entrant(record, solve, k);
+      std::thread([record, solve = entrants[k]] {
+        run_entrant(record, solve);
         running.fetch_sub(1);
       }).detach();
       ++started;
@@ -81,13 +78,12 @@ engine_answer race(std::vector<entrant> entrants, std::size_t& winner) {
   }
   if (started == 0 && !entrants.empty()) {
     record->reading = record->entered = 1;
-    run_entrant(record, entrants[0], 0);
+    run_entrant(record, entrants[0]);
   }
   std::unique_lock<std::mutex> hold(record->lock);
   record->changed.wait(
       hold, [&] { return record->reading == 0 && (record->finished || record->entered == 0); });
   if (!record->finished) std::rethrow_exception(record->failure);
-  winner = record->winner;
   return std::move(record->answer);
 }
 

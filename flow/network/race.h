@@ -26,12 +26,12 @@ struct engine_answer {
 // caller's data (the problem), then solves.
 using entrant = std::function<engine_answer(const std::function<void()>& done_reading)>;
 
-// Runs the entrants at once and gives the answer of the first to finish, its
-// index in winner, once every entrant has done reading; an entrant that
+// Runs the entrants at once and gives the answer of the first to finish,
+// once every entrant has done reading; an entrant that
 // throws drops out, and when every one does the first one's exception is
 // thrown here. An entrant whose thread does not start runs on the caller's
 // when none has started.
-engine_answer race(std::vector<entrant> entrants, std::size_t& winner);
+engine_answer race(std::vector<entrant> entrants);
 
 // How many engines of the races so far are still running.
 int engines_left();
