@@ -197,6 +197,16 @@ bool dimacs_reader::read_problem(long long max_nodes) {
   return true;
 }
 
+// The line of node_'s supply kept; a node given twice ends the reading.
+void dimacs_reader::note_supply_line() {
+  line_number& seen = supply_line(node_.index);
+  if (seen != 0) {
+    fail(line_, "secondo flusso del nodo " + std::to_string(node_.index + 1) +
+                    ", il primo alla riga " + std::to_string(seen));
+  }
+  seen = line_;
+}
+
 // The table by node grows to at most twice the n lines read, and 4096 more;
 // a node beyond it waits in the map until the table reaches it.
 line_number& dimacs_reader::supply_line(int index) {
@@ -314,12 +324,7 @@ dimacs_reader::fast dimacs_reader::read_fast() {
   node_.index = static_cast<int>(fields[0].value - 1);
   set_number(node_.supply, fields[1]);
   fp_.take_text(static_cast<std::size_t>(p + 1 - begin), 1, line);
-  line_number& seen = supply_line(node_.index);
-  if (seen != 0) {
-    fail(line_, "secondo flusso del nodo " + std::to_string(node_.index + 1) +
-                    ", il primo alla riga " + std::to_string(seen));
-  }
-  seen = line_;
+  note_supply_line();
   return fast::node;
 }
 
@@ -349,12 +354,7 @@ dimacs_reader::item dimacs_reader::next() {
       node_.index = read_node_id("il nodo");
       node_.supply = read_number("il flusso del nodo");
       end_line();
-      line_number& seen = supply_line(node_.index);
-      if (seen != 0) {
-        fail(line_, "secondo flusso del nodo " + std::to_string(node_.index + 1) +
-                        ", il primo alla riga " + std::to_string(seen));
-      }
-      seen = line_;
+      note_supply_line();
       return item::node;
     } else if (kind == "a") {
       if (arcs_read_ == arcs_) {

@@ -95,6 +95,7 @@ class dimacs_reader {
   dimacs_number read_number(const char* what);
   int read_node_id(const char* what);
   platform::line_number& supply_line(int index);
+  void note_supply_line();
 
   platform::text_file& fp_;
   crossed_bounds crossed_;
