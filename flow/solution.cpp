@@ -1,7 +1,6 @@
 // The results of flow -s and flow -j.
 #include "flow/solution.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -14,33 +13,7 @@ namespace flow::solution {
 
 namespace console = platform::console;
 
-namespace {
-
-__extension__ using uint128 = unsigned __int128;
-
-// The decimal digits of a magnitude, the highest first ("0" for zero).
-std::string digits_of(uint128 rest) {
-  std::string digits;
-  do {
-    digits.push_back(static_cast<char>('0' + static_cast<int>(rest % 10)));
-    rest /= 10;
-  } while (rest != 0);
-  std::reverse(digits.begin(), digits.end());
-  return digits;
-}
-
-// The magnitude's digits as a number of places decimals, shortest, signed.
-std::string placed(bool negative, std::string digits, int places) {
-  const auto count = static_cast<long long>(digits.size());
-  if (count <= places) digits.insert(0, static_cast<std::size_t>(places - count + 1), '0');
-  std::string text = negative ? "-" : "";
-  text += digits.substr(0, digits.size() - static_cast<std::size_t>(places));
-  text += '.';
-  text += digits.substr(digits.size() - static_cast<std::size_t>(places));
-  return trimmed(text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const char* status_word(int code) {
   switch (code) {
@@ -196,11 +169,11 @@ std::string trimmed(std::string_view fixed) {
 }
 
 std::string exact_text(int128 value, int places) {
-  return placed(value < 0, digits_of(static_cast<uint128>(magnitude(value))), places);
+  return trimmed(fixed_point(value, places, places));
 }
 
 std::string exact_text(const wide_integer& value, int places) {
-  return placed(value < 0, decimal_digits(value < 0 ? wide_integer(-value) : value), places);
+  return trimmed(fixed_point(value, places, places));
 }
 
 template <typename Number>

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow/network/listing.h"
 #include "flow/network/max_flow.h"
 #include "formats/listing_text.h"
 #include "platform/console.h"
@@ -47,34 +48,12 @@ std::vector<bool> reached_nodes(Network network, const std::vector<std::int32_t>
   return in_cut;
 }
 
-// value / 10^places with decimals (at least places) digits after the point.
-std::string fixed_point(int128 value, int places, int decimals) {
-  std::string digits;
-  __extension__ unsigned __int128 rest = magnitude(value);
-  for (; rest != 0; rest /= 10) digits.push_back(static_cast<char>('0' + rest % 10));
-  while (digits.size() < static_cast<std::size_t>(places) + 1) digits.push_back('0');
-  std::string out = value < 0 ? "-" : "";
-  out.append(digits.rbegin(), digits.rend() - places);
-  out.push_back('.');
-  out.append(digits.rend() - places, digits.rend());
-  out.append(static_cast<std::size_t>(decimals - places), '0');
-  return out;
-}
-
 // A supply or a bound of the problem, as the listing writes a flow.
 std::string amount_text(int128 value, const scales& s) {
   return fixed_point(value, s.flow_places, s.flow_decimals());
 }
 std::string amount_text(const wide_integer& value, const scales& s) {
-  std::string digits = (value < 0 ? wide_integer(-value) : value).str();
-  const auto places = static_cast<std::size_t>(s.flow_places);
-  if (digits.size() < places + 1) digits.insert(0, places + 1 - digits.size(), '0');
-  std::string out = value < 0 ? "-" : "";
-  out.append(digits, 0, digits.size() - places);
-  out.push_back('.');
-  out.append(digits, digits.size() - places, places);
-  out.append(static_cast<std::size_t>(s.flow_decimals() - s.flow_places), '0');
-  return out;
+  return fixed_point(value, s.flow_places, s.flow_decimals());
 }
 
 template <typename Number>

@@ -62,13 +62,6 @@ void append_fixed(std::string& text, const wide_integer& value, int places, int 
                 decimals);
 }
 
-template <typename Value>
-std::string fixed_point(const Value& value, int places, int decimals) {
-  std::string text;
-  append_fixed(text, value, places, decimals);
-  return text;
-}
-
 void append_flow(std::string& text, long long flow, const scales& s) {
   append_fixed(text, flow, s.flow_places, s.flow_decimals());
 }
@@ -115,6 +108,17 @@ std::vector<std::int32_t> connected_parts(const std::vector<std::int32_t>& from,
 }
 
 }  // namespace
+
+std::string fixed_point(int128 value, int places, int decimals) {
+  std::string text;
+  append_fixed(text, value, places, decimals);
+  return text;
+}
+std::string fixed_point(const wide_integer& value, int places, int decimals) {
+  std::string text;
+  append_fixed(text, value, places, decimals);
+  return text;
+}
 
 void print_header(const char* file_name, long long nodes, long long arcs, int bits) {
   char note[sizeof text::wide_note + 16] = "";

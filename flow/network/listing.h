@@ -12,6 +12,11 @@
 
 namespace flow {
 
+// value / 10^places with decimals (at least places) digits after the point,
+// exactly: the text of every number the listing and the results write.
+std::string fixed_point(int128 value, int places, int decimals);
+std::string fixed_point(const wide_integer& value, int places, int decimals);
+
 // The header of the run on a network of nodes and arcs; bits, 64 or one of
 // wide_widths, says the integers it is solved in.
 void print_header(const char* file_name, long long nodes, long long arcs, int bits);
