@@ -424,42 +424,6 @@ TEST(FlowJsonNames, AreEscapedAndUtf8) {
   EXPECT_EQ(got["file"], "a\"b\\c\t\xC3\xBC\xEF\xBF\xBD.grf");
 }
 
-// Without an optimum the exit status stays, and so do the messages of a bad
-// file and of the usage; an unbounded graph names its status.
-TEST(FlowSolutionEnds, KeepTheStatusAndTheMessagesOfABadFile) {
-  struct end_case {
-    const char* text;
-    bool network;
-    int status;
-    const char* head;  // "" for no c lines
-  };
-  const end_case ends[] = {
-      {"2\n5\n-5\n1 x 1 3\n", false, 8, ""},
-      {"2\n5\n-5\n1 x 1 3\n", true, 8, ""},
-      {"2\n5\n-4\n1 2 1 3\n", false, 4, "c flow g.grf\nc status error\n"},
-      {"2\n5\n-4\n1 2 1 3\n", true, 4, "c flow g.grf\nc status error\n"},
-  };
-  for (const end_case& e : ends) {
-    SCOPED_TRACE(std::string(e.text) + (e.network ? " -r" : ""));
-    test_process::run_options options;
-    options.files["g.grf"] = e.text;
-    options.args = {"g.grf", "-s"};
-    if (e.network) options.args.push_back("-r");
-    options.seconds = 60;
-    const test_process::result with = test_process::run(FLOW_PROGRAM, options);
-    EXPECT_EQ(with.status, e.status);
-    if (*e.head != '\0') {
-      EXPECT_EQ(with.out, e.head);
-    } else {
-      options.args = {"g.grf"};
-      if (e.network) options.args.push_back("-r");
-      const test_process::result without = test_process::run(FLOW_PROGRAM, options);
-      EXPECT_EQ(with.out, without.out);
-      EXPECT_EQ(with.err, without.err);
-    }
-  }
-}
-
 // The numbers of the lines: the engine's scaled integers, and the listing's
 // three decimals, each as the shortest exact decimal.
 TEST(FlowSolutionNumbers, AreTheShortestExactDecimals) {
@@ -492,11 +456,11 @@ TEST(FlowSolutionNumbers, AreTheShortestExactDecimals) {
   for (const auto& [fixed, text] : listed) EXPECT_EQ(flow::solution::trimmed(fixed), text) << fixed;
 }
 
-// The ends of flow -j: an object with the status error in place of the
-// message of a run's end, the messages of a bad file as without -j, the hint
-// of standard error above 104 nodes kept (with -s too), and of -s and -j the
-// later one.
-TEST(FlowJsonEnds, KeepTheStatusAndTheMessagesOfABadFileAndTheLaterOfSAndJ) {
+// The ends of flow -s and -j: the exit status as without them, the c lines
+// or an object with the status error in place of the message of a run's end,
+// the messages of a bad file as without them, the hint of standard error
+// above 104 nodes kept, and of -s and -j the later one.
+TEST(FlowResultEnds, KeepTheStatusAndTheMessagesOfABadFileAndTheLaterOfSAndJ) {
   std::string nodes_105 = "105\n";
   for (int k = 0; k < 105; ++k) nodes_105 += "0\n";
   nodes_105 += "1 2 1 1\n";
@@ -513,6 +477,10 @@ TEST(FlowJsonEnds, KeepTheStatusAndTheMessagesOfABadFileAndTheLaterOfSAndJ) {
     std::string err;
   };
   const end_case ends[] = {
+      {"2\n5\n-5\n1 x 1 3\n", {"-s"}, 8, "", ""},
+      {"2\n5\n-5\n1 x 1 3\n", {"-s", "-r"}, 8, "", ""},
+      {"2\n5\n-4\n1 2 1 3\n", {"-s"}, 4, "c flow g.grf\nc status error\n", ""},
+      {"2\n5\n-4\n1 2 1 3\n", {"-s", "-r"}, 4, "c flow g.grf\nc status error\n", ""},
       {"2\n5\n-4\n1 2 1 3\n", {"-j"}, 4, error_object, ""},
       {"2\n5\n-4\n1 2 1 3\n",
        {"-j", "-r"},
@@ -555,7 +523,7 @@ TEST(FlowJsonEnds, KeepTheStatusAndTheMessagesOfABadFileAndTheLaterOfSAndJ) {
     }
     options.args = {"g.grf"};
     for (const std::string& option : e.options) {
-      if (option != "-j") options.args.push_back(option);
+      if (option != "-j" && option != "-s") options.args.push_back(option);
     }
     const test_process::result without = test_process::run(FLOW_PROGRAM, options);
     EXPECT_EQ(with.out, without.out);
