@@ -69,6 +69,7 @@ struct options {
   bool solution = false;       // -s
   bool json = false;           // -j; with solution too, an -s came after the last -j
   int threads = 0;             // -t or FLOW_THREADS; 0: no cap
+  double eps = default_eps;    // -e
 };
 
 namespace command_line = platform::command_line;
@@ -101,7 +102,7 @@ void set_option(options& chosen, char letter, const char* text) {
       chosen.solution = false;  // -j takes the place of an earlier -s
       break;
     case 'e':
-      eps = std::atof(text);
+      chosen.eps = std::atof(text);
       break;
     case 't':
       if (const int cap = thread_count(text); cap > 0) chosen.threads = cap;
@@ -127,8 +128,9 @@ bool second_character_letter(char letter) {
 // ignored. Later options override earlier ones. A cap from -t takes the place
 // of FLOW_THREADS's. --help and --version before the file end the process
 // (after it they are ignored words); an unknown option ends the run with the
-// usage status, its two lines on standard error. eps is the readers'
-// tolerance (shared/tolerance.h); the engine takes a copy.
+// usage status, its two lines on standard error. The run makes eps, the
+// readers' tolerance (shared/tolerance.h), the options' own once a file is
+// named; the engine takes a copy.
 options read_options(int argc, char** argv) {
   options chosen;
   const char* from_environment = std::getenv("FLOW_THREADS");
@@ -153,7 +155,7 @@ options read_options(int argc, char** argv) {
         if (chosen.file == nullptr) {
           chosen.file = word;
         } else if (number_waited && command_line::is_number(word)) {
-          eps = std::atof(word);
+          chosen.eps = std::atof(word);
         } else if (word[0] != '\0' && second_character_letter(word[1])) {
           set_option(chosen, word[1], word + 2);
           eps_waits = word[1] == 'e' && word[2] == '\0';
@@ -343,11 +345,9 @@ int solve_dense(std::unique_ptr<platform::text_file> fp, const char* file_name,
 // run early (errore.h).
 int solve(int argc, char** argv) {
   const options chosen = read_options(argc, argv);
-  // The usage names the default tolerance, whatever an -e before it said.
-  if (chosen.file == nullptr) {
-    eps = default_eps;
-    errore(exit_usage);
-  }
+  // The usage names the default tolerance, whatever an -e said.
+  if (chosen.file == nullptr) errore(exit_usage);
+  eps = chosen.eps;
   auto fp = platform::text_file::open_argument(chosen.file);
   if (!fp) exit_unopened_graph(chosen.file, errno);
   // -s or -j: the results in place of the listing, as the later of them asks.
